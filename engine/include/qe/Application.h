@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qe {
+
+/// The game's hooks into the host's life cycle.
+class AppHooks {
+public:
+    virtual ~AppHooks() = default;
+    /// Called once, after the engine's services are up and before the first frame.
+    virtual void onLaunch() = 0;
+    /// The app went to the background (desktop: window minimised).
+    virtual void onEnterBackground() {}
+    virtual void onEnterForeground() {}
+};
+
+/// How the desktop host runs the engine (the command line fills it in).
+struct AppConfig {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    /// Windowed and no size given: fit a 9:16 window to the display.
+    bool sizeGiven = false;
+    /// Run this many frames, then quit with status 0 (-1: until the app ends).
+    long frames = -1;
+    /// Fixed frame time in seconds; 0 means the wall clock.
+    double fixedDt = 0.0;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string tracePath;
+    bool mute = false;
+    struct Screenshot {
+        long frame;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots;
+};
+
+/// Called by the host at the start of each frame, before the director runs it (the input
+/// script feeds its events here). Returns false to stop.
+class FrameFeeder {
+public:
+    virtual ~FrameFeeder() = default;
+    virtual void beforeFrame(unsigned long frame) = 0;
+};
+
+/// Brings up SDL, the data directory, settings, audio, trace and asset lookup, calls
+/// hooks.onLaunch(), then runs frames until the app ends or config.frames have run. Returns the
+/// process exit status (0, or 1 when the platform could not start; the message is printed).
+int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder = nullptr);
+
+}  // namespace qe

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "qe/Color.h"
+#include "qe/Size.h"
+#include "qe/Vec2.h"
+
+namespace qe {
+
+class GLView;
+class Renderer;
+class Scene;
+
+/// Runs the frame loop: the running scene, the view, the frame interval, and the order of one
+/// frame:
+///   1. queued input (touch batches and keys) is dispatched;
+///   2. the scheduler: per-frame updates, then actions (dt × time scale);
+///   3. a scene set by replaceScene since the last frame becomes the running one (the old one
+///      is cleaned up and released with everything under it);
+///   4. the running scene is drawn, captures are written, the view presents the frame;
+///   5. the autorelease pool is drained; settings written during the frame reach the disk.
+class Director {
+public:
+    static Director& getInstance();
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return m_view; }
+    Renderer* getRenderer() const { return m_renderer; }
+
+    /// Design size (= visible size with exact fit) and origin.
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double getAnimationInterval() const { return m_interval; }
+
+    /// The first scene, or the next one: takes effect in step 3 of the next frame.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_running; }
+
+    /// The frame loop pauses (no updates, no drawing) while stopped.
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+
+    /// Asks the host to end the main loop after this frame.
+    void end() { m_endRequested = true; }
+    bool isEndRequested() const { return m_endRequested; }
+
+    /// One frame of dt seconds (the host calls it). Does nothing while stopped.
+    void mainLoop(float dt);
+    /// Frames run so far (frame numbers of the trace and the input scripts).
+    uint64_t getTotalFrames() const { return m_frames; }
+    /// Seconds of game time run so far (sum of dt).
+    double getTotalTime() const { return m_totalTime; }
+
+    void setClearColor(const Color4F& color) { m_clearColor = color; }
+
+    /// Releases the scenes, caches, listeners, view (called once by the host at shutdown).
+    void shutdown();
+
+private:
+    Director() = default;
+    void setNextScene();
+    void drawScene();
+
+    GLView* m_view = nullptr;
+    Renderer* m_renderer = nullptr;
+    Scene* m_running = nullptr;
+    Scene* m_next = nullptr;
+    double m_interval = 1.0 / 60.0;
+    bool m_animating = true;
+    bool m_endRequested = false;
+    uint64_t m_frames = 0;
+    double m_totalTime = 0.0;
+    Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace qe

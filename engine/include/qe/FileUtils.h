@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qe {
+
+/// Asset lookup and file access. Assets are found by their file names (which may contain a
+/// folder, e.g. "fonts/Marker_Felt.ttf") in the resource folder.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setResourceDirectory(const std::string& dir);
+    const std::string& getResourceDirectory() const { return m_resourceDir; }
+    /// The full path of an asset, or "" when it does not exist. Names that try to leave the
+    /// resource folder ("..", absolute paths) are refused.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& path) const;
+    bool readFile(const std::string& path, std::string& contents) const;
+    bool readFile(const std::string& path, std::vector<unsigned char>& contents) const;
+    /// Writes to path.tmp, optionally syncs it, then renames it over path.
+    bool writeFileAtomically(const std::string& path, const std::string& contents, bool sync) const;
+    bool renameFile(const std::string& from, const std::string& to) const;
+    bool createDirectories(const std::string& dir) const;
+    /// The user's data directory for the game (created if needed).
+    std::string getWritablePath() const;
+
+private:
+    FileUtils() = default;
+    std::string m_resourceDir;
+};
+
+}  // namespace qe

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "qe/Ref.h"
+#include "qe/Size.h"
+#include "qe/Vec2.h"
+
+namespace qe {
+
+/// What the GL context asks for.
+struct GLContextAttrs {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+};
+
+enum class ResolutionPolicy {
+    /// The design area is stretched over the whole window (no borders).
+    ExactFit,
+};
+
+/// The window (or, headless, the offscreen surface) with its GL context, and the mapping from
+/// window pixels to design units. Whether a window is shown is the desktop host's choice
+/// (command line); the game only asks for a view.
+class GLView : public Ref {
+public:
+    /// Creates the view with the host's window size and mode. nullptr (logged) if no GL context
+    /// can be had. The result is autoreleased.
+    static GLView* create(const std::string& title, const GLContextAttrs& attrs);
+    ~GLView() override;
+
+    /// The framebuffer size in pixels.
+    Size getFrameSize() const;
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return m_designSize; }
+    /// With exact fit the visible area is the whole design area from (0, 0).
+    Size getVisibleSize() const { return m_designSize; }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    /// Window pixel (origin top-left, y down) to design units (origin bottom-left, y up).
+    Vec2 convertPixelToDesign(float px, float py) const;
+
+    /// Presents the drawn frame (a no-op headless).
+    void swapBuffers();
+    /// True if the platform view opened (a window or an offscreen surface).
+    bool isOpen() const;
+    void* getPlatformHandle() const { return m_platform; }
+
+private:
+    GLView() = default;
+
+    Size m_designSize;
+    Size m_frameSize;
+    void* m_platform = nullptr;
+};
+
+}  // namespace qe

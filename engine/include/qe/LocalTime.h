@@ -1,0 +1,17 @@
+#pragma once
+
+namespace qe {
+
+/// The local date and time the game reads for its random seeds.
+struct LocalTime {
+    int yearDay = 0;  ///< 0..365
+    int hour = 0;     ///< 0..23
+    int minute = 0;   ///< 0..59
+
+    /// The real local time, or the fixed one set with setFixed (the command line's --time).
+    static LocalTime now();
+    static void setFixed(const LocalTime& time);
+    static void clearFixed();
+};
+
+}  // namespace qe

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "qe/BlendFunc.h"
+#include "qe/Color.h"
+#include "qe/Size.h"
+
+namespace qe {
+
+class Texture2D;
+
+/// One vertex as the batcher stores it: position in design units (world), texture coordinates
+/// and a straight-alpha colour that multiplies the texel.
+struct Vertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    Color4B color;
+};
+
+/// The OpenGL ES 2.0 batching renderer, used for the window and headless runs alike.
+///
+/// Nodes submit quads and triangles during the draw walk; consecutive submissions with the same
+/// texture, blending and shader state go out as one draw call; a change of texture, blending or
+/// stencil state ends a batch. Solid shapes pass texture nullptr and draw from a built-in white
+/// texture. Buffers are reused from frame to frame: a steady frame allocates nothing.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Creates GL objects (shaders, buffers, the white texture). Needs a current GL context.
+    bool initGL();
+    bool isReady() const;
+
+    /// Starts a frame: viewport of the framebuffer in pixels, projection of the design size,
+    /// clear to the colour (and the stencil to 0).
+    void beginFrame(int framebufferWidth, int framebufferHeight, const Size& designSize,
+                    const Color4F& clearColor);
+    /// Flushes what is batched. The frame is then complete in the framebuffer.
+    void endFrame();
+
+    /// Four corners in order: bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(const Texture2D* texture, const Vertex quad[4], const BlendFunc& blend);
+    /// Indexed triangles; texture nullptr draws solid colours.
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                       const uint16_t* indices, int indexCount, const BlendFunc& blend);
+
+    /// Clipping: between beginStencil and beginClippedContent everything drawn marks the stencil
+    /// instead of the screen (pixels with alpha above alphaThreshold when it is below 1); then,
+    /// until endClip, drawing is limited to the marked area (or the unmarked area if inverted).
+    /// Clips nest.
+    void beginStencil(float alphaThreshold);
+    void beginClippedContent(bool inverted);
+    void endClip();
+
+    /// Sends what is batched to GL now.
+    void flush();
+    /// Draw calls of the last finished frame, and of the frame in progress.
+    int getDrawCallsLastFrame() const;
+    int getDrawCallsThisFrame() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace qe

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "qe/Ref.h"
+#include "qe/Size.h"
+
+namespace qe {
+
+/// A GL texture holding an RGBA8 picture (straight alpha). Textures are made by the texture
+/// cache (files) or by labels (rendered text); the GL name is released with the object.
+class Texture2D : public Ref {
+public:
+    /// Uploads width × height RGBA8 pixels, rows from the top. Returns nullptr (and logs) when
+    /// no GL context is current. The result is autoreleased.
+    static Texture2D* createWithPixels(const uint8_t* rgba, int width, int height);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    /// Pixel size as a Size (one pixel = one design unit for pictures).
+    Size getContentSize() const { return Size(float(m_width), float(m_height)); }
+    /// The platform's texture handle (a GL name); 0 for none.
+    unsigned getName() const { return m_name; }
+    /// Replaces the pixels; the size may change.
+    void updatePixels(const uint8_t* rgba, int width, int height);
+
+private:
+    Texture2D() = default;
+
+    unsigned m_name = 0;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+}  // namespace qe

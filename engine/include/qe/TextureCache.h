@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qe {
+
+class Texture2D;
+
+/// One texture per file name, decoded once.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    /// The texture of an image file found by the asset lookup (PNG or JPEG). A file that is
+    /// missing or cannot be decoded gives nullptr; that is logged once per name.
+    Texture2D* addImage(const std::string& fileName);
+    Texture2D* getTextureForKey(const std::string& fileName) const;
+    /// How many files were decoded so far (each name at most once).
+    int getDecodeCount() const { return m_decodeCount; }
+    /// Releases every texture (the director calls it when the app ends).
+    void removeAllTextures();
+
+private:
+    TextureCache() = default;
+
+    std::unordered_map<std::string, Texture2D*> m_textures;
+    std::unordered_set<std::string> m_failed;
+    int m_decodeCount = 0;
+};
+
+}  // namespace qe

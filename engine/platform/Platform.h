@@ -1,0 +1,41 @@
+#pragma once
+
+// The engine's private seam to the platform: everything below is implemented under
+// engine/platform/sdl with SDL2, SDL2_image, SDL2_ttf and OpenGL ES 2.0. Engine core code
+// (engine/src) calls only these functions and the public classes whose GL or SDL parts live
+// there (Renderer, Texture2D, GLView, FileUtils, AudioPlayer, ScreenCapture, runApplication).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qe/Label.h"
+
+namespace qe::platform {
+
+/// An RGBA8 picture, straight alpha, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// Decodes a PNG or JPEG file. False (nothing logged) when it is missing or broken.
+bool decodeImage(const std::string& path, Image& out);
+
+/// Renders text (UTF-8, line feeds start new lines) in white with the font at the given pixel
+/// size; lines aligned as asked. An empty text gives a 0 × 0 image and true. False when the
+/// font cannot be opened. Fonts are opened once per (file, size).
+bool renderText(const std::string& fontPath, int pixelSize, const std::string& text,
+                TextHAlignment align, Image& out);
+
+/// Saves an image as PNG. False when the file cannot be written.
+bool savePng(const std::string& path, const Image& image);
+
+/// Reads the current framebuffer (after drawing) into an image, rows from the top.
+bool readFramebuffer(int width, int height, Image& out);
+
+/// Monotonic seconds since an arbitrary start (the wall clock for frame times).
+double monotonicSeconds();
+
+}  // namespace qe::platform
