@@ -38,4 +38,19 @@ bool readFramebuffer(int width, int height, Image& out);
 /// Monotonic seconds since an arbitrary start (the wall clock for frame times).
 double monotonicSeconds();
 
+/// What the host asks of the view that GLView::create opens. The desktop host sets it from the
+/// command line before the game creates its view.
+struct ViewRequest {
+    /// Window (or offscreen surface) size in pixels.
+    int width = 540;
+    int height = 960;
+    /// Offscreen GL surface, no display needed.
+    bool headless = false;
+    /// Windowed only: shrink the size, keeping its aspect ratio, until it fits the display.
+    bool fitToDisplay = false;
+};
+
+void setViewRequest(const ViewRequest& request);
+const ViewRequest& getViewRequest();
+
 }  // namespace qe::platform
