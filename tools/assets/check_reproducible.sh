@@ -1,0 +1,26 @@
+#!/bin/sh
+# Regenerates the assets into a temporary folder and compares them byte for
+# byte with the committed Resources/. Exit 0: identical; 1: a file differs or
+# is missing; 77: the generator's tools are not installed (skip).
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+RES=${1:-$HERE/../../Resources}
+for tool in /usr/bin/python3 lame oggenc; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "check_reproducible: $tool not installed, skipped"; exit 77; }
+done
+/usr/bin/python3 -c "import cairo, numpy, scipy, PIL" 2>/dev/null || { echo "check_reproducible: python3 modules missing, skipped"; exit 77; }
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT INT TERM
+"$HERE/generate.sh" "$TMP" >/dev/null || { echo "check_reproducible: generator failed"; exit 1; }
+status=0
+for f in $(cd "$TMP" && find . -type f | sort); do
+    if ! cmp -s "$TMP/$f" "$RES/$f"; then
+        echo "differs: ${f#./}"
+        status=1
+    fi
+done
+for f in $(cd "$RES" && find . -type f | sort); do
+    [ -f "$TMP/$f" ] || { echo "not generated: ${f#./}"; status=1; }
+done
+[ $status -eq 0 ] && echo "reproducible: all generated files are byte-identical"
+exit $status

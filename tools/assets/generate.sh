@@ -1,0 +1,45 @@
+#!/bin/sh
+# Regenerates every asset of the game into Resources/ (or into the folder
+# given as the first argument). Needs the Debian packages in packages.txt.
+# The output depends on nothing but these scripts: fixed seeds, no time
+# stamps, so two runs give byte-identical files.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+OUT=${1:-$HERE/../../Resources}
+PY=/usr/bin/python3
+FONT=/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf
+FONT_COPYRIGHT=/usr/share/doc/fonts-leckerli-one/copyright
+
+for tool in "$PY" lame oggenc; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "generate.sh: missing $tool (see packages.txt)" >&2; exit 1; }
+done
+[ -f "$FONT" ] || { echo "generate.sh: missing $FONT (package fonts-leckerli-one)" >&2; exit 1; }
+
+mkdir -p "$OUT/fonts"
+WAV=$(mktemp -d)
+trap 'rm -rf "$WAV"' EXIT INT TERM
+
+"$PY" "$HERE/pictures.py" "$OUT"
+"$PY" "$HERE/audio.py" "$WAV"
+
+# effects: mono mp3 at 96 kbps; the music at 64 kbps keeps the set small
+for name in btn_click boom item_evol_to_super super_wind share_score_to_face; do
+    lame --quiet --noreplaygain -m m -b 96 "$WAV/$name.wav" "$OUT/$name.mp3"
+done
+lame --quiet --noreplaygain -m m -b 64 "$WAV/mainmusic.wav" "$OUT/mainmusic.mp3"
+# a fixed stream serial number: oggenc picks a random one otherwise
+oggenc --quiet --serial 20240601 -q 4 -o "$OUT/end_game.ogg" "$WAV/end_game.wav"
+for name in enter_to_super super_fire super_thunder; do
+    cp "$WAV/$name.wav" "$OUT/$name.wav"
+done
+
+cp "$FONT" "$OUT/fonts/Marker_Felt.ttf"
+{
+    echo "fonts/Marker_Felt.ttf is the font \"Leckerli One\" by Gesine Todt, unmodified,"
+    echo "copied from the Debian package fonts-leckerli-one (file LeckerliOne-Regular.ttf)"
+    echo "under the file name the game loads. It is licensed under the SIL Open Font"
+    echo "License 1.1; the package's copyright file follows."
+    echo
+    cat "$FONT_COPYRIGHT"
+} > "$OUT/fonts/Marker_Felt.LICENSE.txt"
+echo "assets written to $OUT"
