@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace qe {
+class AudioPlayer;
+}
+
+/// The player's music and sound switches, kept in the settings store, over the engine's audio
+/// player. Music is switched by volume: with music off it keeps playing at volume 0, so
+/// switching it back on is heard at once, and music started later keeps the volume.
+class AudioManager {
+public:
+    static constexpr const char* SOUND_STATE_KEY = "SOUND_STATE_KEY";
+    static constexpr const char* MUSIC_STATE_KEY = "MUSIC_STATE_KEY";
+
+    static AudioManager* getInstance();
+
+    /// Reads the stored switches and applies the music volume. The game uses getInstance; a
+    /// fresh object reads the store again, as after a restart.
+    AudioManager();
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+
+    void OnOffMusic(bool on);
+    /// Effects already playing go on.
+    void OnOffSound(bool on);
+    /// Plays the effect once, only while sound is on.
+    void playEffect(const std::string& file);
+    /// Preloads whatever the switches say.
+    void preloadSound(const std::string& file);
+
+private:
+    qe::AudioPlayer& player;
+
+public:
+    /// Read by the menu and the pause dialog to pick their button pictures.
+    bool soundOn = false;
+    bool musicOn = false;
+};

@@ -1,0 +1,129 @@
+#include "mygame/shell/GameManager.h"
+
+#include "mygame/gameScreen/MapUtils.h"
+#include "mygame/shell/AndroidPlugin.h"
+#include "mygame/shell/LogUtils.h"
+#include "qe/AudioPlayer.h"
+#include "qe/Director.h"
+#include "qe/LocalTime.h"
+#include "qe/Settings.h"
+
+const int32_t listUnlockLevel[8] = {2, 6, 3, 0, 5, 1, 4, 7};
+const int32_t listExpLevel[7] = {0, 8230, 23456, 69134, 137034, 227156, 283945};
+
+namespace {
+constexpr int32_t MAX_LEVEL = 6;
+constexpr int TYPE_COUNT = 8;
+}  // namespace
+
+GameManager* GameManager::getInstance() {
+    static GameManager* instance = new GameManager();
+    return instance;
+}
+
+GameManager::GameManager() : audio(qe::AudioPlayer::getInstance()) {
+    qe::Director& director = qe::Director::getInstance();
+    const qe::Size size = director.getVisibleSize();
+    const qe::Vec2 origin = director.getVisibleOrigin();
+    screenWidth = size.width;
+    screenHeight = size.height;
+    originX = origin.x;
+    originY = origin.y;
+    qe::Settings& settings = qe::Settings::getInstance();
+    level = settings.getIntegerForKey(LEVEL_KEY, 1);
+    exp = settings.getIntegerForKey(EXP_KEY, 0);
+    tutorialDone = settings.getBoolForKey(TUTORIAL_KEY, false);
+}
+
+int32_t GameManager::seedFromTime(const qe::LocalTime& time) {
+    return time.yearDay * 3600 + time.hour * 60 + time.minute;
+}
+
+void GameManager::startGame() { enterMenu(); }
+
+void GameManager::enterMenu() {
+    audio.stopBackgroundMusic(false);
+    showMenuScene();
+    AndroidPlugin::enterMenu();
+}
+
+void GameManager::restartGame(bool tutorial) {
+    const int32_t seed = tutorial ? TUTORIAL_SEED : seedFromTime(qe::LocalTime::now());
+    MapUtils::setStart(seed);
+    audio.stopBackgroundMusic(false);
+    createGameScreen(tutorial);
+    runGameScene();
+    audio.playBackgroundMusic(MAIN_MUSIC, false);
+    AndroidPlugin::enterGame();
+}
+
+void GameManager::createGameScreen(bool tutorial) {
+    LogUtils::log("GameManager", "game scene (tutorial %d) is not built yet", tutorial ? 1 : 0);
+}
+
+void GameManager::endGame(int score, int best) {
+    audio.stopBackgroundMusic(false);
+    showEndScreen(score, best);
+    AndroidPlugin::enterEndgame();
+}
+
+void GameManager::exit() { qe::Director::getInstance().end(); }
+
+void GameManager::finishTutorial() {
+    qe::Settings::getInstance().setBoolForKey(TUTORIAL_KEY, true);
+    tutorialDone = true;
+}
+
+bool GameManager::itemUnlocked(int type, bool force) const {
+    if (force) {
+        return true;
+    }
+    return type >= 0 && type < TYPE_COUNT && level >= listUnlockLevel[type];
+}
+
+void GameManager::levelUp() {
+    if (level > MAX_LEVEL - 1) {
+        return;
+    }
+    ++level;
+    qe::Settings::getInstance().setIntegerForKey(LEVEL_KEY, level);
+}
+
+void GameManager::incExp(int amount) {
+    exp += amount;
+    // The surplus is dropped: at most one level per finished game.
+    if (level >= 1 && level <= MAX_LEVEL && exp > listExpLevel[level]) {
+        levelUp();
+        exp = 0;
+    }
+    qe::Settings::getInstance().setIntegerForKey(EXP_KEY, exp);
+}
+
+float GameManager::getRatioExp() const {
+    if (level < 1 || level > MAX_LEVEL) {
+        return 0.0f;
+    }
+    const float ratio = static_cast<float>(exp) / static_cast<float>(listExpLevel[level]);
+    return ratio > 1.0f ? 1.0f : ratio;
+}
+
+ItemType GameManager::typeBiggest() const {
+    for (int i = 0; i < TYPE_COUNT; ++i) {
+        if (listUnlockLevel[i] == level) {
+            return static_cast<ItemType>(i);
+        }
+    }
+    return TYPE_MAGIC;
+}
+
+void GameManager::showMenuScene() {
+    LogUtils::log("GameManager", "%s", "the menu scene is not built yet");
+}
+
+void GameManager::runGameScene() {
+    LogUtils::log("GameManager", "%s", "the game scene is not built yet");
+}
+
+void GameManager::showEndScreen(int score, int best) {
+    LogUtils::log("GameManager", "end screen (score %d, best %d) is not built yet", score, best);
+}

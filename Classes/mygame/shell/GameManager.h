@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+#include "mygame/gameScreen/ItemType.h"
+
+namespace qe {
+class AudioPlayer;
+struct LocalTime;
+}  // namespace qe
+
+class EndScreen;
+class GameScene;
+class MenuGame;
+
+/// By item type: the player level from which the type may turn into a super item.
+extern const int32_t listUnlockLevel[8];
+/// By level: the experience that must be exceeded to leave it (index 0 is not used).
+extern const int32_t listExpLevel[7];
+
+/// The game flow: the player's progress (level, experience, tutorial done, all persisted) and
+/// the switches between the menu, a game and the end screen, each of which stops or starts the
+/// music and notifies the host app.
+class GameManager {
+public:
+    static constexpr const char* LEVEL_KEY = "LEVEL_KEY";
+    static constexpr const char* EXP_KEY = "EXP_KEY";
+    static constexpr const char* TUTORIAL_KEY = "TUTORIAL_KEY";
+    static constexpr const char* MAIN_MUSIC = "mainmusic.mp3";
+    /// The board seed of the tutorial, so its board is always the same.
+    static constexpr int32_t TUTORIAL_SEED = 2;
+
+    /// Created at first use, which must come after the design resolution is set: the visible
+    /// size and origin are read then.
+    static GameManager* getInstance();
+
+    /// Reads the visible size and origin and the stored progress. The game uses getInstance;
+    /// a fresh object reads the store again, as after a restart.
+    GameManager();
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    /// The random seed of a moment: day of the year * 3600 + hour * 60 + minute.
+    static int32_t seedFromTime(const qe::LocalTime& time);
+
+    // --- scene switches ------------------------------------------------------------------------
+    /// Leaves the splash for the menu.
+    void startGame();
+    void enterMenu();
+    /// Starts a game; the tutorial always gets the same board.
+    void restartGame(bool tutorial);
+    void createGameScreen(bool tutorial);
+    GameScene* getGameScene() const { return gameScene; }
+    void endGame(int score, int best);
+    /// Ends the app after this frame.
+    void exit();
+
+    // --- progress ------------------------------------------------------------------------------
+    void finishTutorial();
+    bool isTutorialDone() const { return tutorialDone; }
+    /// True with force (the tutorial), otherwise whether the level reached the type's unlock level.
+    bool itemUnlocked(int type, bool force) const;
+    /// One level up, up to 6.
+    void levelUp();
+    /// Adds experience; exceeding the level's threshold gains one level and restarts at 0.
+    void incExp(int amount);
+    /// Progress through the current level, 0 to 1.
+    float getRatioExp() const;
+    int getLevel() const { return level; }
+    int getExp() const { return exp; }
+    /// The type unlocked exactly at the current level (0 when there is none).
+    ItemType typeBiggest() const;
+
+    float getScreenWidth() const { return screenWidth; }
+    float getScreenHeight() const { return screenHeight; }
+    float getOriginX() const { return originX; }
+    float getOriginY() const { return originY; }
+
+private:
+    // Each creates its scene, remembers it and makes it the running one; they are completed
+    // together with their scenes.
+    void showMenuScene();
+    void runGameScene();
+    void showEndScreen(int score, int best);
+
+    qe::AudioPlayer& audio;
+    int32_t level = 1;
+    int32_t exp = 0;
+    GameScene* gameScene = nullptr;
+    EndScreen* endScreen = nullptr;
+    MenuGame* menuGame = nullptr;
+    float screenWidth = 0.0f;
+    float screenHeight = 0.0f;
+    float originX = 0.0f;
+    float originY = 0.0f;
+    bool tutorialDone = false;
+};

@@ -1,0 +1,77 @@
+#include "mygame/shell/QuintavoApp.h"
+
+#include <memory>
+
+#include "mygame/shell/AndroidPlugin.h"
+#include "mygame/shell/DesktopHost.h"
+#include "mygame/shell/GameManager.h"
+#include "mygame/shell/LogUtils.h"
+#include "qe/Director.h"
+#include "qe/GLView.h"
+#include "qe/LocalTime.h"
+#include "qe/Log.h"
+#include "qe/Scene.h"
+#include "qe/Trace.h"
+
+QuintavoApp::QuintavoApp() = default;
+
+void QuintavoApp::setStartScene(const std::string& name) { m_startScene = name; }
+
+void QuintavoApp::onLaunch() {
+    const qe::LocalTime time = qe::LocalTime::now();
+    const int32_t seed = GameManager::seedFromTime(time);
+    LogUtils::setStart(seed);
+    LogUtils::log("h=%d, m=%d", time.hour, time.minute);
+
+    qe::Director& director = qe::Director::getInstance();
+    if (director.getOpenGLView() == nullptr) {
+        qe::GLContextAttrs attrs;
+        attrs.redBits = 8;
+        attrs.greenBits = 8;
+        attrs.blueBits = 8;
+        attrs.alphaBits = 8;
+        attrs.depthBits = 24;
+        attrs.stencilBits = 8;
+        if (qe::GLView* view = qe::GLView::create("Quintavo", attrs)) {
+            director.setOpenGLView(view);
+        }
+    }
+
+    float designHeight = 0.0f;
+    qe::Size frame;
+    if (qe::GLView* view = director.getOpenGLView()) {
+        frame = view->getFrameSize();
+        // The height follows the screen's aspect ratio, so exact fit scales both axes alike.
+        designHeight = frame.width > 0.0f ? DESIGN_WIDTH * frame.height / frame.width : 0.0f;
+        view->setDesignResolutionSize(DESIGN_WIDTH, designHeight, qe::ResolutionPolicy::ExactFit);
+        LogUtils::log("screen size w=%f, h=%f", static_cast<double>(frame.width),
+                      static_cast<double>(frame.height));
+    } else {
+        qe::log("Quintavo: no GL view, nothing will be drawn");
+    }
+
+    director.setAnimationInterval(FRAME_INTERVAL);
+
+    if (AndroidPlugin::getHost() == nullptr) {
+        AndroidPlugin::setHost(std::make_unique<DesktopHost>());
+    }
+
+    qe::Trace::getInstance().emit(
+        "start",
+        {{"size", qe::Trace::array({qe::Trace::num(static_cast<int>(frame.width)),
+                                    qe::Trace::num(static_cast<int>(frame.height))})},
+         {"design", qe::Trace::array({qe::Trace::num(static_cast<double>(DESIGN_WIDTH)),
+                                      qe::Trace::num(static_cast<double>(designHeight))})},
+         {"seed", qe::Trace::num(static_cast<int>(seed))}});
+
+    runFirstScene();
+}
+
+void QuintavoApp::onEnterBackground() { qe::Director::getInstance().stopAnimation(); }
+
+void QuintavoApp::onEnterForeground() { qe::Director::getInstance().startAnimation(); }
+
+void QuintavoApp::runFirstScene() {
+    // Until the splash and the screens exist the app starts on an empty scene.
+    qe::Director::getInstance().runWithScene(qe::Scene::create());
+}

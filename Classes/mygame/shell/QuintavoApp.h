@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "qe/Application.h"
+
+/// The game's launch and life-cycle hooks.
+class QuintavoApp : public qe::AppHooks {
+public:
+    static constexpr float DESIGN_WIDTH = 540.0f;
+    static constexpr double FRAME_INTERVAL = 1.0 / 60.0;
+
+    QuintavoApp();
+
+    /// The screen to show instead of the splash ("" for the splash; the command line's --scene).
+    void setStartScene(const std::string& name);
+    const std::string& getStartScene() const { return m_startScene; }
+
+    /// Seeds the general random source from the local time, opens the view if there is none,
+    /// sets the design resolution (540 wide, exact fit) and 60 frames per second, installs the
+    /// desktop host unless one is installed, then shows the first screen.
+    void onLaunch() override;
+    /// The frame loop stops in the background and starts again in the foreground; the music
+    /// is left alone.
+    void onEnterBackground() override;
+    void onEnterForeground() override;
+
+private:
+    /// The splash, or the screen asked for with setStartScene.
+    void runFirstScene();
+
+    std::string m_startScene;
+};
