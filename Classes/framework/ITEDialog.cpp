@@ -1,0 +1,65 @@
+#include "framework/ITEDialog.h"
+
+#include "qe/CallFuncN.h"
+#include "qe/Director.h"
+#include "qe/ScaleTo.h"
+#include "qe/Sequence.h"
+#include "qe/Sprite.h"
+
+ITEDialog::ITEDialog() {
+    init();
+    autorelease();
+    m_busy = false;
+
+    const qe::Size win = qe::Director::getInstance().getWinSize();
+    m_backdrop = qe::Sprite::create("none.png");
+    const qe::Size box = m_backdrop->getBoundingBox().size;
+    // Twice the window whatever the picture's size, so no edge shows while content scales.
+    if (box.width > 0.0f && box.height > 0.0f) {
+        m_backdrop->setScale(2.0f * win.width / box.width, 2.0f * win.height / box.height);
+    }
+    m_backdrop->setPosition(win.width / 2, win.height / 2);
+    m_backdrop->setColor(qe::Color3B::BLACK);
+    addChild(m_backdrop);
+
+    m_content = qe::Node::create();
+    addChild(m_content);
+    m_content->setPosition(win.width / 2, win.height / 2);
+
+    m_backdrop->setOpacity(192);
+    m_node = m_backdrop;
+}
+
+void ITEDialog::show(TypeShow type, float duration) {
+    m_busy = true;
+    if (type != ZOOM) {
+        return;
+    }
+    m_content->setScale(0.1f);
+    m_content->runAction(qe::Sequence::create({
+        qe::ScaleTo::create(0.4f * duration, 1.1f),
+        qe::ScaleTo::create(0.4f * duration, 0.99f),
+        qe::ScaleTo::create(0.2f * duration, 1.0f),
+        qe::CallFuncN::create([this](qe::Node* node) { endShow(node); }),
+    }));
+}
+
+void ITEDialog::hide(TypeShow type, float duration) {
+    m_busy = true;
+    if (type != ZOOM) {
+        return;
+    }
+    m_content->runAction(qe::Sequence::create({
+        qe::ScaleTo::create(duration, 0.1f),
+        qe::CallFuncN::create([this](qe::Node* node) { endHide(node); }),
+    }));
+}
+
+bool ITEDialog::check() { return !m_busy; }
+
+void ITEDialog::endShow(qe::Node*) { m_busy = false; }
+
+void ITEDialog::endHide(qe::Node*) {
+    setVisible(false);
+    m_busy = false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/ITETouchAble.h"
+#include "qe/Node.h"
+
+namespace qe {
+class Sprite;
+}
+
+/// Base of modal pop-ups: a black backdrop (opacity 192, twice the window) behind a content
+/// node at the window centre that pops in and shrinks away.
+///
+/// The dialog is a touchable whose box is the backdrop: registered before the dialog's own
+/// buttons, it takes every touch that misses them while the dialog is visible, and ignores it.
+class ITEDialog : public qe::Node, public ITETouchAble {
+public:
+    enum TypeShow {
+        /// Pops in with a small overshoot; shrinks away.
+        ZOOM = 0,
+    };
+
+    /// Visible when made; the owner hides it until it is wanted.
+    ITEDialog();
+
+    /// Pops the content in (the caller makes the dialog visible first).
+    void show(TypeShow type, float duration);
+    /// Shrinks the content; the dialog hides itself at the end.
+    void hide(TypeShow type, float duration);
+    /// True when no show or hide is running.
+    bool check();
+    void endShow(qe::Node* node);
+    void endHide(qe::Node* node);
+
+    qe::Sprite* getBackdrop() const { return m_backdrop; }
+    /// Where deriving dialogs put their widgets.
+    qe::Node* getContent() const { return m_content; }
+
+protected:
+    qe::Sprite* m_backdrop = nullptr;
+    qe::Node* m_content = nullptr;
+    bool m_busy = false;
+};

@@ -1,0 +1,165 @@
+#include "framework/ITELayer.h"
+
+#include <cmath>
+
+#include "framework/ITEKeyboardCallback.h"
+#include "framework/ITETouchAble.h"
+#include "mygame/shell/LogUtils.h"
+#include "qe/EventDispatcher.h"
+#include "qe/EventListenerKeyboard.h"
+#include "qe/EventListenerTouchAllAtOnce.h"
+#include "qe/Node.h"
+#include "qe/Rect.h"
+#include "qe/Touch.h"
+
+ITELayer::ITELayer() {
+    qe::Layer::init();
+    autorelease();
+
+    auto& dispatcher = qe::EventDispatcher::getInstance();
+
+    auto* touchListener = qe::EventListenerTouchAllAtOnce::create();
+    touchListener->onTouchesBegan = [this](const std::vector<qe::Touch*>& t, qe::Event* e) { onITETouchesBegan(t, e); };
+    touchListener->onTouchesMoved = [this](const std::vector<qe::Touch*>& t, qe::Event* e) { onITETouchesMoved(t, e); };
+    touchListener->onTouchesEnded = [this](const std::vector<qe::Touch*>& t, qe::Event* e) { onITETouchesEnded(t, e); };
+    touchListener->onTouchesCancelled = [this](const std::vector<qe::Touch*>& t, qe::Event* e) {
+        onITETouchesCancelled(t, e);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    auto* keyListener = qe::EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [this](int code, qe::Event* e) { onKeyPressed(code, e); };
+    keyListener->onKeyReleased = [this](int code, qe::Event* e) { onKeyReleased(code, e); };
+    dispatcher.addEventListenerWithSceneGraphPriority(keyListener, this);
+
+    // The engine layer's own keyboard support is a second listener calling the same two
+    // operations, so each key event reaches the screen twice in a row.
+    setKeyboardEnabled(true);
+
+    LogUtils::log("ITELayer", "create key listener");
+}
+
+void ITELayer::registerTouch(ITETouchAble* touchable) { m_touchables.push_back(touchable); }
+
+void ITELayer::setKeyboardCallback(ITEKeyboardCallback* callback) { m_keyboardCallback = callback; }
+
+bool ITELayer::checkVisible(qe::Node* node) {
+    if (!node->isVisible()) {
+        return false;
+    }
+    if (node->getParent()) {
+        return checkVisible(node->getParent());
+    }
+    return true;
+}
+
+void ITELayer::onKeyPressed(int keyCode, qe::Event* event) {
+    LogUtils::log("ITELayer", "keyPress keycode %d", keyCode);
+    if (m_keyboardCallback) {
+        m_keyboardCallback->onKeyPressed(keyCode, event);
+    }
+}
+
+void ITELayer::onKeyReleased(int keyCode, qe::Event* event) {
+    LogUtils::log("ITELayer", "keyReleased keycode %d", keyCode);
+    if (m_keyboardCallback) {
+        m_keyboardCallback->onKeyReleased(keyCode, event);
+    }
+}
+
+bool ITELayer::touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy) {
+    const qe::Vec2 origin = node->convertToWorldSpace(qe::Vec2(0.0f, 0.0f));
+    const qe::Rect box = node->getBoundingBox();
+    const float halfW = box.size.width / 2;
+    const float halfH = box.size.height / 2;
+    dx = location.x - origin.x - halfW;
+    dy = location.y - origin.y - halfH;
+    // Strict: a touch exactly on an edge is outside.
+    return std::fabs(dx) < halfW && std::fabs(dy) < halfH;
+}
+
+void ITELayer::onITETouchesBegan(const std::vector<qe::Touch*>& touches, qe::Event* event) {
+    for (qe::Touch* touch : touches) {
+        const qe::Vec2 location = touch->getLocation();
+        const int touchId = touch->getId();
+        for (std::size_t i = m_touchables.size(); i-- > 0;) {
+            ITETouchAble* touchable = m_touchables[i];
+            qe::Node* node = touchable->getNode();
+            if (!node || !checkVisible(node)) {
+                continue;
+            }
+            float dx = 0.0f;
+            float dy = 0.0f;
+            if (touchOffset(node, location, dx, dy)) {
+                // A hit ends the whole batch; a touchable pressed by another finger is stolen.
+                touchable->onPress(dx, dy);
+                touchable->setTouchId(touchId);
+                return;
+            }
+        }
+    }
+    if (m_keyboardCallback) {
+        m_keyboardCallback->onITETouchesBegan(touches, event);
+    }
+}
+
+void ITELayer::onITETouchesMoved(const std::vector<qe::Touch*>& touches, qe::Event* event) {
+    for (qe::Touch* touch : touches) {
+        // Indexed walk: a receiver may register new touchables while we go.
+        for (std::size_t i = 0; i < m_touchables.size(); ++i) {
+            ITETouchAble* touchable = m_touchables[i];
+            if (!touchable->isPressed() || touchable->getTouchId() != touch->getId() || !touchable->getNode()) {
+                continue;
+            }
+            float dx = 0.0f;
+            float dy = 0.0f;
+            touchOffset(touchable->getNode(), touch->getLocation(), dx, dy);
+            touchable->onDrag(dx, dy);
+        }
+    }
+    if (m_keyboardCallback) {
+        m_keyboardCallback->onITETouchesMoved(touches, event);
+    }
+}
+
+void ITELayer::onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event) {
+    for (qe::Touch* touch : touches) {
+        for (std::size_t i = 0; i < m_touchables.size(); ++i) {
+            ITETouchAble* touchable = m_touchables[i];
+            if (!touchable->isPressed() || touchable->getTouchId() != touch->getId() || !touchable->getNode()) {
+                continue;
+            }
+            touchable->setTouchId(-1);
+            float dx = 0.0f;
+            float dy = 0.0f;
+            // A button fires only when the finger is lifted over it.
+            if (touchOffset(touchable->getNode(), touch->getLocation(), dx, dy)) {
+                touchable->onRelease(dx, dy);
+            } else {
+                touchable->onCancel(dx, dy);
+            }
+        }
+    }
+    if (m_keyboardCallback) {
+        m_keyboardCallback->onITETouchesEnded(touches, event);
+    }
+}
+
+void ITELayer::onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event) {
+    for (qe::Touch* touch : touches) {
+        for (std::size_t i = 0; i < m_touchables.size(); ++i) {
+            ITETouchAble* touchable = m_touchables[i];
+            if (!touchable->isPressed() || touchable->getTouchId() != touch->getId() || !touchable->getNode()) {
+                continue;
+            }
+            touchable->setTouchId(-1);
+            float dx = 0.0f;
+            float dy = 0.0f;
+            touchOffset(touchable->getNode(), touch->getLocation(), dx, dy);
+            touchable->onCancel(dx, dy);
+        }
+    }
+    if (m_keyboardCallback) {
+        m_keyboardCallback->onITETouchesCancelled(touches, event);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "qe/Layer.h"
+#include "qe/Vec2.h"
+
+namespace qe {
+class Event;
+class Node;
+class Touch;
+}  // namespace qe
+
+class ITEKeyboardCallback;
+class ITETouchAble;
+
+/// A screen's touch layer: every touch batch and key event of the screen arrives here.
+///
+/// A touch that begins inside a visible touchable belongs to it until it ends; the last
+/// registered touchable is tried first, and the first hit ends the began batch (the rest of
+/// it is neither routed nor forwarded). Began batches without a hit, every moved, ended and
+/// cancelled batch, and every key event go on to the keyboard callback (the screen).
+///
+/// Keys are heard twice: once by the layer's own keyboard listener and once through the
+/// engine layer's keyboard support. The screens count on that.
+class ITELayer : public qe::Layer {
+public:
+    /// Autoreleased; registers the touch and keyboard listeners.
+    ITELayer();
+
+    /// Appends to the routing list; nothing removes an entry.
+    void registerTouch(ITETouchAble* touchable);
+    /// The receiver of keys and unrouted touches (not owned). Must be set before input arrives.
+    void setKeyboardCallback(ITEKeyboardCallback* callback);
+    ITEKeyboardCallback* getKeyboardCallback() const { return m_keyboardCallback; }
+    const std::vector<ITETouchAble*>& getTouchables() const { return m_touchables; }
+
+    /// True if the node and all its ancestors are visible.
+    bool checkVisible(qe::Node* node);
+
+    void onKeyPressed(int keyCode, qe::Event* event) override;
+    void onKeyReleased(int keyCode, qe::Event* event) override;
+
+    void onITETouchesBegan(const std::vector<qe::Touch*>& touches, qe::Event* event);
+    void onITETouchesMoved(const std::vector<qe::Touch*>& touches, qe::Event* event);
+    void onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event);
+    void onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event);
+
+    /// Offset of a world point from the centre of the node's box; true when strictly inside.
+    static bool touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy);
+
+private:
+    std::vector<ITETouchAble*> m_touchables;
+    ITEKeyboardCallback* m_keyboardCallback = nullptr;
+};

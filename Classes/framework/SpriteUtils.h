@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/SpriteFrameList.h"
+
+namespace qe {
+struct Rect;
+}
+
+/// Cuts sheets into named frames in the engine's frame cache.
+///
+/// The grid of a sheet region: cells of (w / columns) × (h / rows) pixels, numbered row by row
+/// from the top-left cell (row 0 is the top of the image). Frame names are global; a name that
+/// is already cached is never cut again, so sheets that share a name format share frames.
+class SpriteUtils {
+public:
+    /// Rectangle of cell k of the region (pixels, y down from the top-left).
+    static qe::Rect cellRect(float x, float y, float w, float h, int columns, int rows, int k);
+
+    /// Cuts the region into cells and caches cell k under names[k], for each k below the number
+    /// of names, unless that name is cached already.
+    static void loadImageToCache(const char* fileName, float x, float y, float w, float h, int columns,
+                                 int rows, std::vector<std::string>* names);
+
+    /// Names the first count cells format(0) ... format(count - 1) (one integer argument), caches
+    /// them as above and returns them in order as a new list that the caller owns.
+    static SpriteFrameList* loadResourceData(const char* fileName, int x, int y, int w, int h, int columns,
+                                             int rows, int count, const char* format);
+    /// The same for the whole sheet, from (0, 0).
+    static SpriteFrameList* loadResourceData(const char* fileName, int w, int h, int columns, int rows,
+                                             int count, const char* format);
+};
