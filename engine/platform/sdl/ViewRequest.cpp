@@ -9,8 +9,12 @@ ViewRequest& request() {
 }
 }  // namespace
 
-void setViewRequest(const ViewRequest& r) { request() = r; }
+void setViewRequest(const ViewRequest& r) {
+    request() = r;
+}
 
-const ViewRequest& getViewRequest() { return request(); }
+const ViewRequest& getViewRequest() {
+    return request();
+}
 
 }  // namespace qe::platform

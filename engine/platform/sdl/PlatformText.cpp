@@ -1,0 +1,163 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "Platform.h"
+
+namespace qe::platform {
+
+namespace {
+
+// Open fonts live until the process ends; the game uses one font in a few sizes.
+class FontCache {
+public:
+    ~FontCache() {
+        for (auto& entry : m_fonts) {
+            if (entry.second != nullptr) {
+                TTF_CloseFont(entry.second);
+            }
+        }
+        if (m_initialised) {
+            TTF_Quit();
+        }
+    }
+
+    TTF_Font* get(const std::string& path, int pixelSize) {
+        if (!m_initialised) {
+            if (TTF_Init() != 0) {
+                return nullptr;
+            }
+            m_initialised = true;
+        }
+        const auto key = std::make_pair(path, pixelSize);
+        auto it = m_fonts.find(key);
+        if (it != m_fonts.end()) {
+            return it->second;
+        }
+        // A font that fails to open is not retried on every label.
+        TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+        m_fonts.emplace(key, font);
+        return font;
+    }
+
+private:
+    bool m_initialised = false;
+    std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
+};
+
+FontCache& fonts() {
+    static FontCache cache;
+    return cache;
+}
+
+// A rendered line as RGBA bytes.
+struct Line {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool renderLine(TTF_Font* font, const std::string& text, Line& out) {
+    out = Line();
+    if (text.empty()) {
+        return true;
+    }
+    const SDL_Color white = {255, 255, 255, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (rendered == nullptr) {
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) {
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const std::size_t row = std::size_t(rgba->w) * 4;
+    out.rgba.resize(row * std::size_t(rgba->h));
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.rgba.data() + row * std::size_t(y), src + std::size_t(rgba->pitch) * y,
+                    row);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t feed = text.find('\n', from);
+        if (feed == std::string::npos) {
+            lines.push_back(text.substr(from));
+            return lines;
+        }
+        lines.push_back(text.substr(from, feed - from));
+        from = feed + 1;
+    }
+}
+
+}  // namespace
+
+// Lines are laid out here rather than by the font library's wrapping, which drops a trailing
+// line feed: every line feed starts a line, so "a\n" is two lines, the second one empty.
+bool renderText(const std::string& fontPath, int pixelSize, const std::string& text,
+                TextHAlignment align, Image& out) {
+    TTF_Font* font = fonts().get(fontPath, pixelSize < 1 ? 1 : pixelSize);
+    if (font == nullptr) {
+        return false;
+    }
+    out.width = 0;
+    out.height = 0;
+    out.rgba.clear();
+    if (text.empty()) {
+        return true;
+    }
+    const std::vector<std::string> texts = splitLines(text);
+    std::vector<Line> lines(texts.size());
+    int width = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!renderLine(font, texts[i], lines[i])) {
+            return false;
+        }
+        width = std::max(width, lines[i].width);
+    }
+    const int skip = TTF_FontLineSkip(font);
+    const int height = skip * int(lines.size() - 1) + TTF_FontHeight(font);
+    out.width = width;
+    out.height = width > 0 ? height : 0;
+    // Transparent white, so filtering at the glyphs' edges does not darken them.
+    out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 255);
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 0;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        int x = 0;
+        if (align == TextHAlignment::Center) {
+            x = (width - line.width) / 2;
+        } else if (align == TextHAlignment::Right) {
+            x = width - line.width;
+        }
+        const int top = skip * int(i);
+        const int rows = std::min(line.height, out.height - top);
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(
+                out.rgba.data() + (std::size_t(top + y) * std::size_t(width) + std::size_t(x)) * 4,
+                line.rgba.data() + std::size_t(y) * std::size_t(line.width) * 4,
+                std::size_t(line.width) * 4);
+        }
+    }
+    return true;
+}
+
+}  // namespace qe::platform

@@ -1,0 +1,516 @@
+#include "qe/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "GLHandle.h"
+#include "qe/Log.h"
+#include "qe/Texture2D.h"
+
+namespace qe {
+
+namespace {
+
+// Indices are 16-bit, so one batch addresses at most this many vertices.
+constexpr int kMaxBatchVertices = 65536;
+constexpr int kInitialVertices = 4096;
+constexpr int kStencilBits = 8;
+
+constexpr GLuint kPositionAttrib = 0;
+constexpr GLuint kTexCoordAttrib = 1;
+constexpr GLuint kColorAttrib = 2;
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const kFragmentHeader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+)";
+
+const char* const kFragmentPlain = R"(
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// Drawing a stencil with an alpha threshold: pixels at or below it leave the stencil alone.
+const char* const kFragmentAlphaTest = R"(
+uniform float u_alphaThreshold;
+void main() {
+    vec4 c = texture2D(u_texture, v_texCoord) * v_color;
+    if (c.a <= u_alphaThreshold) {
+        discard;
+    }
+    gl_FragColor = c;
+}
+)";
+
+GLenum toGL(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+gl::Shader compileShader(GLenum type, const char* header, const char* body) {
+    gl::Shader shader(glCreateShader(type));
+    const char* sources[2] = {header, body};
+    glShaderSource(shader.get(), 2, sources, nullptr);
+    glCompileShader(shader.get());
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char info[512] = {};
+        glGetShaderInfoLog(shader.get(), sizeof info, nullptr, info);
+        log("renderer: shader does not compile: %s", info);
+        return gl::Shader();
+    }
+    return shader;
+}
+
+struct ShaderProgram {
+    gl::Program program;
+    GLint projection = -1;
+    GLint texture = -1;
+    GLint alphaThreshold = -1;
+
+    bool build(const char* fragmentBody) {
+        gl::Shader vs = compileShader(GL_VERTEX_SHADER, "", kVertexShader);
+        gl::Shader fs = compileShader(GL_FRAGMENT_SHADER, kFragmentHeader, fragmentBody);
+        if (!vs || !fs) {
+            return false;
+        }
+        gl::Program p(glCreateProgram());
+        glAttachShader(p.get(), vs.get());
+        glAttachShader(p.get(), fs.get());
+        glBindAttribLocation(p.get(), kPositionAttrib, "a_position");
+        glBindAttribLocation(p.get(), kTexCoordAttrib, "a_texCoord");
+        glBindAttribLocation(p.get(), kColorAttrib, "a_color");
+        glLinkProgram(p.get());
+        GLint ok = GL_FALSE;
+        glGetProgramiv(p.get(), GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char info[512] = {};
+            glGetProgramInfoLog(p.get(), sizeof info, nullptr, info);
+            log("renderer: shader program does not link: %s", info);
+            return false;
+        }
+        glDetachShader(p.get(), vs.get());
+        glDetachShader(p.get(), fs.get());
+        projection = glGetUniformLocation(p.get(), "u_projection");
+        texture = glGetUniformLocation(p.get(), "u_texture");
+        alphaThreshold = glGetUniformLocation(p.get(), "u_alphaThreshold");
+        program = std::move(p);
+        return true;
+    }
+};
+
+// One level of clipping: the stencil bit it owns and whether its content is being drawn.
+struct ClipLevel {
+    GLuint bit = 0;
+    bool inverted = false;
+    bool content = false;
+    float alphaThreshold = 1.0f;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    ShaderProgram plain;
+    ShaderProgram alphaTest;
+    gl::Buffer vertexBuffer;
+    gl::Buffer indexBuffer;
+    gl::Texture white;
+    bool ready = false;
+
+    // The batch: CPU arrays kept from frame to frame, grown when a frame needs more.
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    int vertexCount = 0;
+    int indexCount = 0;
+    GLuint batchTexture = 0;
+    BlendFunc batchBlend = BlendFunc::ALPHA;
+
+    // GL state as last set, so that a flush only changes what differs.
+    BlendFunc glBlend = BlendFunc::ALPHA;
+    const ShaderProgram* glProgram = nullptr;
+
+    float projection[4] = {1.0f, 1.0f, -1.0f, -1.0f};
+    std::vector<ClipLevel> clips;
+    bool warnedClipDepth = false;
+
+    int drawCallsThisFrame = 0;
+    int drawCallsLastFrame = 0;
+
+    void useProgram(const ShaderProgram& p) {
+        if (glProgram == &p) {
+            return;
+        }
+        glUseProgram(p.program.get());
+        glUniform4fv(p.projection, 1, projection);
+        glUniform1i(p.texture, 0);
+        glProgram = &p;
+    }
+
+    void setBlend(const BlendFunc& blend) {
+        if (blend == glBlend) {
+            return;
+        }
+        // The alpha channel is always composed "over", so the framebuffer stays opaque
+        // wherever it was cleared opaque: screenshots look like the screen did.
+        glBlendFuncSeparate(toGL(blend.src), toGL(blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlend = blend;
+    }
+
+    void flush() {
+        if (indexCount == 0) {
+            return;
+        }
+        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        setBlend(batchBlend);
+        // A fresh store per flush lets the driver keep drawing from the old one meanwhile.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint16_t)),
+                     indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        ++drawCallsThisFrame;
+        vertexCount = 0;
+        indexCount = 0;
+    }
+
+    void setBatchState(GLuint texture, const BlendFunc& blend) {
+        if (texture != batchTexture || blend != batchBlend) {
+            flush();
+            batchTexture = texture;
+            batchBlend = blend;
+        }
+    }
+
+    // Makes room for n more vertices and m more indices, flushing when the 16-bit index
+    // range would overflow.
+    void reserve(int n, int m) {
+        if (vertexCount + n > kMaxBatchVertices) {
+            flush();
+        }
+        if (vertexCount + n > int(vertices.size())) {
+            std::size_t size = std::max<std::size_t>(vertices.size() * 2, kInitialVertices);
+            while (size < std::size_t(vertexCount + n)) {
+                size *= 2;
+            }
+            vertices.resize(std::min<std::size_t>(size, kMaxBatchVertices));
+        }
+        if (indexCount + m > int(indices.size())) {
+            std::size_t size = std::max<std::size_t>(indices.size() * 2, kInitialVertices * 3 / 2);
+            while (size < std::size_t(indexCount + m)) {
+                size *= 2;
+            }
+            indices.resize(size);
+        }
+    }
+
+    void bindVertexLayout() {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.get());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.get());
+        glEnableVertexAttribArray(kPositionAttrib);
+        glEnableVertexAttribArray(kTexCoordAttrib);
+        glEnableVertexAttribArray(kColorAttrib);
+        glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    }
+
+    // The stencil test for content: every clip whose content is drawn must agree, a plain one
+    // with its bit set, an inverted one with its bit clear.
+    void applyContentTest() {
+        GLuint mask = 0;
+        GLuint ref = 0;
+        for (const ClipLevel& c : clips) {
+            if (c.content && c.bit != 0) {
+                mask |= c.bit;
+                if (!c.inverted) {
+                    ref |= c.bit;
+                }
+            }
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        if (mask == 0) {
+            glDisable(GL_STENCIL_TEST);
+        } else {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, GLint(ref), mask);
+        }
+        useProgram(plain);
+    }
+
+    // Marking a stencil: nothing reaches the colour buffer; every drawn fragment (that passes
+    // the alpha test) sets the level's bit.
+    void applyStencilMarking(const ClipLevel& level) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(level.bit);
+        glStencilFunc(GL_NEVER, GLint(level.bit), level.bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        if (level.alphaThreshold < 1.0f) {
+            useProgram(alphaTest);
+            glUniform1f(alphaTest.alphaThreshold, level.alphaThreshold);
+        } else {
+            useProgram(plain);
+        }
+    }
+};
+
+Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::initGL() {
+    Impl& r = *m_impl;
+    r.ready = false;
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        log("renderer: no current GL context");
+        return false;
+    }
+    if (!r.plain.build(kFragmentPlain) || !r.alphaTest.build(kFragmentAlphaTest)) {
+        return false;
+    }
+    r.vertexBuffer = gl::genBuffer();
+    r.indexBuffer = gl::genBuffer();
+
+    r.white = gl::genTexture();
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, r.white.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+
+    r.vertices.resize(kInitialVertices);
+    r.indices.resize(kInitialVertices * 3 / 2);
+    r.ready = true;
+    return true;
+}
+
+bool Renderer::isReady() const {
+    return m_impl->ready;
+}
+
+void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Size& designSize,
+                          const Color4F& clearColor) {
+    Impl& r = *m_impl;
+    r.drawCallsThisFrame = 0;
+    r.vertexCount = 0;
+    r.indexCount = 0;
+    r.clips.clear();
+    if (!r.ready) {
+        return;
+    }
+    const float w = designSize.width > 0 ? designSize.width : float(framebufferWidth);
+    const float h = designSize.height > 0 ? designSize.height : float(framebufferHeight);
+    r.projection[0] = 2.0f / w;
+    r.projection[1] = 2.0f / h;
+    r.projection[2] = -1.0f;
+    r.projection[3] = -1.0f;
+
+    // Everything is set afresh each frame: other GL users (texture uploads, a capture) may
+    // have touched the state in between.
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    r.glBlend = BlendFunc::ALPHA;
+    glActiveTexture(GL_TEXTURE0);
+    r.glProgram = nullptr;
+    r.useProgram(r.plain);
+    r.bindVertexLayout();
+    r.batchTexture = r.white.get();
+    r.batchBlend = BlendFunc::ALPHA;
+}
+
+void Renderer::endFrame() {
+    Impl& r = *m_impl;
+    if (r.ready) {
+        r.flush();
+        if (!r.clips.empty()) {
+            log("renderer: %d clip(s) left open at the end of the frame", int(r.clips.size()));
+            r.clips.clear();
+            r.applyContentTest();
+        }
+    }
+    r.drawCallsLastFrame = r.drawCallsThisFrame;
+}
+
+void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const BlendFunc& blend) {
+    Impl& r = *m_impl;
+    if (!r.ready) {
+        return;
+    }
+    r.setBatchState(texture != nullptr ? texture->getName() : r.white.get(), blend);
+    r.reserve(4, 6);
+    std::memcpy(r.vertices.data() + r.vertexCount, quad, 4 * sizeof(Vertex));
+    // Corners come bottom-left, bottom-right, top-left, top-right.
+    const auto base = uint16_t(r.vertexCount);
+    uint16_t* i = r.indices.data() + r.indexCount;
+    i[0] = base;
+    i[1] = uint16_t(base + 1);
+    i[2] = uint16_t(base + 2);
+    i[3] = uint16_t(base + 2);
+    i[4] = uint16_t(base + 1);
+    i[5] = uint16_t(base + 3);
+    r.vertexCount += 4;
+    r.indexCount += 6;
+}
+
+void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                             const uint16_t* indices, int indexCount, const BlendFunc& blend) {
+    Impl& r = *m_impl;
+    if (!r.ready || vertexCount <= 0 || indexCount <= 0) {
+        return;
+    }
+    if (vertexCount > kMaxBatchVertices) {
+        log("renderer: %d vertices in one submission (at most %d)", vertexCount, kMaxBatchVertices);
+        return;
+    }
+    r.setBatchState(texture != nullptr ? texture->getName() : r.white.get(), blend);
+    r.reserve(vertexCount, indexCount);
+    std::memcpy(r.vertices.data() + r.vertexCount, vertices,
+                std::size_t(vertexCount) * sizeof(Vertex));
+    const auto base = uint16_t(r.vertexCount);
+    uint16_t* out = r.indices.data() + r.indexCount;
+    for (int k = 0; k < indexCount; ++k) {
+        out[k] = uint16_t(base + indices[k]);
+    }
+    r.vertexCount += vertexCount;
+    r.indexCount += indexCount;
+}
+
+void Renderer::beginStencil(float alphaThreshold) {
+    Impl& r = *m_impl;
+    if (!r.ready) {
+        return;
+    }
+    r.flush();
+    ClipLevel level;
+    level.alphaThreshold = alphaThreshold;
+    if (int(r.clips.size()) < kStencilBits) {
+        level.bit = 1u << r.clips.size();
+    } else if (!r.warnedClipDepth) {
+        // Deeper clips than stencil bits draw their content unclipped.
+        log("renderer: clips nested deeper than %d levels are not clipped", kStencilBits);
+        r.warnedClipDepth = true;
+    }
+    r.clips.push_back(level);
+    if (level.bit == 0) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        return;
+    }
+    // Clear only this level's bit, then mark it where the stencil draws.
+    glStencilMask(level.bit);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    r.applyStencilMarking(level);
+}
+
+void Renderer::beginClippedContent(bool inverted) {
+    Impl& r = *m_impl;
+    if (!r.ready || r.clips.empty()) {
+        return;
+    }
+    r.flush();
+    ClipLevel& level = r.clips.back();
+    level.inverted = inverted;
+    level.content = true;
+    r.applyContentTest();
+}
+
+void Renderer::endClip() {
+    Impl& r = *m_impl;
+    if (!r.ready || r.clips.empty()) {
+        return;
+    }
+    r.flush();
+    r.clips.pop_back();
+    if (!r.clips.empty() && !r.clips.back().content && r.clips.back().bit != 0) {
+        // A clip inside another one's stencil: back to marking the outer stencil.
+        r.applyStencilMarking(r.clips.back());
+    } else if (!r.clips.empty() && !r.clips.back().content) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    } else {
+        r.applyContentTest();
+    }
+}
+
+void Renderer::flush() {
+    if (m_impl->ready) {
+        m_impl->flush();
+    }
+}
+
+int Renderer::getDrawCallsLastFrame() const {
+    return m_impl->drawCallsLastFrame;
+}
+
+int Renderer::getDrawCallsThisFrame() const {
+    return m_impl->drawCallsThisFrame;
+}
+
+}  // namespace qe
