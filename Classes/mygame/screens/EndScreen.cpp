@@ -1,0 +1,364 @@
+#include "mygame/screens/EndScreen.h"
+
+#include <algorithm>
+
+#include "framework/ITEButton.h"
+#include "framework/ITENumber.h"
+#include "framework/SpriteUtils.h"
+#include "mygame/fever/ManaCount.h"
+#include "mygame/gameScreen/MapUtils.h"
+#include "mygame/shell/AndroidPlugin.h"
+#include "mygame/shell/AudioManager.h"
+#include "mygame/shell/GameManager.h"
+#include "mygame/shell/LogUtils.h"
+#include "qe/BlendFunc.h"
+#include "qe/CallFuncN.h"
+#include "qe/DelayTime.h"
+#include "qe/FadeIn.h"
+#include "qe/FadeOut.h"
+#include "qe/KeyCode.h"
+#include "qe/Label.h"
+#include "qe/Layer.h"
+#include "qe/RepeatForever.h"
+#include "qe/ScaleTo.h"
+#include "qe/ScreenCapture.h"
+#include "qe/Sequence.h"
+#include "qe/Sprite.h"
+
+namespace {
+EndScreen* s_instance = nullptr;
+
+constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
+constexpr float LEVEL_FONT_SIZE = 28.0f;
+// Share attempts left after a success or a fresh screen.
+constexpr int SHARE_TRIES = 10;
+
+std::unique_ptr<SpriteFrameList> cutSheet(const char* file, int w, int h, int columns, int rows,
+                                          int count, const char* format)
+{
+    return std::unique_ptr<SpriteFrameList>(
+        SpriteUtils::loadResourceData(file, w, h, columns, rows, count, format));
+}
+
+qe::SpriteFrame* frameAt(const SpriteFrameList* frames, int index)
+{
+    if (!frames || frames->empty()) {
+        return nullptr;
+    }
+    // A level outside the table (a hand-edited settings file) shows the nearest emblem.
+    index = std::clamp(index, 0, static_cast<int>(frames->size()) - 1);
+    return (*frames)[static_cast<std::size_t>(index)];
+}
+
+qe::Sprite* addSprite(const char* file, qe::Node* parent, float x, float y)
+{
+    qe::Sprite* sprite = qe::Sprite::create(file);
+    parent->addChild(sprite);
+    sprite->setPosition(x, y);
+    return sprite;
+}
+}  // namespace
+
+EndScreen::EndScreen()
+{
+    finalScore = 0;
+    shareTries = 5;
+    s_instance = this;
+    audio = AudioManager::getInstance();
+    loadScene();
+}
+
+EndScreen::~EndScreen()
+{
+    if (s_instance == this) {
+        s_instance = nullptr;
+    }
+}
+
+EndScreen* EndScreen::getInstance()
+{
+    return s_instance;
+}
+
+void EndScreen::loadScene()
+{
+    background = qe::Sprite::create("ending.jpg");
+    digitFrames = cutSheet("number.png", 240, 28, 10, 1, 10, "number.png%d");
+    shareFrames = cutSheet("score_share_btn.png", 256, 64, 4, 1, 4, "score_share_btn.png%d");
+    replayFrames = cutSheet("replay.png", 404, 87, 2, 1, 2, "replay.png%d");
+    menuFrames = cutSheet("menu_game_over.png", 356, 87, 2, 1, 2, "menu_game_over.png%d");
+}
+
+void EndScreen::createScene(int score, int best)
+{
+    GameManager* manager = GameManager::getInstance();
+    const float cx = manager->getOriginX() + manager->getScreenWidth() / 2;
+    const float cy = manager->getOriginY() + manager->getScreenHeight() / 2;
+
+    AndroidPlugin::sendHighScore(score);
+
+    getLayer(0)->addChild(background);
+    background->setPosition(cx, cy);
+
+    scoreNumber = new ITENumber();
+    scoreNumber->createNumber(digitFrames.get(), 0);
+    finalScore = score;
+    scoreNumber->setValue(0);
+    scoreNumber->setPosition(cx, cy + 117);
+    getLayer(2)->addChild(scoreNumber);
+
+    bestNumber = new ITENumber();
+    bestNumber->createNumber(digitFrames.get(), 0);
+    bestNumber->setValue(best);
+    bestNumber->setPosition(cx, cy + 39);
+    getLayer(2)->addChild(bestNumber);
+
+    buttonPanel = qe::Node::create();
+    getLayer(0)->addChild(buttonPanel);
+    buttonPanel->setPosition(cx, cy);
+    captionSprite = addSprite("compare_share_score.png", buttonPanel, -43, -93);
+    SpriteFrameList& share = *shareFrames;
+    shareButton = new ITEButton(frameAt(&share, 0), frameAt(&share, 1));
+    buttonPanel->addChild(shareButton);
+    shareButton->setPosition(108, -47);
+    registerTouch(shareButton, this, BTN_SHARE);
+    leaderboardButton = new ITEButton(frameAt(&share, 2), frameAt(&share, 3));
+    buttonPanel->addChild(leaderboardButton);
+    leaderboardButton->setPosition(108, -128);
+    registerTouch(leaderboardButton, this, BTN_LEADERBOARD);
+    replayButton = new ITEButton(replayFrames.get());
+    buttonPanel->addChild(replayButton);
+    replayButton->setPosition(95, -292);
+    registerTouch(replayButton, this, BTN_REPLAY);
+    menuButton = new ITEButton(menuFrames.get());
+    buttonPanel->addChild(menuButton);
+    menuButton->setPosition(-107, -292);
+    registerTouch(menuButton, this, BTN_MENU);
+
+    starGreen = addSprite("end_star_green.png", getLayer(0), cx - 209, cy + 135);
+    starBlue = addSprite("end_star_blue.png", getLayer(0), cx - 213, cy - 340);
+    starPink = addSprite("end_star_pink.png", getLayer(0), cx + 205, cy - 253);
+
+    // Stands in for the buttons while the picture to share is taken.
+    capturePanel = qe::Node::create();
+    getLayer(0)->addChild(capturePanel);
+    capturePanel->setPosition(cx, cy);
+    glowSprite = addSprite("anh_sang.png", capturePanel, 0, -163);
+    logoSprite = addSprite("game_logo.png", capturePanel, 0, -163);
+    capturePanel->setVisible(false);
+    shareTries = SHARE_TRIES;
+
+    // What the player had before this game's experience is added.
+    const int oldLevel = manager->getLevel();
+    const float oldRatio = manager->getRatioExp();
+    const qe::Color3B colour = MapUtils::getColorByItemType(manager->typeBiggest());
+
+    manager->incExp(score);
+
+    // On the scene itself, so it is drawn above every layer.
+    levelRow = qe::Node::create();
+    addChild(levelRow);
+    levelRow->setPosition(0, 2 * cy - 48);
+
+    emblemFrames = std::unique_ptr<SpriteFrameList>(SpriteUtils::loadResourceData(
+        "itemNew.png", 768, 256, 256, 512, 2, 4, 8, "level_frag.png%d"));
+    newLevel = manager->getLevel();
+    levelEmblem = qe::Sprite::createWithSpriteFrame(frameAt(emblemFrames.get(), newLevel - 1));
+    levelRow->addChild(levelEmblem);
+    levelEmblem->setPositionX(48);
+
+    expFrames = cutSheet("exp.png", 128, 64, 1, 2, 2, "exp.png%d");
+    expBar = new ManaCount();
+    expBar->create(frameAt(expFrames.get(), 1), frameAt(expFrames.get(), 0),
+                   frameAt(expFrames.get(), 1), 0.25f);
+    expBar->setScaleTime(1.0f);
+    levelRow->addChild(expBar);
+    expBar->setValue(oldRatio, true);
+    expBar->setPosition(150, -24);
+    expBar->scheduleUpdate();
+    expBar->setFlash(false, 0.02f);
+
+    if (oldLevel < newLevel) {
+        levelLabel = qe::Label::createWithTTF(LogUtils::getString("level %d", oldLevel),
+                                              LEVEL_FONT, LEVEL_FONT_SIZE);
+        expBar->runAction(qe::Sequence::create({
+            qe::DelayTime::create(0.36f),
+            qe::CallFuncN::create([this](qe::Node* node) { increaseExpLevelUp(node); }),
+        }));
+    } else {
+        levelLabel = qe::Label::createWithTTF(LogUtils::getString("level %d", newLevel),
+                                              LEVEL_FONT, LEVEL_FONT_SIZE);
+        expBar->runAction(qe::Sequence::create({
+            qe::DelayTime::create(0.36f),
+            qe::CallFuncN::create([this](qe::Node* node) { increaseExp(node); }),
+        }));
+        // The last level has no bar to fill.
+        if (newLevel > 5) {
+            expBar->setVisible(false);
+        }
+        levelLabel->setBlendFunc(qe::BlendFunc::ADDITIVE);
+    }
+    levelRow->addChild(levelLabel);
+    levelLabel->setAnchorPoint(qe::Vec2(0, 0.5f));
+    levelLabel->setPosition(96, 15);
+    levelLabel->setColor(colour);
+
+    audio->playEffect("end_game.ogg");
+    updateScore();
+}
+
+void EndScreen::updateScore()
+{
+    const int value = scoreNumber->getValue();
+    if (value >= finalScore) {
+        return;
+    }
+    // Small scores tick up by a few points; large ones arrive in about forty steps.
+    const int range = finalScore < 1000 ? 50 : finalScore / 20;
+    int step = LogUtils::rand() % range + 1;
+    if (value + step > finalScore) {
+        step = finalScore - value;
+    }
+    scoreNumber->setValue(value + step);
+    runAction(qe::Sequence::create({
+        qe::DelayTime::create(0.03f),
+        qe::CallFuncN::create([this](qe::Node*) { updateScore(); }),
+    }));
+}
+
+void EndScreen::increaseExp(qe::Node*)
+{
+    expBar->setValue(GameManager::getInstance()->getRatioExp(), false);
+}
+
+void EndScreen::increaseExpLevelUp(qe::Node*)
+{
+    // The bar fills up from where it stands at one unit per second; the label changes just
+    // after it is full.
+    const float delay = 1 - expBar->getValue() + 0.1f;
+    expBar->setValue(1.0f, false);
+    expBar->runAction(qe::Sequence::create({
+        qe::DelayTime::create(delay),
+        qe::CallFuncN::create([this](qe::Node* node) { finishIncreaseLevelUp(node); }),
+    }));
+    if (newLevel >= 6) {
+        expBar->setVisible(false);
+    }
+}
+
+void EndScreen::finishIncreaseLevelUp(qe::Node*)
+{
+    levelLabel->setString(LogUtils::getString("level up to %d", newLevel));
+    levelEmblem->runAction(qe::RepeatForever::create(qe::Sequence::create({
+        qe::ScaleTo::create(0.5f, 1.1f),
+        qe::ScaleTo::create(0.5f, 0.9f),
+    })));
+    expBar->setValue(0.0f, true);
+    levelLabel->runAction(qe::RepeatForever::create(qe::Sequence::create({
+        qe::FadeOut::create(0.1f),
+        qe::FadeIn::create(0.1f),
+    })));
+    levelLabel->setBlendFunc(qe::BlendFunc::ADDITIVE);
+    levelLabel->setColor(MapUtils::getColorByItemType(GameManager::getInstance()->typeBiggest()));
+}
+
+void EndScreen::onPress(int id, float, float)
+{
+    if (id >= BTN_SHARE && id <= BTN_MENU) {
+        audio->playEffect("btn_click.mp3");
+    }
+}
+
+void EndScreen::onRelease(int id, float, float)
+{
+    switch (id) {
+    case BTN_SHARE:
+        LogUtils::log("EndGame", "Touch at btn FACE");
+        shareFace();
+        break;
+    case BTN_LEADERBOARD:
+        LogUtils::log("EndGame", "Touch at btn GOOGLE");
+        compareScore();
+        break;
+    case BTN_REPLAY:
+        GameManager::getInstance()->restartGame(false);
+        break;
+    case BTN_MENU:
+        GameManager::getInstance()->enterMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void EndScreen::onKeyReleased(int keyCode, qe::Event*)
+{
+    LogUtils::log("EndScreen", "keyCode %d ", keyCode);
+    if (keyCode == qe::KeyCode::BACK) {
+        GameManager::getInstance()->enterMenu();
+    }
+}
+
+void EndScreen::shareFace()
+{
+    --shareTries;
+    if (shareTries < 1) {
+        return;
+    }
+    frameCount = 0;
+    scheduleUpdate();
+    buttonPanel->setVisible(false);
+    capturePanel->setVisible(true);
+}
+
+void EndScreen::update(float)
+{
+    // Counted in frames: the capture must land on a frame drawn with the logo in place.
+    frameCount += 1;
+    if (frameCount == 5) {
+        audio->playEffect("share_score_to_face.mp3");
+        const std::string path = AndroidPlugin::getPicturePath();
+        // The screen may be replaced before the capture reports back; keep it alive till then.
+        retain();
+        qe::ScreenCapture::getInstance().captureNextFrame(
+            path, [this](bool success, const std::string& savedPath) {
+                afterCaptured(success, savedPath);
+                release();
+            });
+        LogUtils::log("EndScreen", "Path = %s", path.c_str());
+    }
+    if (frameCount == 8) {
+        capturePanel->setVisible(false);
+        buttonPanel->setVisible(true);
+    }
+}
+
+void EndScreen::afterCaptured(bool success, const std::string&)
+{
+    if (success) {
+        shareTries = SHARE_TRIES;
+        capturePanel->setVisible(false);
+        buttonPanel->setVisible(true);
+        unscheduleUpdate();
+        AndroidPlugin::shareFace();
+    } else {
+        LogUtils::log("Capture screen failed.");
+        shareFace();
+    }
+}
+
+void EndScreen::compareScore()
+{
+    AndroidPlugin::showHighScore();
+}
+
+ITEButton* EndScreen::getButton(int id) const
+{
+    switch (id) {
+    case BTN_SHARE: return shareButton;
+    case BTN_LEADERBOARD: return leaderboardButton;
+    case BTN_REPLAY: return replayButton;
+    case BTN_MENU: return menuButton;
+    default: return nullptr;
+    }
+}

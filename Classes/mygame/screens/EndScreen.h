@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/IScenePattern.h"
+#include "framework/ITETouchCallback.h"
+#include "framework/SpriteFrameList.h"
+
+class AudioManager;
+class ITEButton;
+class ITENumber;
+class ManaCount;
+
+namespace qe {
+class Event;
+class Label;
+class Node;
+class Sprite;
+}  // namespace qe
+
+/// The screen after every normal game: the score counts up, the best score stands below it,
+/// the score turns into experience with the level's bar (and a level-up display), and four
+/// buttons offer sharing a picture of the result, the leaderboard, a new game and the menu.
+class EndScreen : public IScenePattern, public ITETouchCallback {
+public:
+    enum ButtonId {
+        BTN_SHARE = 0,
+        BTN_LEADERBOARD = 1,
+        BTN_REPLAY = 2,
+        BTN_MENU = 3,
+    };
+
+    EndScreen();
+    ~EndScreen() override;
+
+    /// The most recently constructed end screen.
+    static EndScreen* getInstance();
+
+    void loadScene();
+    /// Builds the screen for a finished game and starts the count; called once.
+    void createScene(int score, int best);
+    using IScenePattern::createScene;
+
+    /// One step of the score count.
+    void updateScore();
+    void increaseExp(qe::Node* node);
+    void increaseExpLevelUp(qe::Node* node);
+    void finishIncreaseLevelUp(qe::Node* node);
+
+    void onPress(int id, float x, float y) override;
+    void onRelease(int id, float x, float y) override;
+    void onKeyReleased(int keyCode, qe::Event* event) override;
+
+    /// Starts taking the picture to share: the buttons give way to the game logo for a few
+    /// frames while the screen is captured.
+    void shareFace();
+    /// Counts the frames of a share in progress.
+    void update(float dt) override;
+    void afterCaptured(bool success, const std::string& path);
+    void compareScore();
+
+    // Read access for tests and tools.
+    ITENumber* getScoreNumber() const { return scoreNumber; }
+    ITENumber* getBestNumber() const { return bestNumber; }
+    int getFinalScore() const { return finalScore; }
+    qe::Label* getLevelLabel() const { return levelLabel; }
+    qe::Sprite* getLevelEmblem() const { return levelEmblem; }
+    ManaCount* getExpBar() const { return expBar; }
+    qe::Node* getLevelRow() const { return levelRow; }
+    qe::Node* getButtonPanel() const { return buttonPanel; }
+    qe::Node* getCapturePanel() const { return capturePanel; }
+    ITEButton* getButton(int id) const;
+    int getNewLevel() const { return newLevel; }
+    int getShareTries() const { return shareTries; }
+    float getFrameCount() const { return frameCount; }
+
+private:
+    AudioManager* audio = nullptr;
+    std::unique_ptr<SpriteFrameList> digitFrames;
+    std::unique_ptr<SpriteFrameList> shareFrames;
+    std::unique_ptr<SpriteFrameList> replayFrames;
+    std::unique_ptr<SpriteFrameList> menuFrames;
+    qe::Sprite* background = nullptr;
+    ITENumber* scoreNumber = nullptr;
+    ITENumber* bestNumber = nullptr;
+    int finalScore = 0;
+    ITEButton* shareButton = nullptr;
+    ITEButton* leaderboardButton = nullptr;
+    ITEButton* replayButton = nullptr;
+    ITEButton* menuButton = nullptr;
+    qe::Sprite* starBlue = nullptr;
+    qe::Sprite* starPink = nullptr;
+    qe::Sprite* starGreen = nullptr;
+    qe::Node* levelRow = nullptr;
+    qe::Sprite* levelEmblem = nullptr;
+    qe::Label* levelLabel = nullptr;
+    ManaCount* expBar = nullptr;
+    int newLevel = 0;
+    qe::Node* buttonPanel = nullptr;
+    qe::Node* capturePanel = nullptr;
+    qe::Sprite* captionSprite = nullptr;
+    float frameCount = 0.0f;
+    qe::Sprite* glowSprite = nullptr;
+    qe::Sprite* logoSprite = nullptr;
+    int shareTries = 5;
+    // The emblem and bar frames cut in createScene; kept with the screen.
+    std::unique_ptr<SpriteFrameList> emblemFrames;
+    std::unique_ptr<SpriteFrameList> expFrames;
+};
