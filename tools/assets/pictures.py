@@ -232,33 +232,41 @@ LOGO_COLOURS = [rgb("#ff5a1a"), rgb("#ffcc1a"), rgb("#3fcf3a"), rgb("#16c8c0"), 
                 rgb("#9a4dff"), rgb("#f0449a"), rgb("#ff7a2a")]
 
 
-def wordmark(size):
-    """'Quintavo' with every letter in one of the kinds' colours."""
-    letters = [widgets.title(ch, size, top=gfx.lighter(LOGO_COLOURS[i], 0.55), bottom=LOGO_COLOURS[i],
-                             outline=rgb("#2a0e55"), outline_w=size // 8, shadow=size / 16)
-               for i, ch in enumerate("Quintavo")]
-    font = gfx._font(size)
-    xs = [0]
-    for ch in "Quintavo":
-        xs.append(xs[-1] + font.getlength(ch))
-    pad = letters[0].shape[1] - font.getlength("Q")
-    w = int(xs[-1] + pad * 2 + 20)
-    h = max(l.shape[0] for l in letters) + 10
-    out = gfx.blank(w, h)
-    for i, l in enumerate(letters):
-        dy = int(4 * math.sin(i * 1.3))
-        gfx.over(out, l, int(xs[i]) + 4, 5 + dy)
-    out = crop(out)
-    # a white outer rim so the logo reads on any background
-    rim = gfx.colorize(np.pad(out, ((6, 6), (6, 6), (0, 0))), (1, 1, 1))
+def wordmark(size, word="Quintavo"):
+    """The game's name, every letter in one of the kinds' colours, with a white rim."""
     from scipy import ndimage
-    a = ndimage.grey_dilation(rim[:, :, 3], size=(9, 9))
-    rim = gfx.solid_from_mask(a, (1, 1, 1))
-    res = gfx.blank(rim.shape[1], rim.shape[0])
-    gfx.over(res, gfx.colorize(gfx.shift(gfx.blur(rim, 3), 0, 4), (0.1, 0, 0.25), 0.5))
-    gfx.over(res, rim)
-    gfx.over(res, out, 6, 6)
-    return res
+    ow = size // 8
+    fill = gfx.text_mask(word, size, 0)
+    outer = gfx.text_mask(word, size, ow)
+    fill = np.pad(fill, ((2 * ow, 2 * ow), (2 * ow, 2 * ow)))[:outer.shape[0], :outer.shape[1]]
+    m = 14
+    fill = np.pad(fill, m)
+    outer = np.pad(outer, m)
+    h, w = fill.shape
+    # letter boundaries from the font's advances (kerning included in the prefixes)
+    font = gfx._font(size)
+    l0 = gfx.ImageDraw.Draw(gfx.Image.new("L", (1, 1))).textbbox((0, 0), word, font=font)[0]
+    x0 = m + 2 * ow + 4 - l0
+    bounds = [x0 + font.getlength(word[:i]) for i in range(len(word) + 1)]
+    cols = np.zeros((w, 3), np.float32)
+    idx = np.clip(np.searchsorted(bounds, np.arange(w) + 0.5) - 1, 0, len(word) - 1)
+    ys = np.nonzero(fill.max(axis=1) > 0.5)[0]
+    top, bot = ys.min(), ys.max()
+    t = np.clip((np.arange(h) - top) / max(bot - top, 1), 0, 1)[:, None, None]
+    light = np.array([gfx.lighter(LOGO_COLOURS[i % len(LOGO_COLOURS)], 0.55) for i in idx], np.float32)
+    mid = np.array([LOGO_COLOURS[i % len(LOGO_COLOURS)] for i in idx], np.float32)
+    colour = light[None] * (1 - t) + mid[None] * t
+    body = np.concatenate([colour * fill[:, :, None], fill[:, :, None]], axis=2)
+    gloss = np.clip(1 - (np.arange(h) - top) / (0.42 * (bot - top)), 0, 1)[:, None] * (np.arange(h) >= top)[:, None]
+    ink = gfx.solid_from_mask(outer, rgb("#2a0e55"))
+    rim = gfx.solid_from_mask(ndimage.grey_dilation(outer, size=(11, 11)), (1, 1, 1))
+    out = gfx.blank(w, h)
+    gfx.over(out, gfx.colorize(gfx.shift(gfx.blur(rim, 3), 0, 5), (0.1, 0, 0.25), 0.55))
+    gfx.over(out, rim)
+    gfx.over(out, ink)
+    gfx.over(out, body)
+    gfx.over(out, gfx.solid_from_mask(fill * gloss * 0.4, (1, 1, 1)))
+    return crop(out)
 
 
 def game_logo():
@@ -332,6 +340,11 @@ def emblem(level):
         light, mid, dark = rgb("#fff6b0"), rgb("#ffc21a") if level == 7 else rgb("#c0c8ff"), rgb("#8a4a00")
     def paint(ctx):
         c = s / 2
+        # drawn at 0.85 so that the end screen, which centres it 48 units below the top edge,
+        # shows it whole
+        ctx.translate(c, c)
+        ctx.scale(0.85, 0.85)
+        ctx.translate(-c, -c)
         gfx.star_path(ctx, c, c, 60, 52, 14, round_=0.25)
         ctx.set_source_rgb(*rgb("#2a0e55"))
         ctx.fill()
@@ -346,9 +359,9 @@ def emblem(level):
         ctx.stroke()
     out = gfx.draw(s, s, paint)
     if level <= 6:
-        icon = gfx.resize(items.plain(LEVEL_TYPE[level - 1]), 50, 50)
+        icon = gfx.resize(items.plain(LEVEL_TYPE[level - 1]), 44, 44)
         gfx.over_center(out, gfx.opacity(icon, 0.45), 64, 56)
-    n = gfx.text_fit(str(level), 70, 62, 66, top=rgb("#ffffff"), bottom=rgb("#ffe27a"),
+    n = gfx.text_fit(str(level), 60, 54, 58, top=rgb("#ffffff"), bottom=rgb("#ffe27a"),
                      outline=rgb("#2a0e55"), outline_w=5, shadow=2)
     gfx.over_center(out, n, 64, 66)
     return out
@@ -357,9 +370,8 @@ def emblem(level):
 def score_eat(text, colour):
     w, h = 64, 32
     out = gfx.blank(w, h)
-    t = gfx.text_fit(text, w - 2, h - 2, 30, top=(1, 1, 1), bottom=gfx.lighter(colour, 0.2),
-                     outline=gfx.darker(colour, 0.15), outline_w=2, shadow=0, shine=False,
-                     glow_color=colour, glow_sigma=2)
+    t = gfx.text_fit(text, w - 1, h - 1, 40, top=(1, 1, 1), bottom=gfx.lighter(colour, 0.3),
+                     outline=gfx.darker(colour, 0.1), outline_w=2, shadow=0, shine=False)
     gfx.over_center(out, t, w / 2, h / 2)
     return out
 
