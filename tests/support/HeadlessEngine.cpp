@@ -11,6 +11,7 @@
 #include "qe/GLView.h"
 #include "qe/Scene.h"
 #include "qe/Settings.h"
+#include "qe/Texture2D.h"
 
 namespace qetest {
 
@@ -117,6 +118,41 @@ qe::Color4B pixelAt(const qe::platform::Image& image, int x, int yFromBottom) {
     const uint8_t* p =
         &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
     return qe::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+::testing::AssertionResult colorNear(const qe::Color4B& actual, const qe::Color4B& expected,
+                                     int tolerance) {
+    const auto near = [tolerance](uint8_t a, uint8_t b) {
+        return std::abs(int(a) - int(b)) <= tolerance;
+    };
+    if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
+        near(actual.a, expected.a)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << ::testing::PrintToString(actual) << " is not within " << tolerance << " of "
+           << ::testing::PrintToString(expected);
+}
+
+qe::Texture2D* makeTexture(int width, int height,
+                           const std::function<qe::Color4B(int x, int y)>& colourAt) {
+    ensureEngine();
+    std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const qe::Color4B c = colourAt(x, y);
+            uint8_t* p = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    return qe::Texture2D::createWithPixels(pixels.data(), width, height);
+}
+
+qe::Texture2D* makeTexture(int width, int height, const qe::Color4B& colour) {
+    return makeTexture(width, height, [colour](int, int) { return colour; });
 }
 
 }  // namespace qetest
