@@ -363,7 +363,8 @@ def music():
     echo = np.zeros(L)
     echo[d:] = mel[:-d] * 0.06
     mix += echo
-    mix = np.tanh(mix * 1.6) / np.tanh(1.6)
+    # gentle saturation only: the sections keep their loudness differences
+    mix = np.tanh(mix * 0.9) / np.tanh(0.9)
     return fade(normalize(mix, 0.9), 0.01, 2.0)
 
 
