@@ -1,0 +1,95 @@
+#pragma once
+
+#include "qe/Sprite.h"
+#include "qe/Vec2.h"
+
+namespace qe {
+class SpriteFrame;
+}
+
+/// One glowing particle of a burst (KTParticalEffect): a sprite with its own physics and
+/// twinkle, moved by its per-frame update. Positions are in the burst's own coordinates.
+///
+/// Modes: normal (fly and shrink until below the minimum scale), delay (fly at half speed
+/// until the delay runs out), black hole (orbit the burst's hole, shrink and vanish) and fall
+/// (drop onto a floor line, spin and switch off).
+class Emitter : public qe::Sprite {
+public:
+    /// Time factor of the normal, delay and early black-hole modes.
+    static constexpr float scaleTime = 1.35f;
+
+    enum UpdateMode { MODE_NORMAL = 0, MODE_DELAY = 1, MODE_BLACK_HOLE = 2, MODE_FALL_LAND = 3 };
+
+    /// A new particle showing the frame (an empty sprite without one), autoreleased.
+    static Emitter* createSprite(qe::SpriteFrame* frame);
+
+    void setPositionVelocity(float vx, float vy, float ax, float ay);
+    /// Only the twinkle speed v is used; the colour arguments are ignored.
+    void setColorVelocity(float r, float g, float b, float v);
+    /// Also records the sprite's present scale as the current scale.
+    void setScaleVelocity(float v, float minimum);
+    /// Starts the delay mode for delay seconds (of burst time) and the per-frame update.
+    void kick(float delay);
+    void setLandData(float y);
+    /// The hole (x, y, strength) stays owned by the burst; the particle keeps a reference.
+    void setBlackHoleData(const qe::Vec3* hole);
+    /// Switches to falling, if a floor was handed over.
+    void setUpdateFallLand();
+    /// Switches to the black hole, if one was handed over.
+    void setUpdateBlackHole();
+    /// Stops updating and hides; the particle stays a child of its burst for reuse.
+    void off();
+    void setNodeVisible(bool visible);
+
+    void update(float dt) override;
+
+    int getUpdateMode() const { return updateMode; }
+    int getPassCount() const { return passCount; }
+    bool hasLandData() const { return hasLand; }
+    bool hasBlackHoleData() const { return hasBlackHole; }
+    float getLandHeight() const { return landHeight; }
+    float getVelocityX() const { return vx; }
+    float getVelocityY() const { return vy; }
+    float getAccelerationX() const { return ax; }
+    float getAccelerationY() const { return ay; }
+    float getOpacityVelocity() const { return opacityVelocity; }
+    float getCurrentScale() const { return currentScale; }
+    float getMinimumScale() const { return minScale; }
+    /// The pull factor of the last black-hole step (after the limit).
+    double getPull() const { return pull; }
+
+private:
+    void stepNormal(float dt);
+    void stepDelay(float dt);
+    void updateBlackHole(float dt);
+    /// One black-hole step; false once the particle has switched off.
+    bool stepBlackHole(float h);
+    void stepFall(float dt);
+    void twinkle(float dt);
+    void moveFull(float dt);
+    void applyScale(float dt);
+
+    float delayTime = 0.0f;
+    const qe::Vec3* blackHole = nullptr;
+    float landHeight = 0.0f;
+    bool hasBlackHole = false;
+    bool hasLand = false;
+    int updateMode = MODE_NORMAL;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    float d2 = 0.0f;
+    // Kept in double: close to the hole the unlimited factor is far beyond a float's range.
+    double pull = 0.0;
+    int passCount = 0;
+    float nextX = 0.0f;
+    float nextY = 0.0f;
+    float vx = 0.0f;
+    float vy = 0.0f;
+    float ax = 0.0f;
+    float ay = 0.0f;
+    float opacityVelocity = 0.0f;
+    float opacityPhase = 127.5f;
+    float scaleVelocity = 0.0f;
+    float minScale = 0.0f;
+    float currentScale = 1.0f;
+};

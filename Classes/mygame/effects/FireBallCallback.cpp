@@ -1,0 +1,3 @@
+#include "mygame/effects/FireBallCallback.h"
+
+void FireBallCallback::onReachTarget(float, float) {}
