@@ -1,0 +1,305 @@
+#include "CommandLine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+struct OptionInfo {
+    const char* name;
+    bool takesValue;
+};
+
+const OptionInfo OPTIONS[] = {
+    {"--help", false},      {"--version", false},   {"--headless", false}, {"--mute", false},
+    {"--size", true},       {"--frames", true},     {"--dt", true},        {"--time", true},
+    {"--data-dir", true},   {"--assets", true},     {"--input", true},     {"--screenshot", true},
+    {"--trace", true},      {"--scene", true},
+};
+
+const OptionInfo* findOption(const std::string& name) {
+    for (const OptionInfo& option : OPTIONS) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// A whole decimal integer, optionally negative; no '+', no spaces, no trailing text.
+template <typename Int>
+bool parseInteger(const std::string& text, Int& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseNonNegative(const std::string& text, long& out) {
+    return parseInteger(text, out) && out >= 0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A file can be created at path: its folder exists and is writable, and path is not a folder.
+bool isWritableFilePath(const std::string& path) {
+    if (path.empty() || path.back() == '/' || isDirectory(path)) {
+        return false;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    return isDirectory(dir) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool parseScene(const std::string& text) {
+    if (text == "menu" || text == "game" || text == "tutorial") {
+        return true;
+    }
+    if (text.compare(0, 4, "end:") != 0) {
+        return false;
+    }
+    const std::size_t colon = text.find(':', 4);
+    if (colon == std::string::npos) {
+        return false;
+    }
+    int32_t score = 0;
+    int32_t best = 0;
+    return parseInteger(text.substr(4, colon - 4), score) &&
+           parseInteger(text.substr(colon + 1), best);
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Exactly `width` digits at text[pos...].
+bool digitsAt(const std::string& text, std::size_t pos, std::size_t width, int& out) {
+    out = 0;
+    for (std::size_t i = pos; i < pos + width; ++i) {
+        if (i >= text.size() || text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
+    // YYYY-MM-DDTHH:MM
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || !digitsAt(text, 0, 4, year) || !digitsAt(text, 5, 2, month) ||
+        !digitsAt(text, 8, 2, day) || !digitsAt(text, 11, 2, hour) ||
+        !digitsAt(text, 14, 2, minute)) {
+        return false;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59) {
+        return false;
+    }
+    int yearDay = day - 1;
+    for (int m = 1; m < month; ++m) {
+        yearDay += daysInMonth(year, m);
+    }
+    out.yearDay = yearDay;
+    out.hour = hour;
+    out.minute = minute;
+    return true;
+}
+
+bool CommandLine::fail(const std::string& message) {
+    m_error = message;
+    return false;
+}
+
+CommandLine::Outcome CommandLine::parse(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string name = arg;
+        std::string value;
+        bool hasInlineValue = false;
+        const std::size_t equals = arg.find('=');
+        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+            hasInlineValue = true;
+        }
+        const OptionInfo* option = findOption(name);
+        if (option == nullptr) {
+            fail(arg.compare(0, 1, "-") == 0 ? "unknown option '" + name + "' (see --help)"
+                                             : "unexpected argument '" + arg + "' (see --help)");
+            return Outcome::Error;
+        }
+        if (!option->takesValue) {
+            if (hasInlineValue) {
+                fail(name + " takes no value");
+                return Outcome::Error;
+            }
+        } else if (!hasInlineValue) {
+            if (i + 1 >= args.size()) {
+                fail(name + " needs a value (see --help)");
+                return Outcome::Error;
+            }
+            value = args[++i];
+        }
+        if (name == "--help") {
+            return Outcome::Help;
+        }
+        if (name == "--version") {
+            return Outcome::Version;
+        }
+        if (!applyOption(name, value)) {
+            return Outcome::Error;
+        }
+    }
+    if (!checkAfterParsing()) {
+        return Outcome::Error;
+    }
+    return Outcome::Run;
+}
+
+bool CommandLine::applyOption(const std::string& name, const std::string& value) {
+    if (name == "--headless") {
+        m_config.headless = true;
+    } else if (name == "--mute") {
+        m_config.mute = true;
+    } else if (name == "--size") {
+        const std::size_t x = value.find('x');
+        int width = 0;
+        int height = 0;
+        if (x == std::string::npos || !parseInteger(value.substr(0, x), width) ||
+            !parseInteger(value.substr(x + 1), height) || width < 1 || height < 1 ||
+            width > 16384 || height > 16384) {
+            return fail("--size: expected WxH with whole numbers from 1 to 16384, got '" + value +
+                        "'");
+        }
+        m_config.width = width;
+        m_config.height = height;
+        m_config.sizeGiven = true;
+    } else if (name == "--frames") {
+        if (!parseNonNegative(value, m_config.frames)) {
+            return fail("--frames: expected a whole number of frames (0 or more), got '" + value +
+                        "'");
+        }
+    } else if (name == "--dt") {
+        double dt = 0.0;
+        const char* end = value.data() + value.size();
+        const std::from_chars_result result = std::from_chars(value.data(), end, dt);
+        if (value.empty() || result.ec != std::errc() || result.ptr != end ||
+            !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
+            return fail("--dt: expected seconds per frame, more than 0 and at most 1, got '" +
+                        value + "'");
+        }
+        m_config.fixedDt = dt;
+        m_dtGiven = true;
+    } else if (name == "--time") {
+        if (!parseTime(value, m_time)) {
+            return fail("--time: expected a real date and time as YYYY-MM-DDTHH:MM, got '" +
+                        value + "'");
+        }
+        m_hasTime = true;
+    } else if (name == "--data-dir") {
+        if (value.empty()) {
+            return fail("--data-dir: expected a folder");
+        }
+        m_config.dataDir = value;
+    } else if (name == "--assets") {
+        if (!isDirectory(value)) {
+            return fail("--assets: '" + value + "' is not a folder");
+        }
+        m_config.assetsDir = value;
+    } else if (name == "--input") {
+        if (value.empty()) {
+            return fail("--input: expected a file");
+        }
+        m_inputPath = value;
+    } else if (name == "--screenshot") {
+        const std::size_t colon = value.find(':');
+        long frame = 0;
+        if (colon == std::string::npos || !parseNonNegative(value.substr(0, colon), frame) ||
+            colon + 1 == value.size()) {
+            return fail("--screenshot: expected FRAME:PATH, got '" + value + "'");
+        }
+        const std::string path = value.substr(colon + 1);
+        if (!isWritableFilePath(path)) {
+            return fail("--screenshot: cannot write '" + path + "'");
+        }
+        m_config.screenshots.push_back({frame, path});
+    } else if (name == "--trace") {
+        if (value.empty()) {
+            return fail("--trace: expected a file or '-'");
+        }
+        if (value != "-" && !isWritableFilePath(value)) {
+            return fail("--trace: cannot write '" + value + "'");
+        }
+        m_config.tracePath = value;
+    } else if (name == "--scene") {
+        if (!parseScene(value)) {
+            return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, got '" + value +
+                        "'");
+        }
+        m_scene = value;
+    }
+    return true;
+}
+
+bool CommandLine::checkAfterParsing() {
+    if (m_config.assetsDir.empty()) {
+        m_config.assetsDir = QUINTAVO_RESOURCE_DIR;
+    }
+    if (m_config.headless && !m_dtGiven) {
+        m_config.fixedDt = 1.0 / 60.0;
+    }
+    if (m_config.frames >= 0) {
+        for (const qe::AppConfig::Screenshot& shot : m_config.screenshots) {
+            if (shot.frame >= m_config.frames) {
+                return fail("--screenshot: frame " + std::to_string(shot.frame) +
+                            " is never drawn with --frames " + std::to_string(m_config.frames));
+            }
+        }
+    }
+    return true;
+}
+
+std::string CommandLine::version() { return std::string("quintavo ") + QUINTAVO_VERSION; }
+
+std::string CommandLine::usage() {
+    return "usage: quintavo [options]\n"
+           "\n"
+           "Plays Quintavo in a window, or headless for tests, replays and screenshots.\n"
+           "\n"
+           "  --help                   this text, then exit\n"
+           "  --version                the version, then exit\n"
+           "  --headless               no window and no display: offscreen GL, dummy audio\n"
+           "  --size WxH               screen size in pixels (default 540x960; windowed:\n"
+           "                           scaled down to fit the display)\n"
+           "  --frames N               run N frames, then quit with status 0\n"
+           "  --dt S                   fixed frame time in seconds (headless default 1/60;\n"
+           "                           windowed default: the wall clock)\n"
+           "  --time YYYY-MM-DDTHH:MM  the local time the game reads for its random seeds\n"
+           "  --data-dir DIR           where the settings are stored\n"
+           "  --assets DIR             the resource folder\n"
+           "  --input FILE             replay the events of an input script\n"
+           "  --screenshot FRAME:PATH  save frame FRAME as a PNG after drawing it (repeatable)\n"
+           "  --trace FILE             write the JSON Lines trace to FILE ('-' = stdout)\n"
+           "  --mute                   start with the audio muted (settings unchanged)\n"
+           "  --scene NAME             start on menu, game, tutorial or end:SCORE:BEST\n"
+           "                           instead of the splash\n"
+           "\n"
+           "Keys: Escape or Backspace = back, '+' or '=' = faster, '0' = normal speed.\n"
+           "Bad input exits with status 2.\n";
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qe/Application.h"
+#include "qe/LocalTime.h"
+
+/// The `quintavo` command line: every option of the desktop executable, parsed into the
+/// engine's AppConfig plus what only the game and the host need (start screen, input script,
+/// fixed local time).
+class CommandLine {
+public:
+    enum class Outcome {
+        Run,      ///< start the game with the parsed options
+        Help,     ///< print usage() and exit 0
+        Version,  ///< print version() and exit 0
+        Error,    ///< print getError() on stderr and exit 2
+    };
+
+    /// Parses the arguments after the program name. Options are taken in order; the first
+    /// error stops parsing. Both "--opt value" and "--opt=value" are accepted.
+    Outcome parse(const std::vector<std::string>& args);
+
+    const qe::AppConfig& getConfig() const { return m_config; }
+    /// "" for the splash, else "menu", "game", "tutorial" or "end:SCORE:BEST".
+    const std::string& getScene() const { return m_scene; }
+    /// The input script to replay ("" for none).
+    const std::string& getInputPath() const { return m_inputPath; }
+    bool hasFixedTime() const { return m_hasTime; }
+    const qe::LocalTime& getFixedTime() const { return m_time; }
+    /// One line, without the program name or a line feed.
+    const std::string& getError() const { return m_error; }
+
+    static std::string usage();
+    static std::string version();
+
+    /// "YYYY-MM-DDTHH:MM" with a real calendar date to the local time the game reads.
+    static bool parseTime(const std::string& text, qe::LocalTime& out);
+
+private:
+    bool fail(const std::string& message);
+    bool applyOption(const std::string& name, const std::string& value);
+    bool checkAfterParsing();
+
+    qe::AppConfig m_config;
+    bool m_dtGiven = false;
+    std::string m_scene;
+    std::string m_inputPath;
+    bool m_hasTime = false;
+    qe::LocalTime m_time;
+    std::string m_error;
+};

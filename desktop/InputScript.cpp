@@ -1,0 +1,256 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "qe/FileUtils.h"
+
+namespace {
+
+using Kind = qe::InputQueue::Kind;
+using TouchPoint = qe::InputQueue::TouchPoint;
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseCoordinate(const std::string& text, float& out) {
+    double value = 0.0;
+    if (!parseNumber(text, value) || !std::isfinite(value) || std::fabs(value) > 1e6) {
+        return false;
+    }
+    out = float(value);
+    return true;
+}
+
+bool parseKind(const std::string& word, Kind& kind) {
+    if (word == "began") {
+        kind = Kind::TouchesBegan;
+    } else if (word == "moved") {
+        kind = Kind::TouchesMoved;
+    } else if (word == "ended") {
+        kind = Kind::TouchesEnded;
+    } else if (word == "cancelled") {
+        kind = Kind::TouchesCancelled;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// One line's parse: the events it expands to, or a reason.
+class LineParser {
+public:
+    explicit LineParser(std::vector<InputScript::Event>& out) : m_out(out) {}
+
+    bool parse(const std::vector<std::string>& words, std::string& reason) {
+        unsigned long frame = 0;
+        if (!parseNumber(words[0], frame)) {
+            reason = "expected a frame number (0 or more), got '" + words[0] + "'";
+            return false;
+        }
+        if (words.size() < 2) {
+            reason = "missing the event after the frame number";
+            return false;
+        }
+        const std::string& what = words[1];
+        Kind kind;
+        if (parseKind(what, kind)) {
+            return parseBatch(frame, kind, words, reason);
+        }
+        if (what == "key") {
+            return parseKey(frame, words, reason);
+        }
+        if (what == "drag") {
+            return parseDrag(frame, words, reason);
+        }
+        reason = "unknown event '" + what +
+                 "' (expected began, moved, ended, cancelled, key or drag)";
+        return false;
+    }
+
+private:
+    static bool parseId(const std::string& word, int& id, std::string& reason) {
+        if (!parseNumber(word, id) || id < 0) {
+            reason = "expected a touch id (0 or more), got '" + word + "'";
+            return false;
+        }
+        return true;
+    }
+
+    static bool parsePoint(const std::string& x, const std::string& y, qe::Vec2& point,
+                           std::string& reason) {
+        if (!parseCoordinate(x, point.x) || !parseCoordinate(y, point.y)) {
+            reason = "expected coordinates X Y, got '" + x + " " + y + "'";
+            return false;
+        }
+        return true;
+    }
+
+    bool parseBatch(unsigned long frame, Kind kind, const std::vector<std::string>& words,
+                    std::string& reason) {
+        if (words.size() < 5 || (words.size() - 2) % 3 != 0) {
+            reason = "'" + words[1] + "' needs touches as ID X Y [ID X Y ...]";
+            return false;
+        }
+        InputScript::Event event;
+        event.frame = frame;
+        event.kind = kind;
+        for (std::size_t i = 2; i < words.size(); i += 3) {
+            TouchPoint touch{0, qe::Vec2()};
+            if (!parseId(words[i], touch.id, reason) ||
+                !parsePoint(words[i + 1], words[i + 2], touch.location, reason)) {
+                return false;
+            }
+            for (const TouchPoint& other : event.touches) {
+                if (other.id == touch.id) {
+                    reason = "touch id " + words[i] + " appears twice in one batch";
+                    return false;
+                }
+            }
+            event.touches.push_back(touch);
+        }
+        m_out.push_back(std::move(event));
+        return true;
+    }
+
+    bool parseKey(unsigned long frame, const std::vector<std::string>& words,
+                  std::string& reason) {
+        int code = 0;
+        if (words.size() != 3 || !parseNumber(words[2], code) || code < 0) {
+            reason = "'key' needs one key code (0 or more)";
+            return false;
+        }
+        InputScript::Event pressed;
+        pressed.frame = frame;
+        pressed.kind = Kind::KeyPressed;
+        pressed.keyCode = code;
+        InputScript::Event released = pressed;
+        released.kind = Kind::KeyReleased;
+        m_out.push_back(pressed);
+        m_out.push_back(released);
+        return true;
+    }
+
+    bool parseDrag(unsigned long frame, const std::vector<std::string>& words,
+                   std::string& reason) {
+        if (words.size() < 7 || (words.size() - 3) % 2 != 0) {
+            reason = "'drag' needs ID X1 Y1 X2 Y2 [X3 Y3 ...] (two points or more)";
+            return false;
+        }
+        int id = 0;
+        if (!parseId(words[2], id, reason)) {
+            return false;
+        }
+        std::vector<qe::Vec2> points;
+        for (std::size_t i = 3; i < words.size(); i += 2) {
+            qe::Vec2 point;
+            if (!parsePoint(words[i], words[i + 1], point, reason)) {
+                return false;
+            }
+            points.push_back(point);
+        }
+        // Began at the first point, one moved per frame through the others, and the touch
+        // ends where it last moved, one frame later.
+        auto add = [&](unsigned long at, Kind kind, const qe::Vec2& point) {
+            InputScript::Event event;
+            event.frame = at;
+            event.kind = kind;
+            event.touches.push_back({id, point});
+            m_out.push_back(std::move(event));
+        };
+        add(frame, Kind::TouchesBegan, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            add(frame + i, Kind::TouchesMoved, points[i]);
+        }
+        add(frame + points.size(), Kind::TouchesEnded, points.back());
+        return true;
+    }
+
+    std::vector<InputScript::Event>& m_out;
+};
+
+}  // namespace
+
+bool InputScript::load(const std::string& path, std::string& error) {
+    std::string text;
+    if (!qe::FileUtils::getInstance().readFile(path, text)) {
+        m_events.clear();
+        m_next = 0;
+        error = path + ": cannot read the input script";
+        return false;
+    }
+    return parse(text, path, error);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
+    std::vector<Event> events;
+    LineParser parser(events);
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) {
+            line.erase(hash);
+        }
+        const std::vector<std::string> words = splitWords(line);
+        if (words.empty()) {
+            continue;
+        }
+        std::string reason;
+        if (!parser.parse(words, reason)) {
+            m_events.clear();
+            m_next = 0;
+            error = name + ":" + std::to_string(lineNumber) + ": " + reason;
+            return false;
+        }
+    }
+    // Drags reach into later frames; a stable sort keeps file order within each frame.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    m_events = std::move(events);
+    m_next = 0;
+    return true;
+}
+
+void InputScript::beforeFrame(unsigned long frame) {
+    qe::InputQueue& queue = qe::InputQueue::getInstance();
+    while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
+        const Event& event = m_events[m_next++];
+        switch (event.kind) {
+            case Kind::KeyPressed: queue.pushKey(event.keyCode, true); break;
+            case Kind::KeyReleased: queue.pushKey(event.keyCode, false); break;
+            default: queue.pushTouches(event.kind, event.touches); break;
+        }
+    }
+}

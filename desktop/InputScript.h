@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qe/Application.h"
+#include "qe/InputQueue.h"
+
+/// A recorded stream of touches and keys replayed into the engine's input queue: each event
+/// reaches the queue at the start of its frame, events of one frame in file order.
+///
+/// The text format, one event per line ('#' starts a comment):
+///   FRAME began|moved|ended|cancelled ID X Y [ID X Y ...]   one touch batch
+///   FRAME key CODE                                          pressed, then released
+///   FRAME drag ID X1 Y1 X2 Y2 [X3 Y3 ...]                   began at the first point, one
+///                                                           moved per frame through the rest,
+///                                                           ended at the last one a frame later
+class InputScript : public qe::FrameFeeder {
+public:
+    struct Event {
+        unsigned long frame = 0;
+        qe::InputQueue::Kind kind = qe::InputQueue::Kind::TouchesBegan;
+        std::vector<qe::InputQueue::TouchPoint> touches;
+        int keyCode = 0;
+    };
+
+    /// Reads and parses a script file. On failure error is "FILE:LINE: reason" (or "FILE: reason"
+    /// when it cannot be read) and the script is left empty.
+    bool load(const std::string& path, std::string& error);
+    /// Parses script text; name stands for the file in error messages.
+    bool parse(const std::string& text, const std::string& name, std::string& error);
+
+    /// The expanded events, ordered by frame (file order within a frame).
+    const std::vector<Event>& getEvents() const { return m_events; }
+
+    /// Pushes every event of this frame (and any of earlier frames not yet sent) into the queue.
+    void beforeFrame(unsigned long frame) override;
+
+private:
+    std::vector<Event> m_events;
+    std::size_t m_next = 0;
+};

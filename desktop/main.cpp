@@ -1,0 +1,40 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "InputScript.h"
+#include "mygame/shell/QuintavoApp.h"
+#include "qe/Application.h"
+#include "qe/LocalTime.h"
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    switch (commandLine.parse(args)) {
+        case CommandLine::Outcome::Help: std::fputs(CommandLine::usage().c_str(), stdout); return 0;
+        case CommandLine::Outcome::Version:
+            std::printf("%s\n", CommandLine::version().c_str());
+            return 0;
+        case CommandLine::Outcome::Error:
+            std::fprintf(stderr, "quintavo: %s\n", commandLine.getError().c_str());
+            return 2;
+        case CommandLine::Outcome::Run: break;
+    }
+
+    InputScript script;
+    if (!commandLine.getInputPath().empty()) {
+        std::string error;
+        if (!script.load(commandLine.getInputPath(), error)) {
+            std::fprintf(stderr, "quintavo: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (commandLine.hasFixedTime()) {
+        qe::LocalTime::setFixed(commandLine.getFixedTime());
+    }
+
+    QuintavoApp app;
+    app.setStartScene(commandLine.getScene());
+    return qe::runApplication(app, commandLine.getConfig(), &script);
+}

@@ -1,0 +1,347 @@
+#include "qe/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "Platform.h"
+#include "qe/AudioPlayer.h"
+#include "qe/Director.h"
+#include "qe/FileUtils.h"
+#include "qe/GLView.h"
+#include "qe/InputQueue.h"
+#include "qe/KeyCode.h"
+#include "qe/ScreenCapture.h"
+#include "qe/Settings.h"
+#include "qe/Trace.h"
+
+// The desktop host: brings the services up, translates SDL's events into the engine's input
+// queue and runs the frame loop. All SDL event handling of the engine lives in this file.
+
+namespace qe {
+
+namespace {
+
+// A wall-clock frame longer than this (a stalled window, a debugger) counts as this long, so the
+// game never jumps ahead by seconds at once.
+constexpr double MAX_WALL_CLOCK_DT = 0.25;
+
+int engineKeyCode(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: return KeyCode::BACK;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: return KeyCode::SPEED_UP;
+        case SDLK_0:
+        case SDLK_KP_0: return KeyCode::SPEED_RESET;
+        default: return KeyCode::NONE;
+    }
+}
+
+// SDL's events, turned into the engine's touches and keys and the app's life cycle.
+class EventPump {
+public:
+    enum class Result { Continue, Quit };
+
+    explicit EventPump(AppHooks& hooks) : m_hooks(hooks) {}
+
+    bool isInBackground() const { return m_background; }
+
+    Result pump() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (handle(event) == Result::Quit) {
+                return Result::Quit;
+            }
+        }
+        return Result::Continue;
+    }
+
+    // While minimised nothing runs; wait for the window to come back (or the app to quit).
+    Result waitWhileInBackground() {
+        while (m_background) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 200) && handle(event) == Result::Quit) {
+                return Result::Quit;
+            }
+        }
+        return Result::Continue;
+    }
+
+private:
+    Result handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: return Result::Quit;
+            case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
+            case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    enterBackground();
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    enterForeground();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
+            case SDL_MOUSEMOTION: mouseMotion(event.motion); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: finger(event.tfinger); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: key(event.key); break;
+            default: break;
+        }
+        return Result::Continue;
+    }
+
+    void enterBackground() {
+        if (m_background) {
+            return;
+        }
+        m_background = true;
+        m_hooks.onEnterBackground();
+        Settings::getInstance().flush();
+    }
+
+    void enterForeground() {
+        if (!m_background) {
+            return;
+        }
+        m_background = false;
+        m_hooks.onEnterForeground();
+    }
+
+    static GLView* view() { return Director::getInstance().getOpenGLView(); }
+
+    static void pushTouch(InputQueue::Kind kind, int id, float px, float py) {
+        GLView* glView = view();
+        if (glView == nullptr) {
+            return;
+        }
+        InputQueue::getInstance().pushTouches(kind, {{id, glView->convertPixelToDesign(px, py)}});
+    }
+
+    // The left mouse button is touch 0. Mouse events SDL makes up from touches are ignored: the
+    // finger events themselves arrive as well.
+    void mouseButton(const SDL_MouseButtonEvent& button) {
+        if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) {
+            return;
+        }
+        if (button.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown) {
+            m_mouseDown = true;
+            pushTouch(InputQueue::Kind::TouchesBegan, 0, float(button.x), float(button.y));
+        } else if (button.type == SDL_MOUSEBUTTONUP && m_mouseDown) {
+            m_mouseDown = false;
+            pushTouch(InputQueue::Kind::TouchesEnded, 0, float(button.x), float(button.y));
+        }
+    }
+
+    void mouseMotion(const SDL_MouseMotionEvent& motion) {
+        if (m_mouseDown && motion.which != SDL_TOUCH_MOUSEID) {
+            pushTouch(InputQueue::Kind::TouchesMoved, 0, float(motion.x), float(motion.y));
+        }
+    }
+
+    // Fingers are touches 1, 2, ...: each new finger takes the smallest id not in use.
+    void finger(const SDL_TouchFingerEvent& finger) {
+        GLView* glView = view();
+        if (glView == nullptr) {
+            return;
+        }
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(glView->getPlatformHandle()), &w, &h);
+        const float px = finger.x * float(w);
+        const float py = finger.y * float(h);
+        auto found = m_fingers.find(finger.fingerId);
+        if (finger.type == SDL_FINGERDOWN) {
+            if (found != m_fingers.end()) {
+                return;
+            }
+            int id = 1;
+            while (std::any_of(m_fingers.begin(), m_fingers.end(),
+                               [id](const auto& entry) { return entry.second == id; })) {
+                ++id;
+            }
+            m_fingers[finger.fingerId] = id;
+            pushTouch(InputQueue::Kind::TouchesBegan, id, px, py);
+            return;
+        }
+        if (found == m_fingers.end()) {
+            return;
+        }
+        const int id = found->second;
+        if (finger.type == SDL_FINGERMOTION) {
+            pushTouch(InputQueue::Kind::TouchesMoved, id, px, py);
+        } else {
+            m_fingers.erase(found);
+            pushTouch(InputQueue::Kind::TouchesEnded, id, px, py);
+        }
+    }
+
+    static void key(const SDL_KeyboardEvent& key) {
+        if (key.repeat != 0) {
+            return;
+        }
+        const int code = engineKeyCode(key.keysym.sym);
+        if (code != KeyCode::NONE) {
+            InputQueue::getInstance().pushKey(code, key.type == SDL_KEYDOWN);
+        }
+    }
+
+    AppHooks& m_hooks;
+    bool m_background = false;
+    bool m_mouseDown = false;
+    std::map<SDL_FingerID, int> m_fingers;
+};
+
+// The screenshots the command line asked for, and what became of them.
+class Screenshots {
+public:
+    explicit Screenshots(const std::vector<AppConfig::Screenshot>& requests)
+        : m_requests(requests) {}
+
+    void requestFor(unsigned long frame) {
+        for (const AppConfig::Screenshot& shot : m_requests) {
+            if (shot.frame >= 0 && static_cast<unsigned long>(shot.frame) == frame) {
+                ScreenCapture::getInstance().captureNextFrame(
+                    shot.path, [this](bool ok, const std::string& path) {
+                        ++m_answered;
+                        if (!ok) {
+                            ++m_failed;
+                            std::fprintf(stderr, "quintavo: cannot save the screenshot %s\n",
+                                         path.c_str());
+                        }
+                    });
+            }
+        }
+    }
+
+    // Every screenshot asked for must exist at the end: a failed save or a frame never drawn
+    // (the app ended first) is an error of the run.
+    bool allSaved() const {
+        const std::size_t notTaken = m_requests.size() - std::min(m_requests.size(), m_answered);
+        if (notTaken > 0) {
+            std::fprintf(stderr, "quintavo: %zu screenshot(s) not taken: their frames were never "
+                                 "drawn\n", notTaken);
+        }
+        return m_failed == 0 && notTaken == 0;
+    }
+
+private:
+    const std::vector<AppConfig::Screenshot>& m_requests;
+    std::size_t m_answered = 0;
+    std::size_t m_failed = 0;
+};
+
+void sleepUntil(double deadline) {
+    const double remaining = deadline - platform::monotonicSeconds();
+    if (remaining > 0.0) {
+        SDL_Delay(Uint32(remaining * 1000.0));
+    }
+}
+
+void shutdownServices() {
+    Settings::getInstance().flush();
+    Director::getInstance().shutdown();
+    AudioPlayer::getInstance().close();
+    Trace::getInstance().close();
+    SDL_Quit();
+}
+
+}  // namespace
+
+int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
+    if (config.headless) {
+        // An audio driver named in the environment (e.g. "disk") is kept.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    // Touches and the mouse stay apart: the mouse is touch 0, fingers are 1 and up.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "quintavo: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    if (!config.tracePath.empty() && !Trace::getInstance().open(config.tracePath)) {
+        std::fprintf(stderr, "quintavo: cannot write the trace to %s\n", config.tracePath.c_str());
+        SDL_Quit();
+        return 2;
+    }
+    FileUtils& files = FileUtils::getInstance();
+    files.setResourceDirectory(config.assetsDir);
+    Settings::getInstance().open(config.dataDir.empty() ? files.getWritablePath()
+                                                        : config.dataDir);
+    AudioPlayer::getInstance().open(config.mute);
+
+    platform::ViewRequest request;
+    request.width = config.width;
+    request.height = config.height;
+    request.headless = config.headless;
+    request.fitToDisplay = !config.headless && !config.sizeGiven;
+    platform::setViewRequest(request);
+
+    hooks.onLaunch();
+
+    Director& director = Director::getInstance();
+    if (director.getOpenGLView() == nullptr || !director.getOpenGLView()->isOpen()) {
+        // The view has said why (windowed, it points to --headless).
+        if (config.headless) {
+            std::fprintf(stderr, "quintavo: no offscreen GL context could be created\n");
+        }
+        shutdownServices();
+        return 1;
+    }
+
+    EventPump events(hooks);
+    Screenshots screenshots(config.screenshots);
+    const bool sleepToInterval = !config.headless;
+    double frameStart = platform::monotonicSeconds();
+    double lastFrameStart = frameStart - director.getAnimationInterval();
+    for (unsigned long frame = 0;; ++frame) {
+        if (config.frames >= 0 && frame >= static_cast<unsigned long>(config.frames)) {
+            break;
+        }
+        if (feeder != nullptr) {
+            feeder->beforeFrame(frame);
+        }
+        if (events.pump() == EventPump::Result::Quit) {
+            break;
+        }
+        if (events.isInBackground()) {
+            if (events.waitWhileInBackground() == EventPump::Result::Quit) {
+                break;
+            }
+            // The time spent minimised is not game time.
+            lastFrameStart = platform::monotonicSeconds() - director.getAnimationInterval();
+        }
+        screenshots.requestFor(frame);
+
+        frameStart = platform::monotonicSeconds();
+        double dt = config.fixedDt;
+        if (dt <= 0.0) {
+            dt = std::clamp(frameStart - lastFrameStart, 0.0, MAX_WALL_CLOCK_DT);
+        }
+        lastFrameStart = frameStart;
+        director.mainLoop(float(dt));
+
+        if (director.isEndRequested()) {
+            Trace::getInstance().emit("exit");
+            break;
+        }
+        if (sleepToInterval) {
+            sleepUntil(frameStart + director.getAnimationInterval());
+        }
+    }
+
+    const bool screenshotsOk = screenshots.allSaved();
+    shutdownServices();
+    return screenshotsOk ? 0 : 2;
+}
+
+}  // namespace qe

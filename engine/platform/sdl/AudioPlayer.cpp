@@ -1,0 +1,251 @@
+#include "qe/AudioPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "qe/FileUtils.h"
+#include "qe/Log.h"
+#include "qe/Trace.h"
+
+// SDL2_mixer behind the engine's simple audio player. Effects are decoded once into chunks and
+// kept by name; music is streamed. Everything the game asks for is traced the same way whether
+// or not a device could be opened, so traces do not depend on the machine's sound hardware.
+
+namespace qe {
+
+namespace {
+
+constexpr int FREQUENCY = 44100;
+constexpr int OUTPUT_CHANNELS = 2;
+constexpr int CHUNK_SAMPLES = 1024;
+// Several effects, some of them the same, overlap during chains and super items.
+constexpr int MIXING_CHANNELS = 32;
+
+// Names already reported as missing or broken, so each is logged once per run.
+std::set<std::string>& reportedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+void reportOnce(const std::string& file, const char* what) {
+    if (reportedFiles().insert(file).second) {
+        log("audio: %s %s; it plays as silence", what, file.c_str());
+    }
+}
+
+int mixerVolume(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* chunk(void* p) { return static_cast<Mix_Chunk*>(p); }
+Mix_Music* music(void* p) { return static_cast<Mix_Music*>(p); }
+
+}  // namespace
+
+AudioPlayer& AudioPlayer::getInstance() {
+    static AudioPlayer player;
+    return player;
+}
+
+bool AudioPlayer::open(bool muted) {
+    m_muted = muted;
+    if (m_open) {
+        Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+        Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
+        return true;
+    }
+    reportedFiles().clear();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no audio device (%s); the game runs silent", SDL_GetError());
+        return false;
+    }
+    const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+    if ((Mix_Init(wanted) & wanted) != wanted) {
+        log("audio: some decoders are missing (%s)", Mix_GetError());
+    }
+    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES) != 0) {
+        log("audio: cannot open the audio device (%s); the game runs silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(MIXING_CHANNELS);
+    Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+    Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
+    m_open = true;
+    return true;
+}
+
+void AudioPlayer::close() {
+    if (!m_open) {
+        m_effects.clear();
+        m_musicCache.clear();
+        m_music = nullptr;
+        m_musicFile.clear();
+        return;
+    }
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [name, data] : m_effects) {
+        if (data != nullptr) {
+            Mix_FreeChunk(chunk(data));
+        }
+    }
+    for (auto& [name, data] : m_musicCache) {
+        if (data != nullptr) {
+            Mix_FreeMusic(music(data));
+        }
+    }
+    m_effects.clear();
+    m_musicCache.clear();
+    m_music = nullptr;
+    m_musicFile.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_open = false;
+}
+
+void AudioPlayer::preloadBackgroundMusic(const std::string& file) {
+    Trace::getInstance().emit("music", {{"action", Trace::str("preload")}, {"file", Trace::str(file)}});
+    if (!m_open || m_musicCache.count(file) != 0) {
+        return;
+    }
+    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+    if (loaded == nullptr) {
+        reportOnce(file, path.empty() ? "cannot find the music" : "cannot decode the music");
+    }
+    m_musicCache[file] = loaded;
+}
+
+void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
+    Trace::getInstance().emit("music", {{"action", Trace::str("play")}, {"file", Trace::str(file)}});
+    m_musicFile = file;
+    m_music = nullptr;
+    if (!m_open) {
+        return;
+    }
+    if (m_musicCache.count(file) == 0) {
+        const std::string path = FileUtils::getInstance().fullPathForFilename(file);
+        Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        if (loaded == nullptr) {
+            reportOnce(file, path.empty() ? "cannot find the music" : "cannot decode the music");
+        }
+        m_musicCache[file] = loaded;
+    }
+    m_music = m_musicCache[file];
+    if (m_music == nullptr) {
+        Mix_HaltMusic();
+        return;
+    }
+    if (Mix_PlayMusic(music(m_music), loop ? -1 : 0) != 0) {
+        reportOnce(file, "cannot play the music");
+    }
+    Mix_VolumeMusic(m_muted ? 0 : mixerVolume(m_musicVolume));
+}
+
+void AudioPlayer::stopBackgroundMusic(bool release) {
+    Trace::getInstance().emit("music",
+                              {{"action", Trace::str("stop")}, {"file", Trace::str(m_musicFile)}});
+    if (!m_open) {
+        return;
+    }
+    Mix_HaltMusic();
+    if (release && !m_musicFile.empty()) {
+        auto found = m_musicCache.find(m_musicFile);
+        if (found != m_musicCache.end()) {
+            if (found->second != nullptr) {
+                Mix_FreeMusic(music(found->second));
+            }
+            m_musicCache.erase(found);
+        }
+        m_music = nullptr;
+    }
+}
+
+bool AudioPlayer::isBackgroundMusicPlaying() const { return m_open && Mix_PlayingMusic() != 0; }
+
+void AudioPlayer::setBackgroundMusicVolume(float volume) {
+    m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    Trace::getInstance().emit("music", {{"action", Trace::str("volume")},
+                                        {"volume", Trace::num(double(m_musicVolume))}});
+    if (m_open && !m_muted) {
+        Mix_VolumeMusic(mixerVolume(m_musicVolume));
+    }
+}
+
+void* AudioPlayer::loadEffect(const std::string& file) {
+    auto found = m_effects.find(file);
+    if (found != m_effects.end()) {
+        return found->second;
+    }
+    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    Mix_Chunk* loaded = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    if (loaded == nullptr) {
+        reportOnce(file, path.empty() ? "cannot find the sound" : "cannot decode the sound");
+    }
+    m_effects[file] = loaded;
+    return loaded;
+}
+
+void AudioPlayer::preloadEffect(const std::string& file) {
+    if (m_open) {
+        loadEffect(file);
+    }
+}
+
+unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                                 float gain) {
+    if (!m_open) {
+        // Without a device nothing can be decoded; an effect whose file exists counts as
+        // started, so the trace is the one a machine with sound would write.
+        if (FileUtils::getInstance().fullPathForFilename(file).empty()) {
+            reportOnce(file, "cannot find the sound");
+            return 0;
+        }
+        Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+        return m_nextId++;
+    }
+    Mix_Chunk* sound = chunk(loadEffect(file));
+    if (sound == nullptr) {
+        return 0;
+    }
+    int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
+    if (channel < 0) {
+        // All channels busy: the oldest effect makes room, so every effect asked for starts
+        // (and the trace does not depend on how fast the device drains).
+        const int oldest = Mix_GroupOldest(-1);
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            channel = Mix_PlayChannel(oldest, sound, loop ? -1 : 0);
+        }
+    }
+    if (channel < 0) {
+        return 0;
+    }
+    Mix_Volume(channel, m_muted ? 0 : mixerVolume(gain));
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const Uint8 left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+    const Uint8 right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+    Mix_SetPanning(channel, left, right);
+    Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+    return m_nextId++;
+}
+
+void AudioPlayer::stopAllEffects() {
+    if (m_open) {
+        Mix_HaltChannel(-1);
+    }
+}
+
+bool AudioPlayer::isEffectPreloaded(const std::string& file) const {
+    const auto found = m_effects.find(file);
+    return found != m_effects.end() && found->second != nullptr;
+}
+
+}  // namespace qe

@@ -1,0 +1,190 @@
+#include "qe/FileUtils.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "qe/Log.h"
+
+namespace qe {
+
+namespace {
+
+// A name that stays inside the resource folder: relative, and no ".." segment.
+bool isSafeAssetName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+template <typename Buffer>
+bool readWhole(const std::string& path, Buffer& contents) {
+    contents.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char chunk[16384];
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        contents.insert(contents.end(), chunk, chunk + n);
+        if (n < sizeof chunk) {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool writeAll(int fd, const std::string& contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// After a rename the directory entry itself must reach the disk too.
+void syncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setResourceDirectory(const std::string& dir) {
+    m_resourceDir = dir;
+    while (m_resourceDir.size() > 1 && m_resourceDir.back() == '/') {
+        m_resourceDir.pop_back();
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (!isSafeAssetName(name)) {
+        return std::string();
+    }
+    const std::string path = m_resourceDir.empty() ? name : m_resourceDir + "/" + name;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::string();
+    }
+    return path;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& contents) const {
+    return readWhole(path, contents);
+}
+
+bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& contents) const {
+    return readWhole(path, contents);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,
+                                    bool sync) const {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = writeAll(fd, contents);
+    if (ok && sync) {
+        ok = ::fsync(fd) == 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok) {
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (sync) {
+        syncDirectory(parentOf(path));
+    }
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileUtils::createDirectories(const std::string& dir) const {
+    if (dir.empty()) {
+        return false;
+    }
+    std::string partial;
+    std::size_t start = 0;
+    while (start <= dir.size()) {
+        std::size_t end = dir.find('/', start);
+        if (end == std::string::npos) {
+            end = dir.size();
+        }
+        partial = dir.substr(0, end);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+        start = end + 1;
+    }
+    struct stat info;
+    return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FileUtils::getWritablePath() const {
+    char* pref = SDL_GetPrefPath("Quintavo", "Quintavo");
+    if (pref == nullptr) {
+        log("FileUtils: no user data directory: %s", SDL_GetError());
+        return std::string();
+    }
+    std::string path(pref);
+    SDL_free(pref);
+    return path;
+}
+
+}  // namespace qe
