@@ -1,0 +1,319 @@
+#include "mygame/shell/GameManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessEngine.h"
+#include "ShellTestSupport.h"
+#include "mygame/gameScreen/MapUtils.h"
+#include "mygame/shell/AndroidPlugin.h"
+#include "mygame/shell/DesktopHost.h"
+#include "qe/Director.h"
+#include "qe/LocalTime.h"
+#include "qe/Settings.h"
+
+namespace {
+
+// A manager over a fresh store holding the given progress, as the app finds it at start.
+std::unique_ptr<GameManager> managerWith(int level, int exp) {
+    shelltest::freshSettings();
+    qe::Settings::getInstance().setIntegerForKey(GameManager::LEVEL_KEY, level);
+    qe::Settings::getInstance().setIntegerForKey(GameManager::EXP_KEY, exp);
+    return std::make_unique<GameManager>();
+}
+
+}  // namespace
+
+// --- progress -----------------------------------------------------------------------------------
+
+TEST(GameManagerProgress, FirstRun) {
+    shelltest::freshSettings();
+    GameManager manager;
+    EXPECT_EQ(manager.getLevel(), 1);
+    EXPECT_EQ(manager.getExp(), 0);
+    EXPECT_FALSE(manager.isTutorialDone());
+    EXPECT_EQ(manager.getRatioExp(), 0.0f);
+}
+
+TEST(GameManagerProgress, Tables) {
+    const int32_t unlock[8] = {2, 6, 3, 0, 5, 1, 4, 7};
+    const int32_t expLevel[7] = {0, 8230, 23456, 69134, 137034, 227156, 283945};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(listUnlockLevel[i], unlock[i]) << i;
+    }
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(listExpLevel[i], expLevel[i]) << i;
+    }
+}
+
+TEST(GameManagerProgress, IncExp) {
+    const struct {
+        int level, exp, amount;
+        int newLevel, newExp;
+    } cases[] = {
+        {1, 0, 8230, 1, 8230},          // reaching the threshold is not enough
+        {1, 8230, 1, 2, 0},             // exceeding it is
+        {1, 0, 50000, 2, 0},            // one level per call, surplus dropped
+        {2, 23000, 456, 2, 23456},
+        {5, 227156, 1, 6, 0},
+        {6, 283945, 1, 6, 0},           // the top level only resets the experience
+        {6, 0, 283945, 6, 283945},
+        {0, 0, 999999, 0, 999999},      // a stored level outside 1..6 never levels up
+        {7, 10, 999999, 7, 1000009},
+        {3, 100, 0, 3, 100},
+    };
+    for (const auto& c : cases) {
+        auto manager = managerWith(c.level, c.exp);
+        manager->incExp(c.amount);
+        EXPECT_EQ(manager->getLevel(), c.newLevel) << c.level << " + " << c.amount;
+        EXPECT_EQ(manager->getExp(), c.newExp) << c.level << " + " << c.amount;
+        qe::Settings& settings = qe::Settings::getInstance();
+        EXPECT_EQ(settings.getIntegerForKey(GameManager::LEVEL_KEY, -1), c.newLevel);
+        EXPECT_EQ(settings.getIntegerForKey(GameManager::EXP_KEY, -1), c.newExp);
+    }
+}
+
+TEST(GameManagerProgress, IncExpStoresTheExperienceEvenWhenUnchanged) {
+    shelltest::freshSettings();
+    GameManager manager;
+    manager.incExp(0);
+    EXPECT_EQ(qe::Settings::getInstance().getIntegerForKey(GameManager::EXP_KEY, -1), 0);
+}
+
+TEST(GameManagerProgress, LevelUpStopsAtSix) {
+    auto manager = managerWith(5, 0);
+    manager->levelUp();
+    EXPECT_EQ(manager->getLevel(), 6);
+    manager->levelUp();
+    EXPECT_EQ(manager->getLevel(), 6);
+    EXPECT_EQ(qe::Settings::getInstance().getIntegerForKey(GameManager::LEVEL_KEY, -1), 6);
+}
+
+TEST(GameManagerProgress, RatioExp) {
+    const struct {
+        int level, exp;
+        float ratio;
+    } cases[] = {
+        {3, 34567, 0.5f}, {3, 69134, 1.0f}, {3, 70000, 1.0f}, {1, 0, 0.0f},
+        {6, 283945, 1.0f}, {0, 500, 0.0f}, {7, 500, 0.0f},   {2, 11728, 0.5f},
+    };
+    for (const auto& c : cases) {
+        auto manager = managerWith(c.level, c.exp);
+        EXPECT_FLOAT_EQ(manager->getRatioExp(), c.ratio) << c.level << "/" << c.exp;
+    }
+}
+
+TEST(GameManagerProgress, ItemUnlocked) {
+    const struct {
+        int level, type;
+        bool force, unlocked;
+    } cases[] = {
+        {5, 1, false, false}, {6, 1, false, true},  {1, 5, false, true},  {1, 0, false, false},
+        {2, 0, false, true},  {6, 7, false, false}, {1, 7, true, true},   {1, 1, true, true},
+        {1, 3, false, true},  {0, 3, false, true},  {0, 5, false, false}, {6, 4, false, true},
+    };
+    for (const auto& c : cases) {
+        auto manager = managerWith(c.level, 0);
+        EXPECT_EQ(manager->itemUnlocked(c.type, c.force), c.unlocked)
+            << "level " << c.level << " type " << c.type << " force " << c.force;
+    }
+}
+
+TEST(GameManagerProgress, TypeBiggest) {
+    const struct {
+        int level;
+        ItemType type;
+    } cases[] = {
+        {1, TYPE_FIRE}, {2, TYPE_MAGIC}, {3, TYPE_THUNDER}, {4, TYPE_WIND},   {5, TYPE_STAR},
+        {6, TYPE_WATER}, {0, TYPE_ELECT}, {7, TYPE_DIAMOND}, {8, TYPE_MAGIC}, {-1, TYPE_MAGIC},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(managerWith(c.level, 0)->typeBiggest(), c.type) << "level " << c.level;
+    }
+}
+
+TEST(GameManagerProgress, TutorialAndProgressSurviveARestart) {
+    const std::string dir = shelltest::freshSettings();
+    {
+        GameManager manager;
+        manager.finishTutorial();
+        EXPECT_TRUE(manager.isTutorialDone());
+        manager.incExp(9000);
+    }
+    qe::Settings::getInstance().flush();
+    qe::Settings::getInstance().open(dir);
+    GameManager restarted;
+    EXPECT_TRUE(restarted.isTutorialDone());
+    EXPECT_EQ(restarted.getLevel(), 2);
+    EXPECT_EQ(restarted.getExp(), 0);
+}
+
+TEST(GameManagerProgress, SeedFromTime) {
+    const struct {
+        qe::LocalTime time;
+        int32_t seed;
+    } cases[] = {
+        {{0, 0, 0}, 0},
+        {{0, 0, 1}, 1},
+        {{0, 1, 0}, 60},
+        {{1, 0, 0}, 3600},
+        {{41, 13, 7}, 41 * 3600 + 13 * 60 + 7},
+        {{365, 23, 59}, 365 * 3600 + 23 * 60 + 59},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameManager::seedFromTime(c.time), c.seed);
+    }
+}
+
+// --- scene switches -----------------------------------------------------------------------------
+
+class GameManagerSwitches : public testing::Test {
+protected:
+    void SetUp() override {
+        qetest::ensureEngine();
+        shelltest::freshSettings();
+        AndroidPlugin::setHost(std::make_unique<DesktopHost>());
+        manager = std::make_unique<GameManager>();
+    }
+    void TearDown() override {
+        qe::LocalTime::clearFixed();
+        AndroidPlugin::setHost(nullptr);
+    }
+
+    // The music and host events of the trace, in order, as "music:stop", "host:enterGame".
+    static std::vector<std::string> steps(shelltest::TraceCapture& trace) {
+        std::vector<std::string> out;
+        for (const std::string& line : trace.lines()) {
+            for (const char* action : {"play", "stop"}) {
+                if (shelltest::hasField(line, "event", "\"music\"") &&
+                    shelltest::hasField(line, "action", std::string("\"") + action + "\"")) {
+                    out.push_back(std::string("music:") + action);
+                }
+            }
+            for (const char* method : {"enterMenu", "enterGame", "enterEndgame"}) {
+                if (shelltest::hasField(line, "event", "\"host\"") &&
+                    shelltest::hasField(line, "method", std::string("\"") + method + "\"")) {
+                    out.push_back(std::string("host:") + method);
+                }
+            }
+        }
+        return out;
+    }
+
+    // The next draws of the board's random source.
+    static std::vector<int32_t> boardDraws() {
+        std::vector<int32_t> draws;
+        for (int i = 0; i < 8; ++i) {
+            draws.push_back(MapUtils::rand());
+        }
+        return draws;
+    }
+
+    // True if the draws continue the generator's sequence from the seed (the new game may have
+    // drawn its board from it first).
+    static bool continuesFrom(int32_t seed, const std::vector<int32_t>& draws) {
+        int32_t x = seed;
+        for (int skipped = 0; skipped < 100000; ++skipped) {
+            x = MapUtils::genRandomNumber(x);
+            if (x != draws[0]) {
+                continue;
+            }
+            int32_t y = x;
+            bool all = true;
+            for (std::size_t i = 1; i < draws.size() && all; ++i) {
+                y = MapUtils::genRandomNumber(y);
+                all = y == draws[i];
+            }
+            if (all) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<GameManager> manager;
+};
+
+TEST_F(GameManagerSwitches, RestartGameStopsMusicThenPlaysItThenNotifies) {
+    shelltest::TraceCapture trace;
+    manager->restartGame(false);
+    EXPECT_EQ(steps(trace), (std::vector<std::string>{"music:stop", "music:play", "host:enterGame"}));
+}
+
+TEST_F(GameManagerSwitches, RestartGamePlaysTheMainMusicOnce) {
+    shelltest::TraceCapture trace;
+    manager->restartGame(false);
+    bool played = false;
+    for (const std::string& line : trace.events("music")) {
+        if (shelltest::hasField(line, "action", "\"play\"")) {
+            EXPECT_NE(line.find("mainmusic.mp3"), std::string::npos) << line;
+            played = true;
+        }
+    }
+    EXPECT_TRUE(played);
+}
+
+TEST_F(GameManagerSwitches, EnterMenuAndStartGameStopMusicThenNotify) {
+    {
+        shelltest::TraceCapture trace;
+        manager->enterMenu();
+        EXPECT_EQ(steps(trace), (std::vector<std::string>{"music:stop", "host:enterMenu"}));
+    }
+    {
+        shelltest::TraceCapture trace;
+        manager->startGame();
+        EXPECT_EQ(steps(trace), (std::vector<std::string>{"music:stop", "host:enterMenu"}));
+    }
+}
+
+TEST_F(GameManagerSwitches, EndGameStopsMusicThenNotifies) {
+    shelltest::TraceCapture trace;
+    manager->endGame(1200, 3400);
+    EXPECT_EQ(steps(trace), (std::vector<std::string>{"music:stop", "host:enterEndgame"}));
+}
+
+TEST_F(GameManagerSwitches, BoardSeedComesFromTheTime) {
+    const qe::LocalTime time{41, 13, 7};
+    qe::LocalTime::setFixed(time);
+    manager->restartGame(false);
+    const std::vector<int32_t> first = boardDraws();
+    EXPECT_TRUE(continuesFrom(GameManager::seedFromTime(time), first));
+
+    // Same minute, same board.
+    manager->restartGame(false);
+    EXPECT_EQ(boardDraws(), first);
+
+    qe::LocalTime::setFixed({41, 13, 8});
+    manager->restartGame(false);
+    EXPECT_NE(boardDraws(), first);
+}
+
+TEST_F(GameManagerSwitches, TutorialBoardSeedIsTwoWhateverTheTime) {
+    qe::LocalTime::setFixed({100, 10, 10});
+    manager->restartGame(true);
+    const std::vector<int32_t> first = boardDraws();
+    EXPECT_TRUE(continuesFrom(GameManager::TUTORIAL_SEED, first));
+
+    qe::LocalTime::setFixed({200, 20, 20});
+    manager->restartGame(true);
+    EXPECT_EQ(boardDraws(), first);
+}
+
+TEST_F(GameManagerSwitches, VisibleSizeIsReadAtConstruction) {
+    const qe::Size size = qe::Director::getInstance().getVisibleSize();
+    EXPECT_EQ(manager->getScreenWidth(), size.width);
+    EXPECT_EQ(manager->getScreenHeight(), size.height);
+    EXPECT_EQ(manager->getOriginX(), 0.0f);
+    EXPECT_EQ(manager->getOriginY(), 0.0f);
+    EXPECT_EQ(manager->getScreenWidth(), 540.0f);
+}
+
+TEST_F(GameManagerSwitches, ExitEndsTheMainLoop) {
+    manager->exit();
+    EXPECT_TRUE(qe::Director::getInstance().isEndRequested());
+}
