@@ -18,7 +18,8 @@ public:
     /// Advances by dt seconds; returns the time not used (0 unless the action just finished).
     virtual float step(float dt) = 0;
     virtual bool isDone() const = 0;
-    /// Called when the action finishes or is stopped.
+    /// Called when the action finishes or is stopped; the target is cleared, which tells a
+    /// composite that is stepping it that it was stopped from inside a call-back.
     virtual void stop();
     Node* getTarget() const { return m_target; }
     /// Total duration in seconds (0 for instant actions; RepeatForever reports its inner one).
@@ -39,13 +40,14 @@ public:
     bool isDone() const override;
     /// Applies progress t in [0, 1].
     virtual void update(float t) = 0;
-    float getElapsed() const { return m_elapsed; }
+    float getElapsed() const { return float(m_elapsed); }
 
 protected:
     explicit ActionInterval(float duration) : Action(duration) {}
 
 private:
-    float m_elapsed = 0.0f;
+    // Double, so that many uneven frames add up to the duration without drift.
+    double m_elapsed = 0.0;
     bool m_firstTick = true;
 };
 

@@ -32,11 +32,15 @@ private:
         Node* target;
         bool removed;
     };
-    void release(Entry& entry);
+    void markRemoved(Entry& entry);
+    /// Drops removed entries and releases their actions and targets (deferred while stepping,
+    /// so an action is never freed inside its own step).
     void compact();
 
     std::vector<Entry> m_entries;
+    std::vector<Entry> m_releasing;
     bool m_updating = false;
+    bool m_compacting = false;
 };
 
 }  // namespace qe

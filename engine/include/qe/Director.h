@@ -28,7 +28,8 @@ public:
     GLView* getOpenGLView() const { return m_view; }
     Renderer* getRenderer() const { return m_renderer; }
 
-    /// Design size (= visible size with exact fit) and origin.
+    /// Design size (= visible size with exact fit) and origin. Without a view (or before its
+    /// design resolution is set) the design size is 540 × 960.
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
@@ -52,7 +53,9 @@ public:
 
     /// One frame of dt seconds (the host calls it). Does nothing while stopped.
     void mainLoop(float dt);
-    /// Frames run so far (frame numbers of the trace and the input scripts).
+    /// The frame counter, counted from 0 (the first frame the app draws). During mainLoop it is
+    /// the number of the frame being run (the trace's "frame" and the input scripts' FRAME);
+    /// between frames it is the number of frames run so far, which is also the next frame's.
     uint64_t getTotalFrames() const { return m_frames; }
     /// Seconds of game time run so far (sum of dt).
     double getTotalTime() const { return m_totalTime; }
@@ -60,6 +63,8 @@ public:
     void setClearColor(const Color4F& color) { m_clearColor = color; }
 
     /// Releases the scenes, caches, listeners, view (called once by the host at shutdown).
+    /// Afterwards the director is as new (frame 0, no scene, animating), so tests may run it
+    /// again.
     void shutdown();
 
 private:

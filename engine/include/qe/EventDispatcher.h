@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <vector>
 
@@ -28,10 +29,26 @@ public:
 
 private:
     EventDispatcher() = default;
-    std::vector<EventListener*> orderedListeners(int type) const;
+    struct Target {
+        int order;
+        std::size_t registration;
+        EventListener* listener;
+    };
+    /// Fills out with the listeners of the type that can hear an event now, topmost first.
+    void collectListeners(int type, std::vector<Target>& out);
+    void numberNodes(Node* node);
+    void deliver(EventListener* listener, Event* event);
+    void releaseRemoved();
 
     std::vector<EventListener*> m_listeners;
+    std::vector<EventListener*> m_releasing;
+    bool m_releasingNow = false;
+    /// One list per nesting level: a handler may dispatch another event.
+    std::vector<std::vector<Target>> m_targets;
     int m_dispatchDepth = 0;
+    bool m_hasRemoved = false;
+    uint32_t m_stamp = 0;
+    int m_nextOrder = 0;
 };
 
 }  // namespace qe

@@ -14,7 +14,8 @@ enum class TextHAlignment { Left, Center, Right };
 /// Text drawn with a TrueType font. Line feeds start new lines (a trailing line feed adds an
 /// empty last line, as in any text layout). The content size is the size of the laid-out text
 /// in design units and is known as soon as the text is set. The anchor defaults to the centre.
-/// The text is white, tinted by the node's colour and opacity.
+/// The text is white, tinted by the node's colour and opacity. The text is rendered at
+/// (framebuffer width / design width) pixels per unit, so it stays crisp on large windows.
 class Label : public Node {
 public:
     /// A font file that cannot be opened gives an empty label (logged once per file).
@@ -39,7 +40,9 @@ public:
               const Color3B& color) override;
 
 private:
+    /// Lays the text out again (content size) and uploads it when a renderer exists.
     void updateTexture();
+    float currentPixelScale() const;
 
     std::string m_text;
     std::string m_fontFile;
@@ -49,6 +52,8 @@ private:
     Texture2D* m_texture = nullptr;
     /// Text pixels per design unit of the rendered texture (crisp text on large windows).
     float m_pixelScale = 1.0f;
+    /// The layout is known but the picture still has to reach a texture (no renderer yet).
+    bool m_uploadPending = false;
 };
 
 }  // namespace qe

@@ -107,6 +107,7 @@ public:
 
     // --- per-frame update --------------------------------------------------------------------
     /// Switches on the per-frame call of update(dt) (scaled by the scheduler's time scale).
+    /// Updates and actions run whether or not the node is in the running scene.
     void scheduleUpdate();
     void unscheduleUpdate();
     bool isUpdateScheduled() const;
@@ -170,7 +171,12 @@ private:
     bool m_cascadeColor = false;
     bool m_running = false;
 
+    // Draw-order position in the running scene, written by the event dispatcher's walk.
+    uint32_t m_eventStamp = 0;
+    int m_eventOrder = 0;
+
     friend class Director;
+    friend class EventDispatcher;
 };
 
 }  // namespace qe

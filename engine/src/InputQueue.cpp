@@ -1,0 +1,111 @@
+#include "qe/InputQueue.h"
+
+#include <algorithm>
+
+#include "qe/Event.h"
+#include "qe/EventDispatcher.h"
+#include "qe/Touch.h"
+
+namespace qe {
+
+namespace {
+
+EventTouch::Phase phaseOf(InputQueue::Kind kind) {
+    switch (kind) {
+        case InputQueue::Kind::TouchesBegan: return EventTouch::Phase::Began;
+        case InputQueue::Kind::TouchesMoved: return EventTouch::Phase::Moved;
+        case InputQueue::Kind::TouchesEnded: return EventTouch::Phase::Ended;
+        default: return EventTouch::Phase::Cancelled;
+    }
+}
+
+bool isKey(InputQueue::Kind kind) {
+    return kind == InputQueue::Kind::KeyPressed || kind == InputQueue::Kind::KeyReleased;
+}
+
+}  // namespace
+
+InputQueue& InputQueue::getInstance() {
+    static InputQueue* queue = new InputQueue();
+    return *queue;
+}
+
+void InputQueue::pushTouches(Kind kind, std::vector<TouchPoint> touches) {
+    if (isKey(kind) || touches.empty()) {
+        return;
+    }
+    Item item;
+    item.kind = kind;
+    item.touches = std::move(touches);
+    m_items.push_back(std::move(item));
+}
+
+void InputQueue::pushKey(int keyCode, bool pressed) {
+    Item item;
+    item.kind = pressed ? Kind::KeyPressed : Kind::KeyReleased;
+    item.keyCode = keyCode;
+    m_items.push_back(std::move(item));
+}
+
+Touch* InputQueue::touchFor(const TouchPoint& point, bool began) {
+    auto it = std::find_if(m_activeTouches.begin(), m_activeTouches.end(),
+                           [&](const Touch* t) { return t->getId() == point.id; });
+    if (it != m_activeTouches.end()) {
+        if (!began) {
+            (*it)->moveTo(point.location);
+            return *it;
+        }
+        // A new began for an id still down: the old finger is forgotten.
+        (*it)->release();
+        m_activeTouches.erase(it);
+    }
+    // Also for a move or an end whose began was never seen: the touch is still delivered.
+    auto* touch = new Touch(point.id, point.location);
+    m_activeTouches.push_back(touch);
+    return touch;
+}
+
+void InputQueue::dispatchAll() {
+    // Input pushed by a handler waits for the next frame.
+    m_dispatching.swap(m_items);
+    auto& dispatcher = EventDispatcher::getInstance();
+    for (const Item& item : m_dispatching) {
+        if (isKey(item.kind)) {
+            EventKeyboard event(item.keyCode, item.kind == Kind::KeyPressed);
+            dispatcher.dispatchEvent(&event);
+            continue;
+        }
+        std::vector<Touch*> touches;
+        touches.reserve(item.touches.size());
+        for (const TouchPoint& point : item.touches) {
+            Touch* touch = touchFor(point, item.kind == Kind::TouchesBegan);
+            touch->retain();  // a handler may clear the queue
+            touches.push_back(touch);
+        }
+        EventTouch event(phaseOf(item.kind), touches);
+        dispatcher.dispatchEvent(&event);
+        if (item.kind == Kind::TouchesEnded || item.kind == Kind::TouchesCancelled) {
+            for (Touch* touch : touches) {
+                auto it = std::find(m_activeTouches.begin(), m_activeTouches.end(), touch);
+                if (it != m_activeTouches.end()) {
+                    m_activeTouches.erase(it);
+                    touch->release();
+                }
+            }
+        }
+        for (Touch* touch : touches) {
+            touch->release();
+        }
+    }
+    m_dispatching.clear();
+}
+
+void InputQueue::clear() {
+    m_items.clear();
+    for (Touch* touch : m_activeTouches) {
+        touch->release();
+    }
+    m_activeTouches.clear();
+}
+
+}  // namespace qe

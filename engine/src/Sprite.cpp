@@ -1,0 +1,182 @@
+#include "qe/Sprite.h"
+
+#include <utility>
+
+#include "qe/Log.h"
+#include "qe/Renderer.h"
+#include "qe/SpriteFrame.h"
+#include "qe/SpriteFrameCache.h"
+#include "qe/Texture2D.h"
+#include "qe/TextureCache.h"
+
+namespace qe {
+
+namespace {
+template <typename Init>
+Sprite* makeSprite(Init init) {
+    auto* sprite = new Sprite();
+    init(*sprite);
+    sprite->autorelease();
+    return sprite;
+}
+}  // namespace
+
+Sprite* Sprite::create() {
+    return makeSprite([](Sprite& s) { s.init(); });
+}
+
+Sprite* Sprite::create(const std::string& fileName) {
+    return makeSprite([&](Sprite& s) { s.initWithFile(fileName); });
+}
+
+Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
+    return makeSprite([&](Sprite& s) { s.initWithFile(fileName, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return makeSprite([&](Sprite& s) { s.initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return makeSprite([&](Sprite& s) { s.initWithTexture(texture, rect); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return makeSprite([&](Sprite& s) {
+        if (!s.initWithSpriteFrame(frame)) {
+            s.init();
+        }
+    });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (frame == nullptr) {
+        log("sprite: no sprite frame named \"%s\"", name.c_str());
+    }
+    return createWithSpriteFrame(frame);
+}
+
+Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+
+Sprite::~Sprite() {
+    if (m_texture != nullptr) {
+        m_texture->release();
+    }
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+
+// A missing picture still makes a valid sprite: it is empty and draws nothing.
+bool Sprite::initWithFile(const std::string& fileName) {
+    return initWithTexture(TextureCache::getInstance().addImage(fileName));
+}
+
+bool Sprite::initWithFile(const std::string& fileName, const Rect& rect) {
+    return initWithTexture(TextureCache::getInstance().addImage(fileName), rect);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    const Rect rect = texture != nullptr ? Rect(0.0f, 0.0f, float(texture->getPixelsWide()),
+                                                float(texture->getPixelsHigh()))
+                                         : Rect();
+    return initWithTexture(texture, rect);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    if (!Node::init()) {
+        return false;
+    }
+    setTexture(texture);
+    setTextureRect(rect);
+    m_flippedX = false;
+    m_flippedY = false;
+    m_blend = BlendFunc::ALPHA;
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (frame == nullptr) {
+        return false;
+    }
+    return initWithTexture(frame->getTexture(), frame->getRect());
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame == nullptr) {
+        return;
+    }
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    if (frame == nullptr) {
+        log("sprite: no sprite frame named \"%s\"", frameName.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame != nullptr && frame->getTexture() == m_texture && frame->getRect() == m_textureRect;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == m_texture) {
+        return;
+    }
+    if (texture != nullptr) {
+        texture->retain();
+    }
+    if (m_texture != nullptr) {
+        m_texture->release();
+    }
+    m_texture = texture;
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    m_textureRect = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {
+    if (m_texture == nullptr || m_textureRect.size.width <= 0.0f || m_textureRect.size.height <= 0.0f) {
+        return;
+    }
+    const float texW = float(m_texture->getPixelsWide());
+    const float texH = float(m_texture->getPixelsHigh());
+    if (texW <= 0.0f || texH <= 0.0f) {
+        return;
+    }
+    // Texture rows run from the top, so v grows downwards like the rectangle.
+    float u0 = m_textureRect.getMinX() / texW;
+    float u1 = m_textureRect.getMaxX() / texW;
+    float vTop = m_textureRect.getMinY() / texH;
+    float vBottom = m_textureRect.getMaxY() / texH;
+    if (m_flippedX) {
+        std::swap(u0, u1);
+    }
+    if (m_flippedY) {
+        std::swap(vTop, vBottom);
+    }
+    const float w = m_textureRect.size.width;
+    const float h = m_textureRect.size.height;
+    const Color4B tint(color.r, color.g, color.b, opacity);
+    const Vec2 corners[4] = {Vec2(0.0f, 0.0f), Vec2(w, 0.0f), Vec2(0.0f, h), Vec2(w, h)};
+    const float us[4] = {u0, u1, u0, u1};
+    const float vs[4] = {vBottom, vBottom, vTop, vTop};
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = nodeToWorld.apply(corners[i]);
+        quad[i].x = p.x;
+        quad[i].y = p.y;
+        quad[i].u = us[i];
+        quad[i].v = vs[i];
+        quad[i].color = tint;
+    }
+    renderer.drawQuad(m_texture, quad, m_blend);
+}
+
+}  // namespace qe
