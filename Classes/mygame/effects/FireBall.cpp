@@ -36,6 +36,7 @@ void FireBall::create(int count, float sizeIn, float spreadIn, float frequency, 
     colour = color;
     rate = rateIn;
     makeFires(count, particleName);
+    flying = true;
     scheduleUpdate();
 }
 
@@ -80,6 +81,7 @@ void FireBall::setCallback(FireBallCallback* receiverIn, std::vector<qe::Vec2>* 
 }
 
 void FireBall::off() {
+    flying = false;
     unscheduleUpdate();
     for (KTParticalFire* fire : listFire) {
         fire->setVisible(false);
@@ -132,5 +134,5 @@ bool FireBall::step(float h) {
             break;
         }
     }
-    return isUpdateScheduled();
+    return flying;
 }

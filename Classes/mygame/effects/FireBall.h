@@ -68,4 +68,6 @@ private:
     int rate = 0;
     std::vector<qe::Vec2>* targets = nullptr;
     FireBallCallback* receiver = nullptr;
+    // Between create and off: lets a step notice that the receiver switched the ball off.
+    bool flying = false;
 };
