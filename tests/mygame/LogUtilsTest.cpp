@@ -169,6 +169,7 @@ TEST(LogUtilsLog, BackEndWritesTheLineToTheSystemLogAndTheConsole) {
     const std::size_t first = err.find("board 7 ready");
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_NE(err.find("board 7 ready", first + 1), std::string::npos) << err;
+    EXPECT_EQ(err.find("\n\n"), std::string::npos) << "no empty lines: " << err;
 }
 
 TEST(LogUtilsLog, BothFormsFollowTheDebugSwitch) {

@@ -30,7 +30,8 @@ public:
     static int genType(int n);
 
     /// A new w x h board of types in id order that has at least one move; boards without a
-    /// move are drawn again from where the random state is.
+    /// move are drawn again from where the random state is (so w, h and n must allow a chain
+    /// of three, or this never returns).
     static std::vector<int> generateMatix(int w, int h, int n);
     /// True when no chain of three equal types (8-neighbours, each after the one before) exists.
     static bool checkNoMove(const int* types, int w, int h);

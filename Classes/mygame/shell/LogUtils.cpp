@@ -112,7 +112,10 @@ void LogUtils::log(const char* format, ...) {
 
 void LogUtils::_log(const char* format, va_list args) {
     char buffer[LINE_BUFFER];
-    formatInto(buffer, format, args);
+    const std::size_t length = formatInto(buffer, format, args);
+    // The line ends in a line feed; the desktop's log and console end every line themselves,
+    // so they get it without, or each message would be followed by an empty line.
+    buffer[length - 1] = '\0';
     qe::systemLog(DEBUG_PRIORITY, SYSTEM_LOG_TAG, buffer);
     qe::log("%s", buffer);
 }
