@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "HeadlessEngine.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+using testing::HasSubstr;
+
+TEST(CommandLineTest, NoOptionsPlaysWindowedWithTheDefaults) {
+    CommandLine line;
+    ASSERT_EQ(line.parse({}), CommandLine::Outcome::Run);
+    const qe::AppConfig& config = line.getConfig();
+    EXPECT_FALSE(config.headless);
+    EXPECT_EQ(config.width, 540);
+    EXPECT_EQ(config.height, 960);
+    EXPECT_FALSE(config.sizeGiven);
+    EXPECT_EQ(config.frames, -1);
+    EXPECT_EQ(config.fixedDt, 0.0) << "windowed runs on the wall clock";
+    EXPECT_EQ(config.assetsDir, QUINTAVO_RESOURCE_DIR);
+    EXPECT_EQ(config.dataDir, "");
+    EXPECT_FALSE(config.mute);
+    EXPECT_EQ(line.getScene(), "");
+    EXPECT_EQ(line.getInputPath(), "");
+    EXPECT_FALSE(line.hasFixedTime());
+}
+
+TEST(CommandLineTest, EveryOptionReachesTheConfig) {
+    const std::string dir = qetest::makeTempDir();
+    CommandLine line;
+    ASSERT_EQ(line.parse({"--headless", "--size", "720x1280", "--frames", "120", "--dt=0.02",
+                          "--time", "2024-03-01T10:30", "--data-dir", dir + "/data", "--assets",
+                          dir, "--input", "moves.txt", "--screenshot", "0:" + dir + "/a.png",
+                          "--screenshot=119:" + dir + "/b.png", "--trace", "-", "--mute",
+                          "--scene", "end:12345:67890"}),
+              CommandLine::Outcome::Run)
+        << line.getError();
+    const qe::AppConfig& config = line.getConfig();
+    EXPECT_TRUE(config.headless);
+    EXPECT_EQ(config.width, 720);
+    EXPECT_EQ(config.height, 1280);
+    EXPECT_TRUE(config.sizeGiven);
+    EXPECT_EQ(config.frames, 120);
+    EXPECT_DOUBLE_EQ(config.fixedDt, 0.02);
+    EXPECT_EQ(config.dataDir, dir + "/data");
+    EXPECT_EQ(config.assetsDir, dir);
+    EXPECT_EQ(config.tracePath, "-");
+    EXPECT_TRUE(config.mute);
+    ASSERT_EQ(config.screenshots.size(), 2u);
+    EXPECT_EQ(config.screenshots[0].frame, 0);
+    EXPECT_EQ(config.screenshots[0].path, dir + "/a.png");
+    EXPECT_EQ(config.screenshots[1].frame, 119);
+    EXPECT_EQ(line.getInputPath(), "moves.txt");
+    EXPECT_EQ(line.getScene(), "end:12345:67890");
+    ASSERT_TRUE(line.hasFixedTime());
+    EXPECT_EQ(line.getFixedTime().yearDay, 31 + 29);
+    EXPECT_EQ(line.getFixedTime().hour, 10);
+    EXPECT_EQ(line.getFixedTime().minute, 30);
+}
+
+TEST(CommandLineTest, HeadlessRunsOnAFixedSixtiethOfASecondUnlessToldOtherwise) {
+    CommandLine headless;
+    ASSERT_EQ(headless.parse({"--headless"}), CommandLine::Outcome::Run);
+    EXPECT_DOUBLE_EQ(headless.getConfig().fixedDt, 1.0 / 60.0);
+    CommandLine windowedFixed;
+    ASSERT_EQ(windowedFixed.parse({"--dt", "0.5"}), CommandLine::Outcome::Run);
+    EXPECT_DOUBLE_EQ(windowedFixed.getConfig().fixedDt, 0.5);
+}
+
+TEST(CommandLineTest, EachSceneNameIsAccepted) {
+    for (const char* scene : {"menu", "game", "tutorial", "end:0:0", "end:-5:2147483647"}) {
+        CommandLine line;
+        EXPECT_EQ(line.parse({"--scene", scene}), CommandLine::Outcome::Run) << scene;
+        EXPECT_EQ(line.getScene(), scene);
+    }
+}
+
+TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
+    CommandLine help;
+    EXPECT_EQ(help.parse({"--headless", "--help", "--no-such-option"}), CommandLine::Outcome::Help);
+    CommandLine version;
+    EXPECT_EQ(version.parse({"--version"}), CommandLine::Outcome::Version);
+    EXPECT_EQ(CommandLine::version(), std::string("quintavo ") + QUINTAVO_VERSION);
+    for (const char* option : {"--headless", "--size", "--frames", "--dt", "--time", "--data-dir",
+                               "--assets", "--input", "--screenshot", "--trace", "--mute",
+                               "--scene", "--version"}) {
+        EXPECT_THAT(CommandLine::usage(), HasSubstr(option));
+    }
+}
+
+struct BadCase {
+    Args args;
+    const char* message;
+};
+
+TEST(CommandLineTest, BadInputIsOneClearError) {
+    const std::string dir = qetest::makeTempDir();
+    const BadCase cases[] = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"game"}, "unexpected argument 'game'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--size"}, "--size needs a value"},
+        {{"--size", "540"}, "--size: expected WxH"},
+        {{"--size", "540x"}, "--size: expected WxH"},
+        {{"--size", "0x960"}, "--size: expected WxH"},
+        {{"--size", "-540x960"}, "--size: expected WxH"},
+        {{"--size", "540x960x2"}, "--size: expected WxH"},
+        {{"--size", "99999x960"}, "--size: expected WxH"},
+        {{"--frames", "-1"}, "--frames: expected"},
+        {{"--frames", "ten"}, "--frames: expected"},
+        {{"--frames", "10.5"}, "--frames: expected"},
+        {{"--dt", "0"}, "--dt: expected"},
+        {{"--dt", "-0.1"}, "--dt: expected"},
+        {{"--dt", "2"}, "--dt: expected"},
+        {{"--dt", "nan"}, "--dt: expected"},
+        {{"--dt", "0.1s"}, "--dt: expected"},
+        {{"--time", "2023-02-29T10:00"}, "--time: expected a real date"},
+        {{"--time", "2024-03-01"}, "--time: expected a real date"},
+        {{"--data-dir", ""}, "--data-dir: expected a folder"},
+        {{"--assets", dir + "/none"}, "is not a folder"},
+        {{"--screenshot", "12"}, "--screenshot: expected FRAME:PATH"},
+        {{"--screenshot", "x:" + dir + "/a.png"}, "--screenshot: expected FRAME:PATH"},
+        {{"--screenshot", "3:"}, "--screenshot: expected FRAME:PATH"},
+        {{"--screenshot", "3:" + dir + "/no/such/folder/a.png"}, "--screenshot: cannot write"},
+        {{"--screenshot", "3:" + dir}, "--screenshot: cannot write"},
+        {{"--frames", "3", "--screenshot", "3:" + dir + "/a.png"}, "frame 3 is never drawn"},
+        {{"--trace", dir + "/no/such/folder/t.jsonl"}, "--trace: cannot write"},
+        {{"--scene", "options"}, "--scene: expected menu, game, tutorial or end:SCORE:BEST"},
+        {{"--scene", "end:12"}, "--scene: expected"},
+        {{"--scene", "end:12:x"}, "--scene: expected"},
+        {{"--scene", "end:1:2:3"}, "--scene: expected"},
+        {{"--scene", "end:99999999999:0"}, "--scene: expected"},
+    };
+    for (const BadCase& c : cases) {
+        CommandLine line;
+        std::string joined;
+        for (const std::string& a : c.args) {
+            joined += a + " ";
+        }
+        EXPECT_EQ(line.parse(c.args), CommandLine::Outcome::Error) << joined;
+        EXPECT_THAT(line.getError(), HasSubstr(c.message)) << joined;
+        EXPECT_EQ(line.getError().find('\n'), std::string::npos) << "one line: " << joined;
+    }
+}
+
+struct TimeCase {
+    const char* text;
+    int yearDay;  // -1: rejected
+    int hour;
+    int minute;
+};
+
+TEST(CommandLineTest, TimeIsARealCalendarDateAsDayOfTheYear) {
+    const TimeCase cases[] = {
+        {"2023-01-01T00:00", 0, 0, 0},
+        {"2023-12-31T23:59", 364, 23, 59},
+        {"2024-12-31T12:00", 365, 12, 0},
+        {"2024-02-29T08:07", 59, 8, 7},
+        {"2000-02-29T00:00", 59, 0, 0},
+        {"2023-03-01T00:00", 59, 0, 0},
+        {"1900-02-29T00:00", -1, 0, 0},
+        {"2023-02-29T00:00", -1, 0, 0},
+        {"2023-04-31T00:00", -1, 0, 0},
+        {"2023-00-10T00:00", -1, 0, 0},
+        {"2023-13-10T00:00", -1, 0, 0},
+        {"2023-01-00T00:00", -1, 0, 0},
+        {"2023-01-01T24:00", -1, 0, 0},
+        {"2023-01-01T23:60", -1, 0, 0},
+        {"2023-1-01T00:00", -1, 0, 0},
+        {"2023-01-01 00:00", -1, 0, 0},
+        {"2023-01-01T00:00:00", -1, 0, 0},
+        {"2023-01-01T0a:00", -1, 0, 0},
+    };
+    for (const TimeCase& c : cases) {
+        qe::LocalTime time;
+        const bool ok = CommandLine::parseTime(c.text, time);
+        EXPECT_EQ(ok, c.yearDay >= 0) << c.text;
+        if (ok && c.yearDay >= 0) {
+            EXPECT_EQ(time.yearDay, c.yearDay) << c.text;
+            EXPECT_EQ(time.hour, c.hour) << c.text;
+            EXPECT_EQ(time.minute, c.minute) << c.text;
+        }
+    }
+}
+
+}  // namespace

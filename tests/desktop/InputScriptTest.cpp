@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "HeadlessEngine.h"
+#include "InputScript.h"
+#include "qe/InputQueue.h"
+
+namespace {
+
+using Kind = qe::InputQueue::Kind;
+using testing::HasSubstr;
+
+// "FRAME kind id:x,y ..." for compact comparisons.
+std::string describe(const InputScript::Event& event) {
+    static const char* const names[] = {"began", "moved", "ended", "cancelled", "pressed",
+                                        "released"};
+    std::string out = std::to_string(event.frame) + " " + names[int(event.kind)];
+    if (event.kind == Kind::KeyPressed || event.kind == Kind::KeyReleased) {
+        return out + " " + std::to_string(event.keyCode);
+    }
+    for (const qe::InputQueue::TouchPoint& t : event.touches) {
+        char point[64];
+        std::snprintf(point, sizeof point, " %d:%g,%g", t.id, double(t.location.x),
+                      double(t.location.y));
+        out += point;
+    }
+    return out;
+}
+
+std::vector<std::string> describeAll(const InputScript& script) {
+    std::vector<std::string> out;
+    for (const InputScript::Event& e : script.getEvents()) {
+        out.push_back(describe(e));
+    }
+    return out;
+}
+
+TEST(InputScriptTest, ParsesEveryKindOfLineInFrameOrder) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("# a replay\n"
+                             "\n"
+                             "10 began 0 100 200   # one finger\n"
+                             "12\tmoved 0 110.5 -3 1 5 6\n"
+                             "12 ended 0 110.5 -3\r\n"
+                             "3 cancelled 2 0 0\n"
+                             "30 key 6\n"
+                             "   \n",
+                             "moves.txt", error))
+        << error;
+    EXPECT_THAT(describeAll(script),
+                testing::ElementsAre("3 cancelled 2:0,0", "10 began 0:100,200",
+                                     "12 moved 0:110.5,-3 1:5,6", "12 ended 0:110.5,-3",
+                                     "30 pressed 6", "30 released 6"));
+}
+
+TEST(InputScriptTest, ADragBeginsMovesOncePerFrameAndEndsTheFrameAfter) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("5 drag 1 10 20 30 40 50 60\n"
+                             "6 began 0 1 1\n"
+                             "5 drag 2 0 0 9 9\n",
+                             "drag.txt", error))
+        << error;
+    EXPECT_THAT(describeAll(script),
+                testing::ElementsAre("5 began 1:10,20", "5 began 2:0,0", "6 moved 1:30,40",
+                                     "6 began 0:1,1", "6 moved 2:9,9", "7 moved 1:50,60",
+                                     "7 ended 2:9,9", "8 ended 1:50,60"));
+}
+
+struct BadLine {
+    const char* line;
+    const char* reason;
+};
+
+TEST(InputScriptTest, TheFirstBadLineIsNamedWithItsNumber) {
+    const BadLine cases[] = {
+        {"began 0 1 2", "expected a frame number"},
+        {"-1 began 0 1 2", "expected a frame number"},
+        {"1.5 began 0 1 2", "expected a frame number"},
+        {"7", "missing the event"},
+        {"7 tap 0 1 2", "unknown event 'tap'"},
+        {"7 began", "needs touches as ID X Y"},
+        {"7 began 0 1", "needs touches as ID X Y"},
+        {"7 moved 0 1 2 3 4", "needs touches as ID X Y"},
+        {"7 began -1 1 2", "expected a touch id"},
+        {"7 began x 1 2", "expected a touch id"},
+        {"7 began 0 1 y", "expected coordinates"},
+        {"7 began 0 nan 2", "expected coordinates"},
+        {"7 began 0 1 2 0 3 4", "appears twice in one batch"},
+        {"7 key", "'key' needs one key code"},
+        {"7 key back", "'key' needs one key code"},
+        {"7 key 6 6", "'key' needs one key code"},
+        {"7 drag 0 1 2", "'drag' needs ID X1 Y1 X2 Y2"},
+        {"7 drag 0 1 2 3", "'drag' needs ID X1 Y1 X2 Y2"},
+        {"7 drag 0 1 2 3 4 5", "'drag' needs ID X1 Y1 X2 Y2"},
+        {"7 drag 0 1 2 3 z", "expected coordinates"},
+    };
+    for (const BadLine& c : cases) {
+        InputScript script;
+        std::string error;
+        const std::string text = std::string("# header\n1 began 0 1 1\n") + c.line + "\nbad\n";
+        EXPECT_FALSE(script.parse(text, "s.txt", error)) << c.line;
+        EXPECT_THAT(error, testing::StartsWith("s.txt:3: ")) << c.line;
+        EXPECT_THAT(error, HasSubstr(c.reason)) << c.line;
+        EXPECT_TRUE(script.getEvents().empty());
+    }
+}
+
+TEST(InputScriptTest, AnUnreadableFileIsAnError) {
+    InputScript script;
+    std::string error;
+    const std::string path = qetest::makeTempDir() + "/missing.txt";
+    EXPECT_FALSE(script.load(path, error));
+    EXPECT_EQ(error, path + ": cannot read the input script");
+
+    const std::string good = qetest::makeTempDir() + "/good.txt";
+    std::ofstream(good) << "0 key 134\n";
+    EXPECT_TRUE(script.load(good, error)) << error;
+    EXPECT_EQ(script.getEvents().size(), 2u);
+}
+
+TEST(InputScriptTest, EachFrameGetsItsEventsOnce) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("2 began 0 1 1\n4 ended 0 1 1\n", "s.txt", error));
+    qe::InputQueue& queue = qe::InputQueue::getInstance();
+    queue.clear();
+    script.beforeFrame(0);
+    script.beforeFrame(1);
+    EXPECT_TRUE(queue.empty());
+    script.beforeFrame(2);
+    EXPECT_FALSE(queue.empty());
+    queue.clear();
+    script.beforeFrame(2);
+    EXPECT_TRUE(queue.empty()) << "a frame's events are sent once";
+    script.beforeFrame(3);
+    EXPECT_TRUE(queue.empty());
+    script.beforeFrame(9);
+    EXPECT_FALSE(queue.empty()) << "events of frames passed over are sent late, not lost";
+    queue.clear();
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "Platform.h"
+
+// The built executable, run as a user or a tool would run it.
+
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult runQuintavo(const std::string& args) {
+    const std::string dir = qetest::makeTempDir();
+    const std::string command = std::string("'") + QUINTAVO_EXE + "' " + args + " >'" + dir +
+                                "/out' 2>'" + dir + "/err' </dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = readAll(dir + "/out");
+    run.err = readAll(dir + "/err");
+    return run;
+}
+
+// Width and height from a PNG's header, after checking its signature; decoding it must work too.
+bool pngSize(const std::string& path, int& width, int& height) {
+    const std::string png = readAll(path);
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        png.compare(12, 4, "IHDR") != 0) {
+        return false;
+    }
+    auto be32 = [&](std::size_t at) {
+        return int((unsigned char)png[at]) << 24 | int((unsigned char)png[at + 1]) << 16 |
+               int((unsigned char)png[at + 2]) << 8 | int((unsigned char)png[at + 3]);
+    };
+    width = be32(16);
+    height = be32(20);
+    qe::platform::Image image;
+    return qe::platform::decodeImage(path, image) && image.width == width &&
+           image.height == height;
+}
+
+TEST(QuintavoExecutableTest, HelpAndVersionExitZero) {
+    const RunResult help = runQuintavo("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, StartsWith("usage: quintavo"));
+    const RunResult version = runQuintavo("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quintavo ") + QUINTAVO_VERSION + "\n");
+}
+
+TEST(QuintavoExecutableTest, BadInputIsOneLineOnStderrAndStatusTwo) {
+    const std::string dir = qetest::makeTempDir();
+    std::ofstream(dir + "/bad.txt") << "0 began 0 10 10\n1 wiggle 0 10 10\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--no-such-option", "unknown option '--no-such-option'"},
+        {"--headless --size 540by960", "--size"},
+        {"--headless --time 2023-02-30T10:00", "--time"},
+        {"--headless --input " + dir + "/missing.txt", "missing.txt: cannot read"},
+        {"--headless --input " + dir + "/bad.txt", "bad.txt:2: unknown event 'wiggle'"},
+        {"--headless --screenshot 1:" + dir + "/none/x.png", "cannot write"},
+        {"--headless --frames 2 --screenshot 5:" + dir + "/x.png", "never drawn"},
+    };
+    for (const auto& [args, message] : cases) {
+        const RunResult run = runQuintavo(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_THAT(run.err, StartsWith("quintavo: ")) << args;
+        EXPECT_THAT(run.err, HasSubstr(message)) << args;
+        EXPECT_EQ(lines(run.err).size(), 1u) << args << "\n" << run.err;
+    }
+}
+
+TEST(QuintavoExecutableTest, AHeadlessRunDrawsSavesAndTraces) {
+    const std::string dir = qetest::makeTempDir();
+    const RunResult run = runQuintavo("--headless --size 360x640 --frames 3 --time 2024-03-01T10:30"
+                                " --screenshot 2:" + dir + "/shot.png --trace " + dir +
+                                "/trace.jsonl --data-dir " + dir + "/data");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(pngSize(dir + "/shot.png", width, height)) << "a valid PNG";
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 640);
+
+    const std::vector<std::string> trace = lines(readAll(dir + "/trace.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    // Day 60 of a leap year at 10:30 seeds 60 * 3600 + 10 * 60 + 30.
+    EXPECT_EQ(trace.front(),
+              "{\"frame\":0,\"event\":\"start\",\"size\":[360,640],\"design\":[540,960],"
+              "\"seed\":216630}");
+    for (const std::string& line : trace) {
+        EXPECT_THAT(line, testing::MatchesRegex("\\{\"frame\":[0-9]+,\"event\":\"[a-z_]+\".*\\}"));
+    }
+    EXPECT_THAT(trace, testing::Contains(
+                           "{\"frame\":2,\"event\":\"capture\",\"path\":\"" + dir +
+                           "/shot.png\",\"ok\":true}"));
+}
+
+TEST(QuintavoExecutableTest, TheSameRunGivesTheSameTraceAndScreenshotsByteForByte) {
+    const std::string scripts = qetest::makeTempDir();
+    std::ofstream(scripts + "/moves.txt") << "# two drags over the board and a tap\n"
+                                              "20 drag 0 100 300 169 300 238 300 307 300\n"
+                                              "40 drag 1 100 400 169 469 238 538\n"
+                                              "60 began 0 270 100\n"
+                                              "61 ended 0 270 100\n"
+                                              "70 key 133\n";
+    std::string traces[2];
+    std::string shots[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string dir = qetest::makeTempDir();
+        const RunResult run = runQuintavo("--headless --frames 90 --time 2024-07-15T18:05 --scene game"
+                                    " --input " + scripts + "/moves.txt --screenshot 45:" + dir +
+                                    "/a.png --screenshot 89:" + dir + "/b.png --trace " + dir +
+                                    "/trace.jsonl --data-dir " + dir + "/data --mute");
+        ASSERT_EQ(run.status, 0) << run.err;
+        traces[i] = readAll(dir + "/trace.jsonl");
+        // The folder differs from run to run; everything else must not.
+        for (std::size_t at; (at = traces[i].find(dir)) != std::string::npos;) {
+            traces[i].replace(at, dir.size(), "DIR");
+        }
+        shots[i] = readAll(dir + "/a.png") + readAll(dir + "/b.png");
+    }
+    EXPECT_THAT(traces[0], HasSubstr("\"event\":\"scene\""));
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_FALSE(shots[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "screenshots differ between identical runs";
+}
+
+}  // namespace

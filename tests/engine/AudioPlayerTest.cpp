@@ -1,0 +1,227 @@
+#include <SDL_mixer.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessEngine.h"
+#include "qe/AudioPlayer.h"
+#include "qe/FileUtils.h"
+#include "qe/Settings.h"
+#include "qe/Trace.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+void putLE(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += char((value >> (8 * i)) & 0xff);
+    }
+}
+
+// A mono 16-bit PCM WAV file of a quiet square wave.
+std::string wavFile(int sampleRate, int samples) {
+    std::string data;
+    for (int i = 0; i < samples; ++i) {
+        putLE(data, (i / 50) % 2 ? 0x0800u : 0xf800u, 2);
+    }
+    std::string wav = "RIFF";
+    putLE(wav, uint32_t(36 + data.size()), 4);
+    wav += "WAVEfmt ";
+    putLE(wav, 16, 4);
+    putLE(wav, 1, 2);  // PCM
+    putLE(wav, 1, 2);  // mono
+    putLE(wav, uint32_t(sampleRate), 4);
+    putLE(wav, uint32_t(sampleRate * 2), 4);
+    putLE(wav, 2, 2);
+    putLE(wav, 16, 2);
+    wav += "data";
+    putLE(wav, uint32_t(data.size()), 4);
+    return wav + data;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int countContaining(const std::vector<std::string>& lines, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : lines) {
+        n += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+// A resource folder with a good effect, a broken one and music, the player open on the dummy
+// device, and the trace captured.
+class AudioPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = qetest::makeTempDir();
+        std::ofstream(m_dir + "/click.wav", std::ios::binary) << wavFile(22050, 22050);
+        std::ofstream(m_dir + "/broken.mp3", std::ios::binary) << "this is not an mp3 file";
+        std::ofstream(m_dir + "/tune.wav", std::ios::binary) << wavFile(22050, 44100);
+        m_savedResources = qe::FileUtils::getInstance().getResourceDirectory();
+        qe::FileUtils::getInstance().setResourceDirectory(m_dir);
+        m_trace = m_dir + "/trace.jsonl";
+        ASSERT_TRUE(qe::Trace::getInstance().open(m_trace));
+    }
+
+    void TearDown() override {
+        player().close();
+        qe::Trace::getInstance().close();
+        qe::FileUtils::getInstance().setResourceDirectory(m_savedResources);
+        player().setBackgroundMusicVolume(1.0f);
+    }
+
+    static qe::AudioPlayer& player() { return qe::AudioPlayer::getInstance(); }
+
+    std::vector<std::string> traceLines() {
+        qe::Trace::getInstance().close();
+        return readLines(m_trace);
+    }
+
+    std::string m_dir;
+    std::string m_trace;
+    std::string m_savedResources;
+};
+
+TEST_F(AudioPlayerTest, EffectsPlayAndAreTraced) {
+    ASSERT_TRUE(player().open(false)) << "SDL_AUDIODRIVER=dummy gives a device";
+    player().preloadEffect("click.wav");
+    EXPECT_TRUE(player().isEffectPreloaded("click.wav"));
+    const unsigned first = player().playEffect("click.wav");
+    const unsigned second = player().playEffect("click.wav", false, 1.0f, -0.5f, 0.5f);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_GE(Mix_Playing(-1), 2) << "the same effect plays twice at once";
+
+    const std::vector<std::string> lines = traceLines();
+    EXPECT_EQ(countContaining(lines, "\"event\":\"sound\",\"file\":\"click.wav\""), 2);
+}
+
+TEST_F(AudioPlayerTest, EveryEffectStartsEvenWhenAllChannelsAreBusy) {
+    ASSERT_TRUE(player().open(false));
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_NE(player().playEffect("click.wav", true), 0u) << "effect " << i;
+    }
+    EXPECT_EQ(countContaining(traceLines(), "\"event\":\"sound\""), 40);
+}
+
+TEST_F(AudioPlayerTest, ABrokenOrMissingSoundPlaysNothingAndIsLoggedOnce) {
+    ASSERT_TRUE(player().open(false));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(player().playEffect("broken.mp3"), 0u);
+        EXPECT_EQ(player().playEffect("nowhere.wav"), 0u);
+        player().preloadEffect("broken.mp3");
+        player().playBackgroundMusic("broken.mp3", true);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(player().isEffectPreloaded("broken.mp3"));
+    EXPECT_FALSE(player().isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    // One line per file and kind, however often it was asked for.
+    EXPECT_EQ(countContaining({log}, "cannot decode the sound broken.mp3"), 1);
+    // (The decoder library may add notes of its own.)
+    std::istringstream logLines(log);
+    int ours = 0;
+    for (std::string line; std::getline(logLines, line);) {
+        ours += line.rfind("audio: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(ours, 2) << log;
+    EXPECT_THAT(log, HasSubstr("nowhere.wav"));
+
+    // The game carries on: a good effect still plays.
+    EXPECT_NE(player().playEffect("click.wav"), 0u);
+    EXPECT_EQ(countContaining(traceLines(), "\"event\":\"sound\""), 1);
+}
+
+TEST_F(AudioPlayerTest, MusicCallsAreTracedAndTheVolumeIsKept) {
+    ASSERT_TRUE(player().open(false));
+    player().preloadBackgroundMusic("tune.wav");
+    player().setBackgroundMusicVolume(0.0f);
+    player().playBackgroundMusic("tune.wav", false);
+    EXPECT_TRUE(player().isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "music started later keeps the volume";
+    player().setBackgroundMusicVolume(2.0f);
+    EXPECT_FLOAT_EQ(player().getBackgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    player().stopBackgroundMusic();
+    EXPECT_FALSE(player().isBackgroundMusicPlaying());
+    // Stopped without releasing: it plays again from the cache.
+    player().playBackgroundMusic("tune.wav", true);
+    EXPECT_TRUE(player().isBackgroundMusicPlaying());
+
+    const std::vector<std::string> music = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : traceLines()) {
+            if (line.find("\"event\":\"music\"") != std::string::npos) {
+                out.push_back(line.substr(line.find("\"action\"")));
+            }
+        }
+        return out;
+    }();
+    EXPECT_THAT(music, testing::ElementsAre("\"action\":\"preload\",\"file\":\"tune.wav\"}",
+                                            "\"action\":\"volume\",\"volume\":0}",
+                                            "\"action\":\"play\",\"file\":\"tune.wav\"}",
+                                            "\"action\":\"volume\",\"volume\":1}",
+                                            "\"action\":\"stop\",\"file\":\"tune.wav\"}",
+                                            "\"action\":\"play\",\"file\":\"tune.wav\"}"));
+}
+
+TEST_F(AudioPlayerTest, MutedTheDeviceIsSilentButTheGameSeesNoDifference) {
+    const std::string data = qetest::makeTempDir();
+    qe::Settings::getInstance().open(data);
+    ASSERT_TRUE(player().open(true));
+    player().playBackgroundMusic("tune.wav", true);
+    EXPECT_NE(player().playEffect("click.wav"), 0u);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_FLOAT_EQ(player().getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FALSE(qe::Settings::getInstance().hasPendingWrites()) << "muting is no setting";
+    EXPECT_EQ(countContaining(traceLines(), "\"event\":\"sound\""), 1);
+}
+
+TEST_F(AudioPlayerTest, WithoutADeviceTheTraceIsTheSame) {
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = saved != nullptr ? saved : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    const bool opened = player().open(false);
+    testing::internal::GetCapturedStderr();
+    if (saved != nullptr) {
+        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    ASSERT_FALSE(opened);
+
+    testing::internal::CaptureStderr();
+    player().preloadBackgroundMusic("tune.wav");
+    player().playBackgroundMusic("tune.wav", true);
+    EXPECT_NE(player().playEffect("click.wav"), 0u);
+    EXPECT_EQ(player().playEffect("nowhere.wav"), 0u);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(player().isBackgroundMusicPlaying());
+
+    const std::vector<std::string> lines = traceLines();
+    EXPECT_EQ(countContaining(lines, "\"event\":\"sound\",\"file\":\"click.wav\""), 1);
+    EXPECT_EQ(countContaining(lines, "\"event\":\"sound\""), 1);
+    EXPECT_EQ(countContaining(lines, "\"action\":\"play\""), 1);
+    EXPECT_EQ(countContaining(lines, "\"action\":\"preload\""), 1);
+}
+
+}  // namespace
