@@ -156,7 +156,7 @@ void Director::mainLoop(float dt) {
     ++m_frames;
 }
 
-void Director::shutdown() {
+void Director::reset() {
     if (m_running != nullptr) {
         m_running->onExit();
         m_running->cleanup();
@@ -173,6 +173,15 @@ void Director::shutdown() {
     Scheduler::getInstance().unscheduleAll();
     EventDispatcher::getInstance().removeAllEventListeners();
     AutoreleasePool::getInstance().clear();
+    Scheduler::getInstance().setTimeScale(1.0f);
+    m_animating = true;
+    m_endRequested = false;
+    m_frames = 0;
+    m_totalTime = 0.0;
+}
+
+void Director::shutdown() {
+    reset();
     SpriteFrameCache::getInstance().removeAllSpriteFrames();
     TextureCache::getInstance().removeAllTextures();
     AutoreleasePool::getInstance().clear();
@@ -183,11 +192,6 @@ void Director::shutdown() {
         m_view->release();
         m_view = nullptr;
     }
-    Scheduler::getInstance().setTimeScale(1.0f);
-    m_animating = true;
-    m_endRequested = false;
-    m_frames = 0;
-    m_totalTime = 0.0;
 }
 
 }  // namespace qe

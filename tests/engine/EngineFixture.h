@@ -12,8 +12,8 @@ namespace qe::test {
 /// and leaves it that way, so the singletons carry nothing from one test to the next.
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Director::getInstance().shutdown(); }
-    void TearDown() override { Director::getInstance().shutdown(); }
+    void SetUp() override { Director::getInstance().reset(); }
+    void TearDown() override { Director::getInstance().reset(); }
 
     /// Runs frames without a view: input, updates, actions, scene switch, pool drain.
     static void frames(int count, float dt) {

@@ -62,9 +62,12 @@ public:
 
     void setClearColor(const Color4F& color) { m_clearColor = color; }
 
-    /// Releases the scenes, caches, listeners, view (called once by the host at shutdown).
-    /// Afterwards the director is as new (frame 0, no scene, animating), so tests may run it
-    /// again.
+    /// Back to the state before the first frame, keeping the view, the renderer and the caches:
+    /// the scenes are cleaned up and released, every action, update, listener and queued input
+    /// goes, the pool is drained, the frame counter, game time and time scale start again.
+    void reset();
+    /// reset(), then the caches, the renderer and the view are released too (called once by the
+    /// host at shutdown).
     void shutdown();
 
 private:

@@ -1,0 +1,114 @@
+#include <vector>
+
+#include "EngineFixture.h"
+#include "qe/Event.h"
+#include "qe/EventDispatcher.h"
+#include "qe/EventListenerTouchAllAtOnce.h"
+#include "qe/InputQueue.h"
+#include "qe/Touch.h"
+
+namespace qe::test {
+namespace {
+
+struct Seen {
+    EventTouch::Phase phase;
+    int id;
+    Vec2 location;
+    Vec2 previous;
+    Vec2 start;
+    const Touch* touch;
+};
+
+class InputQueueTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Scene* scene = runningScene();
+        auto* l = EventListenerTouchAllAtOnce::create();
+        auto record = [this](const std::vector<Touch*>& touches, Event* e) {
+            for (Touch* t : touches) {
+                seen.push_back({static_cast<EventTouch*>(e)->getPhase(), t->getId(), t->getLocation(),
+                                t->getPreviousLocation(), t->getStartLocation(), t});
+            }
+        };
+        l->onTouchesBegan = record;
+        l->onTouchesMoved = record;
+        l->onTouchesEnded = record;
+        l->onTouchesCancelled = record;
+        EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(l, scene);
+    }
+    static void push(InputQueue::Kind kind, int id, float x, float y) {
+        InputQueue::getInstance().pushTouches(kind, {{id, Vec2(x, y)}});
+    }
+    std::vector<Seen> seen;
+};
+
+TEST_F(InputQueueTest, ATouchKeepsItsObjectAndFollowsItsMoves) {
+    push(InputQueue::Kind::TouchesBegan, 3, 10, 10);
+    frames(1, 0.016f);
+    push(InputQueue::Kind::TouchesMoved, 3, 20, 15);
+    frames(1, 0.016f);
+    push(InputQueue::Kind::TouchesMoved, 3, 30, 25);
+    push(InputQueue::Kind::TouchesEnded, 3, 35, 30);
+    frames(1, 0.016f);
+    ASSERT_EQ(seen.size(), 4u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.touch, seen[0].touch);
+        EXPECT_EQ(s.id, 3);
+        EXPECT_EQ(s.start, Vec2(10, 10));
+    }
+    EXPECT_EQ(seen[1].previous, Vec2(10, 10));
+    EXPECT_EQ(seen[2].location, Vec2(30, 25));
+    EXPECT_EQ(seen[2].previous, Vec2(20, 15));
+    EXPECT_EQ(seen[3].phase, EventTouch::Phase::Ended);
+    EXPECT_EQ(seen[3].location, Vec2(35, 30));
+    EXPECT_EQ(seen[3].previous, Vec2(30, 25));
+}
+
+TEST_F(InputQueueTest, ATapWithinOneFrameIsDeliveredInOrder) {
+    push(InputQueue::Kind::TouchesBegan, 0, 5, 5);
+    push(InputQueue::Kind::TouchesEnded, 0, 5, 5);
+    EXPECT_FALSE(InputQueue::getInstance().empty());
+    frames(1, 0.016f);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].phase, EventTouch::Phase::Began);
+    EXPECT_EQ(seen[1].phase, EventTouch::Phase::Ended);
+    EXPECT_TRUE(InputQueue::getInstance().empty());
+}
+
+TEST_F(InputQueueTest, EndWithoutBeganStillArrivesWithAFreshTouch) {
+    push(InputQueue::Kind::TouchesEnded, 7, 40, 50);
+    push(InputQueue::Kind::TouchesCancelled, 8, 60, 70);
+    frames(1, 0.016f);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].id, 7);
+    EXPECT_EQ(seen[0].location, Vec2(40, 50));
+    EXPECT_EQ(seen[0].previous, Vec2(40, 50));
+    EXPECT_EQ(seen[1].phase, EventTouch::Phase::Cancelled);
+}
+
+TEST_F(InputQueueTest, IdsAreReusedAfterAnEndWithANewTouch) {
+    push(InputQueue::Kind::TouchesBegan, 1, 1, 1);
+    push(InputQueue::Kind::TouchesEnded, 1, 2, 2);
+    push(InputQueue::Kind::TouchesBegan, 1, 9, 9);
+    frames(1, 0.016f);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].start, Vec2(9, 9));
+    EXPECT_EQ(seen[2].previous, Vec2(9, 9));
+}
+
+TEST_F(InputQueueTest, InputPushedByAHandlerWaitsForTheNextFrame) {
+    auto* l = EventListenerTouchAllAtOnce::create();
+    l->onTouchesBegan = [](const std::vector<Touch*>&, Event*) {
+        InputQueue::getInstance().pushTouches(InputQueue::Kind::TouchesEnded, {{0, Vec2(0, 0)}});
+    };
+    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(l, Director::getInstance().getRunningScene());
+    push(InputQueue::Kind::TouchesBegan, 0, 0, 0);
+    frames(1, 0.016f);
+    EXPECT_EQ(seen.size(), 1u);
+    frames(1, 0.016f);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qe::test
