@@ -18,6 +18,7 @@ protected:
         qe::AudioPlayer::getInstance().open(false);
         dir = shelltest::freshSettings();
     }
+    void TearDown() override { qe::AudioPlayer::getInstance().close(); }
 
     // The app quits and comes back: the store is written out and read again.
     void restart() {
