@@ -1,7 +1,10 @@
 #include "mygame/shell/GameManager.h"
 
 #include "mygame/gameScreen/MapUtils.h"
+#include "mygame/screens/EndScreen.h"
+#include "mygame/screens/MenuGame.h"
 #include "mygame/shell/AndroidPlugin.h"
+#include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/AudioPlayer.h"
 #include "qe/Director.h"
@@ -58,7 +61,8 @@ void GameManager::restartGame(bool tutorial) {
 }
 
 void GameManager::createGameScreen(bool tutorial) {
-    LogUtils::log("GameManager", "game scene (tutorial %d) is not built yet", tutorial ? 1 : 0);
+    gameScene = new GameScene();
+    gameScene->createScene(tutorial);
 }
 
 void GameManager::endGame(int score, int best) {
@@ -117,13 +121,17 @@ ItemType GameManager::typeBiggest() const {
 }
 
 void GameManager::showMenuScene() {
-    LogUtils::log("GameManager", "%s", "the menu scene is not built yet");
+    menuGame = new MenuGame();
+    menuGame->createMenuScene();
+    qe::Director::getInstance().replaceScene(menuGame->getScene());
 }
 
 void GameManager::runGameScene() {
-    LogUtils::log("GameManager", "%s", "the game scene is not built yet");
+    qe::Director::getInstance().replaceScene(gameScene->getScene());
 }
 
 void GameManager::showEndScreen(int score, int best) {
-    LogUtils::log("GameManager", "end screen (score %d, best %d) is not built yet", score, best);
+    endScreen = new EndScreen();
+    endScreen->createScene(score, best);
+    qe::Director::getInstance().replaceScene(endScreen->getScene());
 }

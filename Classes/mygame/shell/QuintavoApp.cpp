@@ -1,7 +1,9 @@
 #include "mygame/shell/QuintavoApp.h"
 
+#include <cstdio>
 #include <memory>
 
+#include "mygame/screens/Splash.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
 #include "mygame/shell/GameManager.h"
@@ -72,6 +74,18 @@ void QuintavoApp::onEnterBackground() { qe::Director::getInstance().stopAnimatio
 void QuintavoApp::onEnterForeground() { qe::Director::getInstance().startAnimation(); }
 
 void QuintavoApp::runFirstScene() {
-    // Until the splash and the screens exist the app starts on an empty scene.
-    qe::Director::getInstance().runWithScene(qe::Scene::create());
+    const std::string& name = m_startScene;
+    int score = 0;
+    int best = 0;
+    if (name == "menu") {
+        GameManager::getInstance()->enterMenu();
+    } else if (name == "game" || name == "tutorial") {
+        GameManager::getInstance()->restartGame(name == "tutorial");
+    } else if (std::sscanf(name.c_str(), "end:%d:%d", &score, &best) == 2) {
+        GameManager::getInstance()->endGame(score, best);
+    } else {
+        auto* splash = new Splash();
+        splash->createSplash();
+        qe::Director::getInstance().runWithScene(splash->getScene());
+    }
 }

@@ -1,0 +1,255 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "framework/ITEButton.h"
+#include "framework/ITENumber.h"
+#include "mygame/fever/ManaCount.h"
+#include "mygame/gameScreen/MapUtils.h"
+#include "mygame/screens/EndScreen.h"
+#include "mygame/shell/AndroidPlugin.h"
+#include "mygame/shell/GameManager.h"
+#include "mygame/shell/HostBridge.h"
+#include "mygame/shell/LogUtils.h"
+#include "qe/BlendFunc.h"
+#include "qe/Label.h"
+#include "qe/Sprite.h"
+
+using screens_test::ScreenTest;
+using screens_test::runScreen;
+using screens_test::worldPosition;
+
+namespace {
+
+/// Records every host call; the picture goes where the test says.
+class RecordingHost : public HostBridge {
+public:
+    explicit RecordingHost(std::string picture) : picturePath(std::move(picture)) {}
+    void callVoid(const char* method, int arg) override { calls.push_back(method + (":" + std::to_string(arg))); }
+    std::string callString(const char* method, int arg) override
+    {
+        calls.push_back(method + (":" + std::to_string(arg)));
+        return picturePath;
+    }
+    int count(const std::string& call) const
+    {
+        int n = 0;
+        for (const std::string& c : calls) {
+            n += c == call ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::string picturePath;
+    std::vector<std::string> calls;
+};
+
+class EndScreenTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // The count's steps come from the general random source; a seed of 0 would keep it at 0.
+        LogUtils::setStart(20261222);
+        auto recording = std::make_unique<RecordingHost>(qetest::makeTempDir() + "/share.png");
+        host = recording.get();
+        AndroidPlugin::setHost(std::move(recording));
+    }
+    void TearDown() override
+    {
+        ScreenTest::TearDown();
+        AndroidPlugin::setHost(nullptr);
+    }
+    EndScreen* build(int score, int best)
+    {
+        auto* screen = new EndScreen();
+        screen->createScene(score, best);
+        return runScreen(screen);
+    }
+
+    RecordingHost* host = nullptr;
+};
+
+TEST_F(EndScreenTest, LayoutOnA540By960Screen)
+{
+    EndScreen* screen = build(0, 345);
+    EXPECT_EQ(EndScreen::getInstance(), screen);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getScoreNumber()), 270.0f, 597.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getBestNumber()), 270.0f, 519.0f);
+    EXPECT_EQ(screen->getBestNumber()->getValue(), 345);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_SHARE)), 378.0f, 433.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_LEADERBOARD)), 378.0f, 352.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_REPLAY)), 365.0f, 188.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_MENU)), 163.0f, 188.0f);
+    // The level row hangs on the screen itself, above every layer.
+    EXPECT_EQ(screen->getLevelRow()->getParent(), screen);
+    EXPECT_VEC2_NEAR(screen->getLevelRow()->getPosition(), 0.0f, 912.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getExpBar()), 150.0f, 888.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getLevelLabel()), 96.0f, 927.0f);
+    EXPECT_FALSE(screen->getCapturePanel()->isVisible());
+    EXPECT_TRUE(screen->getButtonPanel()->isVisible());
+    EXPECT_EQ(screen->getShareTries(), 10);
+    EXPECT_EQ(host->calls.front(), "sendHighScore:0");
+}
+
+class EndScreenCount : public EndScreenTest, public testing::WithParamInterface<int> {};
+
+// The count climbs in bounded steps and stops exactly on the score.
+TEST_P(EndScreenCount, ClimbsToTheScoreAndNeverPastIt)
+{
+    const int score = GetParam();
+    EndScreen* screen = build(score, score);
+    EXPECT_EQ(screen->getFinalScore(), score);
+    const int largestStep = score < 1000 ? 50 : score / 20;
+    int previous = screen->getScoreNumber()->getValue();
+    EXPECT_LE(previous, largestStep);
+    for (int frame = 0; frame < 600 && previous < score; ++frame) {
+        qetest::runFrames(1);
+        const int value = screen->getScoreNumber()->getValue();
+        ASSERT_LE(value, score);
+        ASSERT_GE(value, previous);
+        ASSERT_LE(value - previous, largestStep * 2) << "two steps at most per frame";
+        previous = value;
+    }
+    EXPECT_EQ(previous, score);
+    qetest::runFrames(30);
+    EXPECT_EQ(screen->getScoreNumber()->getValue(), score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, EndScreenCount, testing::Values(0, 1, 999, 1000, 20000, 123456));
+
+// A large score arrives in about forty steps of 0.03 s.
+TEST_F(EndScreenTest, LargeScoreArrivesInAboutASecond)
+{
+    EndScreen* screen = build(20000, 20000);
+    int frames = 0;
+    while (screen->getScoreNumber()->getValue() < 20000 && frames < 600) {
+        qetest::runFrames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 40);
+    EXPECT_LT(frames, 160);
+}
+
+std::string levelText(int level) { return "level " + std::to_string(level) + "\n"; }
+
+// Without a level-up the label names the level at once and the bar slides to the new ratio;
+// the experience is added once.
+TEST_F(EndScreenTest, ExperienceWithoutLevelUp)
+{
+    GameManager* manager = GameManager::getInstance();
+    const int level = manager->getLevel();
+    ASSERT_LE(level, 5) << "the test process gained too many levels";
+    const int exp = manager->getExp();
+    const int score = std::max(0, (listExpLevel[level] - exp) / 3);
+    const float oldRatio = manager->getRatioExp();
+
+    EndScreen* screen = build(score, score);
+    EXPECT_EQ(manager->getExp(), exp + score);
+    EXPECT_EQ(manager->getLevel(), level);
+    EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
+    EXPECT_EQ(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
+    EXPECT_EQ(screen->getLevelLabel()->getColor(), MapUtils::getColorByItemType(manager->typeBiggest()));
+    EXPECT_TRUE(screen->getExpBar()->isVisible());
+    EXPECT_NEAR(screen->getExpBar()->getShownValue(), oldRatio, 1e-5);
+
+    qetest::runFrames(120);
+    EXPECT_NEAR(screen->getExpBar()->getShownValue(), manager->getRatioExp(), 1e-5);
+    EXPECT_EQ(manager->getExp(), exp + score);
+    EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
+}
+
+// A level gained: the old level first, the bar fills, then "level up to" the new level blinks in
+// the new level's colour and the emblem (the new level's) pulses.
+TEST_F(EndScreenTest, LevelUpShowsTheNewLevel)
+{
+    GameManager* manager = GameManager::getInstance();
+    const int level = manager->getLevel();
+    ASSERT_LE(level, 5) << "the test process gained too many levels";
+    const int score = listExpLevel[level] - manager->getExp() + 1;
+    const float oldRatio = manager->getRatioExp();
+
+    EndScreen* screen = build(score, score);
+    ASSERT_EQ(manager->getLevel(), level + 1);
+    EXPECT_EQ(manager->getExp(), 0);
+    EXPECT_EQ(screen->getNewLevel(), level + 1);
+    EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
+    EXPECT_NE(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
+    EXPECT_EQ(screen->getLevelEmblem()->getNumberOfRunningActions(), 0u);
+
+    // 0.36 s wait, the fill of 1 - oldRatio at one per second, then 0.1 s.
+    const float changeAt = 0.36f + (1.0f - oldRatio) + 0.1f;
+    qetest::runFrames(static_cast<int>(changeAt * 60) - 3);
+    EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
+    qetest::runFrames(6);
+    EXPECT_EQ(screen->getLevelLabel()->getString(), "level up to " + std::to_string(level + 1) + "\n");
+    EXPECT_EQ(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
+    EXPECT_EQ(screen->getLevelLabel()->getColor(), MapUtils::getColorByItemType(manager->typeBiggest()));
+    EXPECT_EQ(screen->getLevelEmblem()->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(screen->getLevelLabel()->getNumberOfRunningActions(), 1u);
+    EXPECT_FLOAT_EQ(screen->getExpBar()->getShownValue(), 0.0f);
+    EXPECT_EQ(screen->getExpBar()->isVisible(), level + 1 < 6);
+    EXPECT_EQ(manager->getLevel(), level + 1) << "the experience is added only once";
+}
+
+// Sharing swaps the buttons for the logo, captures the frame drawn without them, tells the
+// host and puts the buttons back.
+TEST_F(EndScreenTest, ShareCapturesWithoutTheButtons)
+{
+    EndScreen* screen = build(500, 700);
+    screen->onRelease(EndScreen::BTN_SHARE, 0, 0);
+    EXPECT_EQ(screen->getShareTries(), 9);
+    int captureFrame = -1;
+    for (int frame = 1; frame <= 10; ++frame) {
+        const bool buttonsShown = screen->getButtonPanel()->isVisible();
+        const bool logoShown = screen->getCapturePanel()->isVisible();
+        qetest::runFrames(1);
+        if (captureFrame < 0 && host->count("getPicturePath:0") == 1) {
+            captureFrame = frame;
+            // The state the capture was drawn with.
+            EXPECT_FALSE(buttonsShown);
+            EXPECT_TRUE(logoShown);
+        }
+    }
+    EXPECT_GT(captureFrame, 0);
+    EXPECT_EQ(host->count("shareFace:0"), 1);
+    EXPECT_TRUE(screen->getButtonPanel()->isVisible());
+    EXPECT_FALSE(screen->getCapturePanel()->isVisible());
+    EXPECT_EQ(screen->getShareTries(), 10);
+    std::FILE* picture = std::fopen(host->picturePath.c_str(), "rb");
+    EXPECT_NE(picture, nullptr) << host->picturePath;
+    if (picture) {
+        std::fclose(picture);
+    }
+}
+
+// A capture that cannot be saved is retried while tries last: nine attempts, then nothing.
+TEST_F(EndScreenTest, FailedCapturesAreRetriedNineTimes)
+{
+    host->picturePath = "/nonexistent-folder/share.png";
+    EndScreen* screen = build(500, 700);
+    screen->shareFace();
+    qetest::runFrames(120);
+    EXPECT_EQ(host->count("getPicturePath:0"), 9);
+    EXPECT_EQ(host->count("shareFace:0"), 0);
+    EXPECT_EQ(screen->getShareTries(), 0);
+    EXPECT_TRUE(screen->getButtonPanel()->isVisible());
+    EXPECT_FALSE(screen->getCapturePanel()->isVisible());
+    // With the tries used up the share button does nothing.
+    screen->shareFace();
+    EXPECT_TRUE(screen->getButtonPanel()->isVisible());
+}
+
+TEST_F(EndScreenTest, LeaderboardButtonAsksTheHost)
+{
+    EndScreen* screen = build(10, 10);
+    screen->onPress(EndScreen::BTN_LEADERBOARD, 0, 0);
+    screen->onRelease(EndScreen::BTN_LEADERBOARD, 0, 0);
+    EXPECT_EQ(host->count("showHighScore:0"), 1);
+}
+
+}  // namespace

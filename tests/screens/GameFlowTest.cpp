@@ -1,0 +1,200 @@
+// The game flow between the screens, driven through the executable.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "QuintavoRun.h"
+
+using screens_test::GameRun;
+using screens_test::RunResult;
+using screens_test::TraceEvent;
+
+namespace {
+
+// The end screen's buttons on a 540 x 960 screen.
+constexpr const char* SHARE = "378 433";
+constexpr const char* LEADERBOARD = "378 352";
+constexpr const char* REPLAY = "365 188";
+constexpr const char* MENU = "163 188";
+
+std::string tap(int frame, const char* at)
+{
+    return std::to_string(frame) + " began 0 " + at + "\n" + std::to_string(frame + 1) +
+           " ended 0 " + at + "\n";
+}
+
+GameRun endRun(int score, int best, const std::string& input = "", long frames = 150)
+{
+    GameRun run;
+    run.frames = frames;
+    run.input = input;
+    run.options = {"--scene", "end:" + std::to_string(score) + ":" + std::to_string(best)};
+    return run;
+}
+
+std::vector<std::string> hostMethods(const RunResult& result)
+{
+    std::vector<std::string> out;
+    for (const TraceEvent& e : result.events("host")) {
+        out.push_back(e.field("method"));
+    }
+    return out;
+}
+
+TEST(GameFlow, PlainRunShowsSplashThenMenu)
+{
+    GameRun run;
+    run.frames = 150;
+    const RunResult result = run.go();
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.scenes(), (std::vector<std::string>{"Splash", "MenuGame"}));
+    // Entering the menu stops the music, it does not start it.
+    EXPECT_TRUE(result.events("music", "action", "play").empty());
+}
+
+struct ExpCase {
+    const char* name;
+    int score;
+    const char* exp;
+    const char* level;
+};
+
+class EndScreenExperience : public testing::TestWithParam<ExpCase> {};
+
+// A finished game's score is added to the experience exactly once; past the level's threshold
+// the level goes up and the experience starts again at 0.
+TEST_P(EndScreenExperience, IsAddedOnce)
+{
+    const ExpCase c = GetParam();
+    const RunResult result = endRun(c.score, c.score + 100, "", 200).go();
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.scenes(), std::vector<std::string>{"EndScreen"});
+    const auto exp = result.events("setting", "key", "EXP_KEY");
+    ASSERT_EQ(exp.size(), 1u);
+    EXPECT_EQ(exp[0].field("value"), c.exp);
+    const auto level = result.events("setting", "key", "LEVEL_KEY");
+    if (c.level[0] == '\0') {
+        EXPECT_TRUE(level.empty());
+    } else {
+        ASSERT_EQ(level.size(), 1u);
+        EXPECT_EQ(level[0].field("value"), c.level);
+    }
+    EXPECT_EQ(hostMethods(result), (std::vector<std::string>{"sendHighScore", "enterEndgame"}));
+    EXPECT_EQ(result.events("host", "method", "sendHighScore")[0].field("arg"), std::to_string(c.score));
+    EXPECT_EQ(result.events("sound", "file", "end_game.ogg").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, EndScreenExperience,
+                         testing::Values(ExpCase{"Small", 500, "500", ""},
+                                         ExpCase{"AtTheThreshold", 8230, "8230", ""},
+                                         ExpCase{"PastTheThreshold", 9000, "0", "2"}),
+                         [](const testing::TestParamInfo<ExpCase>& info) { return std::string(info.param.name); });
+
+// The share button: a few frames later the screen is captured to the host's path, and the host
+// is asked to share it.
+TEST(GameFlow, EndScreenSharesACapturedPicture)
+{
+    const RunResult result = endRun(9000, 12000, tap(60, SHARE)).go();
+    ASSERT_EQ(result.status, 0);
+    const auto captures = result.events("capture");
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_EQ(captures[0].field("ok"), "true");
+    const std::string path = captures[0].field("path");
+    EXPECT_EQ(path, result.dataDir + "/share_picture.png");
+    EXPECT_GE(captures[0].frame, 64);
+    EXPECT_LE(captures[0].frame, 67);
+    std::FILE* picture = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(picture, nullptr);
+    if (picture) {
+        std::fclose(picture);
+    }
+    const auto shares = result.events("host", "method", "shareFace");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].frame, captures[0].frame);
+    EXPECT_EQ(result.events("host", "method", "getPicturePath").size(), 1u);
+    EXPECT_EQ(result.events("sound", "file", "share_score_to_face.mp3").size(), 1u);
+}
+
+struct LeaveCase {
+    const char* name;
+    std::string input;
+    const char* scene;
+    const char* hostCall;
+    int hostCalls;
+};
+
+class EndScreenLeaves : public testing::TestWithParam<LeaveCase> {};
+
+TEST_P(EndScreenLeaves, ToTheRightScreen)
+{
+    const LeaveCase c = GetParam();
+    const RunResult result = endRun(300, 300, c.input).go();
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.scenes(), (std::vector<std::string>{"EndScreen", c.scene}));
+    EXPECT_EQ(static_cast<int>(result.events("host", "method", c.hostCall).size()), c.hostCalls);
+}
+
+// The back key reaches the screen twice, so the menu is built twice; the second one is shown.
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, EndScreenLeaves,
+    testing::Values(LeaveCase{"Replay", tap(60, REPLAY), "GameScene", "enterGame", 1},
+                    LeaveCase{"Menu", tap(60, MENU), "MenuGame", "enterMenu", 1},
+                    LeaveCase{"BackKey", "60 key 6\n", "MenuGame", "enterMenu", 2}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+TEST(GameFlow, ReplayStartsANormalGame)
+{
+    const RunResult result = endRun(300, 300, tap(60, REPLAY)).go();
+    ASSERT_EQ(result.status, 0);
+    const auto games = result.events("game");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].field("tutorial"), "false");
+    EXPECT_EQ(result.events("music", "action", "play").size(), 1u);
+}
+
+TEST(GameFlow, LeaderboardButtonShowsTheLeaderboard)
+{
+    const RunResult result = endRun(300, 300, tap(60, LEADERBOARD)).go();
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.events("host", "method", "showHighScore").size(), 1u);
+    EXPECT_EQ(result.scenes(), std::vector<std::string>{"EndScreen"});
+}
+
+// On a 540 x 720 screen the panel sits lower: the play button rests at y = 276.
+TEST(GameFlow, ShortScreenPlayButtonPosition)
+{
+    struct Case {
+        const char* at;
+        bool starts;
+    };
+    for (const Case& c : {Case{"270 276", true}, Case{"270 350", false}}) {
+        SCOPED_TRACE(c.at);
+        GameRun run;
+        run.frames = 200;
+        run.input = tap(100, c.at);
+        run.options = {"--scene", "menu", "--size", "540x720"};
+        const RunResult result = run.go();
+        ASSERT_EQ(result.status, 0);
+        EXPECT_EQ(result.events("game").size(), c.starts ? 1u : 0u);
+    }
+}
+
+// The menu preloads the game's music on the shine's third wrap, about 5.9 s after it is shown,
+// and not before.
+TEST(GameFlow, MenuPreloadsTheMusicWhileIdle)
+{
+    GameRun run;
+    run.frames = 420;
+    run.options = {"--scene", "menu"};
+    const RunResult result = run.go();
+    ASSERT_EQ(result.status, 0);
+    const auto preloads = result.events("music", "action", "preload");
+    ASSERT_EQ(preloads.size(), 1u);
+    EXPECT_EQ(preloads[0].field("file"), "mainmusic.mp3");
+    EXPECT_NEAR(preloads[0].frame / 60.0, 5.9, 0.2);
+}
+
+}  // namespace

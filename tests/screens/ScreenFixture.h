@@ -1,0 +1,53 @@
+#pragma once
+
+// In-process screens on the headless engine (540 x 960).
+
+#include <gtest/gtest.h>
+
+#include "HeadlessEngine.h"
+#include "qe/Director.h"
+#include "qe/Node.h"
+#include "qe/Scene.h"
+#include "qe/Vec2.h"
+
+namespace screens_test {
+
+/// Makes the screen the running scene; the frame that does it is run.
+template <class Screen>
+Screen* runScreen(Screen* screen, float dt = 1.0f / 60)
+{
+    qe::Director& director = qe::Director::getInstance();
+    if (director.getRunningScene() == nullptr) {
+        director.runWithScene(screen);
+    } else {
+        director.replaceScene(screen);
+    }
+    qetest::runFrames(1, dt);
+    return screen;
+}
+
+/// Where a node's anchor point is on the screen.
+inline qe::Vec2 worldPosition(const qe::Node* node)
+{
+    const qe::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+class ScreenTest : public testing::Test {
+protected:
+    void SetUp() override { qetest::ensureEngine(540, 960); }
+    void TearDown() override
+    {
+        // Leave an empty scene running, so the next test starts from nothing of this one.
+        qetest::freshScene();
+    }
+};
+
+}  // namespace screens_test
+
+#define EXPECT_VEC2_NEAR(actual, ex, ey)           \
+    do {                                           \
+        const qe::Vec2 v_ = (actual);              \
+        EXPECT_NEAR(v_.x, (ex), 0.01f) << "x";     \
+        EXPECT_NEAR(v_.y, (ey), 0.01f) << "y";     \
+    } while (0)
