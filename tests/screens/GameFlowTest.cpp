@@ -163,6 +163,25 @@ TEST(GameFlow, LeaderboardButtonShowsTheLeaderboard)
     EXPECT_EQ(result.scenes(), std::vector<std::string>{"EndScreen"});
 }
 
+// --scene game and --scene tutorial start a game straight away, with its music and notification.
+TEST(GameFlow, SceneOptionStartsAGame)
+{
+    for (const char* name : {"game", "tutorial"}) {
+        SCOPED_TRACE(name);
+        GameRun run;
+        run.frames = 30;
+        run.options = {"--scene", name};
+        const RunResult result = run.go();
+        ASSERT_EQ(result.status, 0);
+        EXPECT_EQ(result.scenes(), std::vector<std::string>{"GameScene"});
+        const auto games = result.events("game");
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games[0].field("tutorial"), std::string(name) == "tutorial" ? "true" : "false");
+        EXPECT_EQ(hostMethods(result), std::vector<std::string>{"enterGame"});
+        EXPECT_EQ(result.events("music", "action", "play").size(), 1u);
+    }
+}
+
 // On a 540 x 720 screen the panel sits lower: the play button rests at y = 276.
 TEST(GameFlow, ShortScreenPlayButtonPosition)
 {
