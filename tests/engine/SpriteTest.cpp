@@ -1,0 +1,158 @@
+#include <string>
+
+#include "EngineFixture.h"
+#include "HeadlessEngine.h"
+#include "qe/Sprite.h"
+#include "qe/SpriteFrame.h"
+#include "qe/SpriteFrameCache.h"
+#include "qe/Texture2D.h"
+#include "qe/TextureCache.h"
+
+using qetest::colorNear;
+using qetest::pixelAt;
+
+namespace qe::test {
+namespace {
+
+const Color4B kRed{255, 0, 0, 255};
+const Color4B kBlue{0, 0, 255, 255};
+const Color4B kGreen{0, 255, 0, 255};
+const Color4B kWhite{255, 255, 255, 255};
+
+class SpriteTest : public EngineTest {
+protected:
+    void SetUp() override {
+        qetest::ensureEngine();
+        EngineTest::SetUp();
+    }
+    // 40 × 20: left half red, right half blue; the top 5 rows of the blue half are green.
+    static Texture2D* quarters() {
+        return qetest::makeTexture(40, 20, [](int x, int y) {
+            if (x < 20) {
+                return kRed;
+            }
+            return y < 5 ? kGreen : kBlue;
+        });
+    }
+    static int countOf(const std::string& haystack, const std::string& needle) {
+        int n = 0;
+        for (auto pos = haystack.find(needle); pos != std::string::npos; pos = haystack.find(needle, pos + 1)) {
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(SpriteTest, ContentSizeFollowsTheTextureRectangleAndTheFrame) {
+    Texture2D* texture = quarters();
+    Sprite* whole = Sprite::createWithTexture(texture);
+    EXPECT_EQ(whole->getContentSize(), Size(40, 20));
+    EXPECT_EQ(whole->getTextureRect(), Rect(0, 0, 40, 20));
+
+    SpriteFrame* right = SpriteFrame::createWithTexture(texture, Rect(20, 0, 20, 5));
+    Sprite* s = Sprite::createWithSpriteFrame(right);
+    EXPECT_EQ(s->getContentSize(), Size(20, 5));
+    EXPECT_TRUE(s->isFrameDisplayed(right));
+
+    SpriteFrame* left = SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10));
+    s->setSpriteFrame(left);
+    EXPECT_EQ(s->getContentSize(), Size(10, 10));
+    EXPECT_FALSE(s->isFrameDisplayed(right));
+    EXPECT_TRUE(s->isFrameDisplayed(left));
+}
+
+TEST_F(SpriteTest, FramesByNameComeFromTheCache) {
+    Texture2D* texture = quarters();
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    cache.addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4)), "test-frame");
+    SpriteFrame* cached = cache.getSpriteFrameByName("test-frame");
+    ASSERT_NE(cached, nullptr);
+    Sprite* s = Sprite::createWithSpriteFrameName("test-frame");
+    EXPECT_TRUE(s->isFrameDisplayed(cached));
+
+    // A name not in the cache: an empty sprite, and setSpriteFrame leaves a sprite as it was.
+    Sprite* none = Sprite::createWithSpriteFrameName("no-such-frame");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getTexture(), nullptr);
+    s->setSpriteFrame("no-such-frame");
+    EXPECT_TRUE(s->isFrameDisplayed(cached));
+
+    // Replacing a cached frame keeps the old one alive for whoever holds it.
+    cached->retain();
+    cache.addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(4, 4, 4, 4)), "test-frame");
+    EXPECT_NE(cache.getSpriteFrameByName("test-frame"), cached);
+    EXPECT_EQ(cached->getRect(), Rect(0, 0, 4, 4));
+    cached->release();
+}
+
+TEST_F(SpriteTest, FileIsDecodedOnceAndAMissingFileIsLoggedOnceAndDrawsNothing) {
+    Scene* scene = qetest::freshScene();
+    TextureCache& cache = TextureCache::getInstance();
+    const int before = cache.getDecodeCount();
+    Sprite* a = Sprite::create("hand.png");
+    Sprite* b = Sprite::create("hand.png");
+    ASSERT_NE(a->getTexture(), nullptr);
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    EXPECT_EQ(cache.getTextureForKey("hand.png"), a->getTexture());
+    const int afterOne = cache.getDecodeCount();
+    EXPECT_LE(afterOne - before, 1);  // an earlier test may have decoded it already
+
+    testing::internal::CaptureStderr();
+    Sprite* missing = Sprite::create("no-such-picture.png");
+    Sprite::create("no-such-picture.png");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(log, "no-such-picture.png"), 1) << log;
+    EXPECT_EQ(cache.getDecodeCount(), afterOne);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+
+    missing->setPosition(270, 480);
+    missing->setScale(50);
+    scene->addChild(missing);
+    EXPECT_TRUE(colorNear(pixelAt(qetest::grabFrame(), 270, 480), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(SpriteTest, RectangleAndFlipsPickTheRightPixels) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        bool flipX, flipY;
+        Color4B leftTop, rightBottom;
+    };
+    // The sprite is drawn 10× enlarged with its bottom-left corner at (100, 100).
+    const Case cases[] = {
+        {"whole", Rect(0, 0, 40, 20), false, false, kRed, kBlue},
+        {"flipped x", Rect(0, 0, 40, 20), true, false, kGreen, kRed},
+        {"flipped y", Rect(0, 0, 40, 20), false, true, kRed, kGreen},
+        {"right half", Rect(20, 0, 20, 20), false, false, kGreen, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = qetest::freshScene();
+        Sprite* s = Sprite::createWithTexture(quarters(), c.rect);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(100, 100);
+        s->setScale(10.0f / (c.rect.size.width / 40.0f), 10);
+        scene->addChild(s);
+        const auto image = qetest::grabFrame();
+        EXPECT_TRUE(colorNear(pixelAt(image, 110, 295), c.leftTop));
+        EXPECT_TRUE(colorNear(pixelAt(image, 490, 105), c.rightBottom));
+    }
+}
+
+TEST_F(SpriteTest, ColourAndOpacityTintThePicture) {
+    Scene* scene = qetest::freshScene();
+    Sprite* s = Sprite::createWithTexture(qetest::makeTexture(4, 4, kWhite));
+    s->setPosition(270, 480);
+    s->setScale(20);
+    s->setColor(Color3B(255, 128, 0));
+    s->setOpacity(128);
+    scene->addChild(s);
+    EXPECT_TRUE(colorNear(pixelAt(qetest::grabFrame(), 270, 480), Color4B(128, 64, 0, 255), 3));
+}
+
+}  // namespace
+}  // namespace qe::test
