@@ -85,13 +85,11 @@ void runFrames(int n, float dt) {
 
 qe::Scene* freshScene() {
     ensureEngine();
-    qe::Scene* scene = qe::Scene::create();
+    // Nothing of an earlier test (scenes, actions, listeners) is left running.
     qe::Director& director = qe::Director::getInstance();
-    if (director.getRunningScene() == nullptr) {
-        director.runWithScene(scene);
-    } else {
-        director.replaceScene(scene);
-    }
+    director.reset();
+    qe::Scene* scene = qe::Scene::create();
+    director.runWithScene(scene);
     runFrames(1);
     return scene;
 }

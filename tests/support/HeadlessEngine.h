@@ -33,7 +33,8 @@ void ensureEngine(int width = 540, int height = 960);
 /// Runs n frames of dt seconds through the director.
 void runFrames(int n, float dt = 1.0f / 60);
 
-/// A new empty scene, made the running one (one frame is run for that), for a test to fill.
+/// Resets the director and makes a new empty scene the running one (one frame is run for
+/// that), for a test to fill.
 qe::Scene* freshScene();
 
 /// Draws one frame and reads it back (rows from the top).

@@ -1,0 +1,373 @@
+// The renderer's throughput, headless on Mesa: N moving, rotating, tinted sprites from one
+// atlas drawn every frame through the engine (nodes, director, batching renderer), side by side
+// with the same workload drawn by SDL's own SDL_Renderer on its GLES2 back end. Both sides read
+// one pixel back per frame so the GPU's work is part of the frame time.
+//
+// A second benchmark measures one ~1,500-sprite frame's CPU cost (update and draw submission
+// without waiting for the GPU) and counts heap allocations per frame in steady state.
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "qe/Director.h"
+#include "qe/GLView.h"
+#include "qe/Node.h"
+#include "qe/Renderer.h"
+#include "qe/Scene.h"
+#include "qe/Sprite.h"
+#include "qe/Texture2D.h"
+
+// Platform.h is the engine's private seam; the benchmark only needs the view request from it.
+#include "../engine/platform/Platform.h"
+
+// --- allocation counting -------------------------------------------------------------------
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+// Out of line, so the compiler does not pair a free() here with the new above it.
+[[gnu::noinline]] void* allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void deallocate(void* p) noexcept {
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void operator delete(void* p) noexcept {
+    deallocate(p);
+}
+void operator delete[](void* p) noexcept {
+    deallocate(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    deallocate(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    deallocate(p);
+}
+
+namespace {
+
+constexpr int kScreenW = 540;
+constexpr int kScreenH = 960;
+constexpr int kCell = 32;
+constexpr int kAtlasColumns = 8;
+constexpr int kAtlasRows = 4;
+constexpr float kDt = 1.0f / 60.0f;
+
+// --- the shared workload -------------------------------------------------------------------
+
+// An atlas of soft discs in different colours, rows from the top.
+std::vector<uint8_t> makeAtlasPixels() {
+    const int w = kCell * kAtlasColumns;
+    const int h = kCell * kAtlasRows;
+    std::vector<uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int cell = (y / kCell) * kAtlasColumns + x / kCell;
+            const float dx = float(x % kCell) - kCell / 2.0f + 0.5f;
+            const float dy = float(y % kCell) - kCell / 2.0f + 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy) / (kCell / 2.0f);
+            const float a = d >= 1.0f ? 0.0f : 1.0f - d * d;
+            uint8_t* p = &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+            p[0] = uint8_t(128 + (cell * 37) % 128);
+            p[1] = uint8_t(128 + (cell * 71) % 128);
+            p[2] = uint8_t(128 + (cell * 113) % 128);
+            p[3] = uint8_t(a * 255.0f);
+        }
+    }
+    return pixels;
+}
+
+struct Mover {
+    float x, y, vx, vy, rotation, spin;
+    int cell;
+    uint8_t r, g, b;
+};
+
+std::vector<Mover> makeMovers(int n) {
+    std::vector<Mover> movers(static_cast<std::size_t>(n));
+    uint32_t seed = 12345;
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24);
+    };
+    for (Mover& m : movers) {
+        m.x = next() * kScreenW;
+        m.y = next() * kScreenH;
+        m.vx = (next() - 0.5f) * 300.0f;
+        m.vy = (next() - 0.5f) * 300.0f;
+        m.rotation = next() * 360.0f;
+        m.spin = (next() - 0.5f) * 360.0f;
+        m.cell = int(next() * kAtlasColumns * kAtlasRows) % (kAtlasColumns * kAtlasRows);
+        m.r = uint8_t(128 + next() * 127);
+        m.g = uint8_t(128 + next() * 127);
+        m.b = uint8_t(128 + next() * 127);
+    }
+    return movers;
+}
+
+void step(Mover& m, float dt) {
+    m.x += m.vx * dt;
+    m.y += m.vy * dt;
+    if (m.x < 0 || m.x > kScreenW) {
+        m.vx = -m.vx;
+    }
+    if (m.y < 0 || m.y > kScreenH) {
+        m.vy = -m.vy;
+    }
+    m.rotation += m.spin * dt;
+}
+
+// --- the engine side -----------------------------------------------------------------------
+
+struct EngineSide {
+    qe::GLView* view = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    qe::Texture2D* atlas = nullptr;
+};
+
+EngineSide& engine() {
+    static EngineSide side;
+    if (side.view != nullptr) {
+        SDL_GL_MakeCurrent(side.window, side.context);
+        return side;
+    }
+    qe::platform::ViewRequest request;
+    request.width = kScreenW;
+    request.height = kScreenH;
+    request.headless = true;
+    qe::platform::setViewRequest(request);
+    side.view = qe::GLView::create("engine bench", qe::GLContextAttrs());
+    if (side.view == nullptr) {
+        std::fprintf(stderr, "no offscreen GL view\n");
+        std::exit(1);
+    }
+    side.view->retain();
+    side.view->setDesignResolutionSize(kScreenW, kScreenH, qe::ResolutionPolicy::ExactFit);
+    side.window = static_cast<SDL_Window*>(side.view->getPlatformHandle());
+    side.context = static_cast<SDL_GLContext>(SDL_GetWindowData(side.window, "qe.gl"));
+    qe::Director::getInstance().setOpenGLView(side.view);
+    const std::vector<uint8_t> pixels = makeAtlasPixels();
+    side.atlas =
+        qe::Texture2D::createWithPixels(pixels.data(), kCell * kAtlasColumns, kCell * kAtlasRows);
+    side.atlas->retain();
+    return side;
+}
+
+// The moving sprites as a game would write them: one node whose per-frame update moves its
+// children.
+class Swarm : public qe::Node {
+public:
+    static Swarm* create(qe::Texture2D* atlas, int n) {
+        auto* swarm = new Swarm();
+        swarm->init();
+        swarm->m_movers = makeMovers(n);
+        swarm->m_sprites.reserve(std::size_t(n));
+        for (const Mover& m : swarm->m_movers) {
+            const float u = float((m.cell % kAtlasColumns) * kCell);
+            const float v = float((m.cell / kAtlasColumns) * kCell);
+            qe::Sprite* sprite = qe::Sprite::createWithTexture(atlas, qe::Rect(u, v, kCell, kCell));
+            sprite->setColor(qe::Color3B(m.r, m.g, m.b));
+            sprite->setPosition(m.x, m.y);
+            sprite->setRotation(m.rotation);
+            swarm->addChild(sprite);
+            swarm->m_sprites.push_back(sprite);
+        }
+        swarm->scheduleUpdate();
+        swarm->autorelease();
+        return swarm;
+    }
+
+    void update(float dt) override {
+        for (std::size_t i = 0; i < m_movers.size(); ++i) {
+            Mover& m = m_movers[i];
+            step(m, dt);
+            m_sprites[i]->setPosition(m.x, m.y);
+            m_sprites[i]->setRotation(m.rotation);
+        }
+    }
+
+private:
+    std::vector<Mover> m_movers;
+    std::vector<qe::Sprite*> m_sprites;
+};
+
+void showSwarm(int n) {
+    EngineSide& side = engine();
+    qe::Scene* scene = qe::Scene::create();
+    scene->addChild(Swarm::create(side.atlas, n));
+    qe::Director& director = qe::Director::getInstance();
+    if (director.getRunningScene() == nullptr) {
+        director.runWithScene(scene);
+    } else {
+        director.replaceScene(scene);
+    }
+    // Let the scene take over and the batch arrays reach their steady size.
+    for (int i = 0; i < 3; ++i) {
+        director.mainLoop(kDt);
+    }
+    glFinish();
+}
+
+void readOnePixel() {
+    uint8_t pixel[4];
+    glReadPixels(kScreenW / 2, kScreenH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
+void BM_EngineSprites(benchmark::State& state) {
+    const int n = int(state.range(0));
+    showSwarm(n);
+    qe::Director& director = qe::Director::getInstance();
+    for (auto _ : state) {
+        director.mainLoop(kDt);
+        readOnePixel();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = director.getRenderer()->getDrawCallsLastFrame();
+    state.counters["sprites"] = n;
+}
+
+// --- SDL_Renderer side ---------------------------------------------------------------------
+
+struct SdlSide {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* atlas = nullptr;
+};
+
+SdlSide& sdl() {
+    static SdlSide side;
+    if (side.renderer != nullptr) {
+        return side;
+    }
+    engine();  // the same video driver, brought up once
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    side.window = SDL_CreateWindow("sdl bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   kScreenW, kScreenH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    side.renderer = side.window != nullptr
+                        ? SDL_CreateRenderer(side.window, -1, SDL_RENDERER_ACCELERATED)
+                        : nullptr;
+    SDL_RendererInfo info;
+    if (side.renderer == nullptr || SDL_GetRendererInfo(side.renderer, &info) != 0 ||
+        std::string(info.name) != "opengles2") {
+        std::fprintf(stderr, "no SDL_Renderer on GLES2: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    const std::vector<uint8_t> pixels = makeAtlasPixels();
+    side.atlas = SDL_CreateTexture(side.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                   kCell * kAtlasColumns, kCell * kAtlasRows);
+    SDL_UpdateTexture(side.atlas, nullptr, pixels.data(), kCell * kAtlasColumns * 4);
+    SDL_SetTextureBlendMode(side.atlas, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(side.atlas, SDL_ScaleModeLinear);
+    return side;
+}
+
+void BM_SdlRendererSprites(benchmark::State& state) {
+    const int n = int(state.range(0));
+    SdlSide& side = sdl();
+    std::vector<Mover> movers = makeMovers(n);
+    const SDL_FPoint centre = {kCell / 2.0f, kCell / 2.0f};
+    for (auto _ : state) {
+        for (Mover& m : movers) {
+            step(m, kDt);
+        }
+        SDL_SetRenderDrawColor(side.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(side.renderer);
+        for (const Mover& m : movers) {
+            const SDL_Rect src = {(m.cell % kAtlasColumns) * kCell,
+                                  (m.cell / kAtlasColumns) * kCell, kCell, kCell};
+            // SDL's y grows downwards.
+            const SDL_FRect dst = {m.x - kCell / 2.0f, kScreenH - m.y - kCell / 2.0f, kCell, kCell};
+            SDL_SetTextureColorMod(side.atlas, m.r, m.g, m.b);
+            SDL_RenderCopyExF(side.renderer, side.atlas, &src, &dst, m.rotation, &centre,
+                              SDL_FLIP_NONE);
+        }
+        uint8_t pixel[4];
+        const SDL_Rect one = {kScreenW / 2, kScreenH / 2, 1, 1};
+        SDL_RenderReadPixels(side.renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+        SDL_RenderPresent(side.renderer);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sprites"] = n;
+}
+
+// --- one game-sized frame on the CPU -------------------------------------------------------
+
+// Times update and draw submission only; the GPU is waited for outside the timed part so a
+// frame does not pay for the previous one's rasterisation.
+void BM_EngineFrameCpu(benchmark::State& state) {
+    const int n = int(state.range(0));
+    showSwarm(n);
+    qe::Director& director = qe::Director::getInstance();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        director.mainLoop(kDt);
+        const auto end = std::chrono::steady_clock::now();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        glFinish();
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["draw_calls"] = director.getRenderer()->getDrawCallsLastFrame();
+    state.counters["sprites"] = n;
+}
+
+}  // namespace
+
+// Each size is run on both sides one after the other, so the report shows them side by side.
+BENCHMARK(BM_EngineSprites)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlRendererSprites)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlRendererSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSprites)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlRendererSprites)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrameCpu)->Arg(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
