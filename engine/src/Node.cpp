@@ -205,9 +205,9 @@ const Transform& Node::getNodeToParentTransform() const {
         float cosR = 1.0f;
         float sinR = 0.0f;
         if (m_rotation != 0.0f) {
-            const double radians = double(m_rotation) * 3.14159265358979323846 / 180.0;
-            cosR = float(std::cos(radians));
-            sinR = float(std::sin(radians));
+            const float radians = m_rotation * (3.14159265358979323846f / 180.0f);
+            cosR = std::cos(radians);
+            sinR = std::sin(radians);
         }
         Transform& t = m_transform;
         t.a = cosR * m_scaleX;
