@@ -141,8 +141,9 @@ void KTParticalEffect::hideWhenEmpty() {
 }
 
 void KTParticalEffect::gen() {
+    qe::SpriteFrame* frame = qe::SpriteFrameCache::getInstance().getSpriteFrameByName(particleName);
     for (int i = 0; i < PARTICLES_PER_BURST; ++i) {
-        Emitter* emitter = getPartical();
+        Emitter* emitter = takePartical(frame);
         const double angle = LogUtils::rand_0_1() * PI_2;
         const double speed = (LogUtils::rand_0_1() + 0.5) * 300.0;
         emitter->setPositionVelocity(float(speed * std::cos(angle)), float(speed * std::sin(angle)), 0.0f,
@@ -160,7 +161,10 @@ void KTParticalEffect::gen() {
 }
 
 Emitter* KTParticalEffect::getPartical() {
-    qe::SpriteFrame* frame = qe::SpriteFrameCache::getInstance().getSpriteFrameByName(particleName);
+    return takePartical(qe::SpriteFrameCache::getInstance().getSpriteFrameByName(particleName));
+}
+
+Emitter* KTParticalEffect::takePartical(qe::SpriteFrame* frame) {
     for (Emitter* emitter : listEmitter) {
         if (!emitter->isVisible()) {
             emitter->setOpacity(255);

@@ -8,6 +8,10 @@
 
 class Emitter;
 
+namespace qe {
+class SpriteFrame;
+}
+
 /// The effect's state.
 enum PEffectState {
     /// Generating bursts.
@@ -64,6 +68,7 @@ public:
     const std::string& getParticleName() const { return particleName; }
     int getEmitterCount() const { return emitterCount; }
     int getNumberTurnGen() const { return numberTurnGen; }
+    float getTimeToNextBurst() const { return genTimer; }
     bool hasLandData() const { return hasLand; }
     bool hasBlackHoleData() const { return hasBlackHole; }
     /// The hole relative to the effect's position.
@@ -74,6 +79,8 @@ public:
 private:
     void handOverData();
     void hideWhenEmpty();
+    /// getPartical with the frame already looked up (a burst looks it up once).
+    Emitter* takePartical(qe::SpriteFrame* frame);
 
     int state = PEFFECT_GENERATE;
     std::string particleName = "star4";
