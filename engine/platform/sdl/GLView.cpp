@@ -19,20 +19,46 @@ namespace {
 constexpr const char* kContextKey = "qe.gl";
 constexpr const char* kHeadlessKey = "qe.headless";
 
+bool driverNamedByUser() {
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    return named != nullptr && named[0] != '\0';
+}
+
+bool isDisplaylessDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Brings up SDL's video for the asked mode. Windowed, SDL falls back to its offscreen driver
+// when no display answers; that only counts as a window if the environment named the driver
+// (tests do), otherwise there is no display.
 bool startVideo(bool headless) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
-        if (!headless || offscreen) {
+        if (headless && !offscreen) {
+            // Headless needs the offscreen driver even if video was brought up with another.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else if (!headless && isDisplaylessDriver(driver) && !driverNamedByUser()) {
+            SDL_SetError("video driver '%s' has no display", driver);
+            return false;
+        } else {
             return true;
         }
-        // Headless needs the offscreen driver even if video was brought up with another.
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!headless && isDisplaylessDriver(driver) && !driverNamedByUser()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display found");
+        return false;
+    }
+    return true;
 }
 
 // Windowed without a size of its own: the largest window of the asked aspect ratio that fits
