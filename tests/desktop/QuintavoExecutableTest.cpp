@@ -127,6 +127,22 @@ TEST(QuintavoExecutableTest, AHeadlessRunDrawsSavesAndTraces) {
                            "/shot.png\",\"ok\":true}"));
 }
 
+TEST(QuintavoExecutableTest, AnAppThatEndsItselfStopsEarlyWithExitInTheTrace) {
+    // Two presses of back within two seconds leave the app from the menu.
+    const std::string dir = qetest::makeTempDir();
+    std::ofstream(dir + "/back.txt") << "30 key 6\n40 key 6\n";
+    const RunResult run = runQuintavo("--headless --frames 600 --scene menu --input " + dir +
+                                      "/back.txt --trace " + dir + "/trace.jsonl --data-dir " +
+                                      dir + "/data");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = lines(readAll(dir + "/trace.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_THAT(trace.front(), HasSubstr("\"event\":\"start\""));
+    EXPECT_THAT(trace, testing::Contains("{\"frame\":0,\"event\":\"scene\",\"name\":\"MenuGame\"}"));
+    // Written once the last frame (40) has run: its frame is the number of frames run.
+    EXPECT_EQ(trace.back(), "{\"frame\":41,\"event\":\"exit\"}");
+}
+
 TEST(QuintavoExecutableTest, TheSameRunGivesTheSameTraceAndScreenshotsByteForByte) {
     const std::string scripts = qetest::makeTempDir();
     std::ofstream(scripts + "/moves.txt") << "# two drags over the board and a tap\n"

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -246,7 +251,27 @@ void sleepUntil(double deadline) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker runs at exit and must see which library a leak comes from. SDL unloads the
+// GL driver it loaded on the fly together with the last window, after which the driver's own
+// leaks show up as "<unknown module>" and cannot be told apart from ours; so in sanitizer
+// builds every library stays loaded until the process ends.
+void keepLibrariesLoadedUntilExit() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepLibrariesLoadedUntilExit() {}
+#endif
+
 void shutdownServices() {
+    keepLibrariesLoadedUntilExit();
     Settings::getInstance().flush();
     Director::getInstance().shutdown();
     AudioPlayer::getInstance().close();

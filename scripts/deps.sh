@@ -1,0 +1,33 @@
+# Sourced by play.sh and test.sh: installs the Debian packages Quintavo needs, but only those
+# that are missing (with sudo when not root).
+
+QUINTAVO_PACKAGES=(
+    build-essential cmake pkg-config
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libgles-dev libegl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    openjdk-17-jdk-headless
+)
+
+install_missing_packages() {
+    local missing=() pkg
+    for pkg in "${QUINTAVO_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ "${#missing[@]}" -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing missing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "error: not root and sudo is missing; install as root: apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and tests Quintavo twice -- a normal build (build/) and
+# one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- and finishes with a
+# headless smoke run of the game that checks its screenshot. Exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+source scripts/deps.sh
+install_missing_packages || exit 1
+
+jobs=$(nproc)
+failures=()
+started=$SECONDS
+
+step() {
+    echo
+    echo "==== $* ($((SECONDS - started)) s)"
+}
+
+run_tests() {
+    local dir=$1
+    (cd "$dir" && ctest --output-on-failure --timeout 900 -j"$jobs")
+}
+
+step "normal build in build/"
+if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build -j"$jobs"; then
+    step "tests of the normal build"
+    run_tests build || failures+=("tests of the normal build")
+else
+    failures+=("normal build")
+fi
+
+step "sanitizer build in build-asan/"
+if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
+        -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
+    step "tests of the sanitizer build"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_tests build-asan || failures+=("tests of the sanitizer build")
+else
+    failures+=("sanitizer build")
+fi
+
+# Width and height from a PNG's header, or nothing when the file is no PNG.
+png_size() {
+    local signature
+    signature=$(od -An -tx1 -N8 "$1" 2>/dev/null | tr -d ' \n')
+    [ "$signature" = "89504e470d0a1a0a" ] || return 1
+    [ "$(od -An -c -j12 -N4 "$1" | tr -d ' \n')" = "IHDR" ] || return 1
+    echo "$((16#$(od -An -tx1 -j16 -N4 "$1" | tr -d ' \n')))x$((16#$(od -An -tx1 -j20 -N4 "$1" | tr -d ' \n')))"
+}
+
+step "headless smoke run"
+if [ -x build/quintavo ]; then
+    smoke=$(mktemp -d)
+    if ./build/quintavo --headless --size 540x960 --frames 120 --time 2024-03-01T10:30 \
+            --screenshot 119:"$smoke/smoke.png" --trace "$smoke/trace.jsonl" \
+            --data-dir "$smoke/data" --mute; then
+        size=$(png_size "$smoke/smoke.png" || true)
+        if [ "$size" = "540x960" ] && grep -q '"event":"start"' "$smoke/trace.jsonl"; then
+            echo "smoke run: 120 frames drawn, $smoke/smoke.png is a valid $size PNG"
+        else
+            echo "smoke run: expected a 540x960 PNG and a start event, got '${size:-no PNG}'" >&2
+            failures+=("smoke run")
+        fi
+    else
+        failures+=("smoke run (exit status)")
+    fi
+else
+    failures+=("smoke run (no executable)")
+fi
+
+step "done"
+if [ "${#failures[@]}" -ne 0 ]; then
+    printf 'FAILED: %s\n' "${failures[@]}" >&2
+    exit 1
+fi
+echo "All builds, tests and the smoke run passed in $((SECONDS - started)) s."
