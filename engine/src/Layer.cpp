@@ -32,10 +32,15 @@ bool Layer::init() {
 }
 
 void Layer::setKeyboardEnabled(bool enabled) {
+    auto& dispatcher = EventDispatcher::getInstance();
+    if (enabled && m_keyboardListener != nullptr && m_keyboardListener->getNode() == nullptr) {
+        // Clean-up took the listener away (the layer was removed); switching on again re-adds it.
+        dispatcher.addEventListenerWithSceneGraphPriority(m_keyboardListener, this);
+        return;
+    }
     if (enabled == (m_keyboardListener != nullptr)) {
         return;
     }
-    auto& dispatcher = EventDispatcher::getInstance();
     if (enabled) {
         m_keyboardListener = EventListenerKeyboard::create();
         // The layer keeps its own reference: clean-up may drop the dispatcher's one first.

@@ -7,6 +7,7 @@
 #include "qe/Action.h"
 #include "qe/ActionManager.h"
 #include "qe/EventDispatcher.h"
+#include "qe/Log.h"
 #include "qe/Scheduler.h"
 
 namespace qe {
@@ -52,6 +53,7 @@ void Node::addChild(Node* child, int localZOrder) {
     assert(child->m_parent == nullptr && "child already has a parent");
     assert(child != this && "a node cannot be its own child");
     if (child == nullptr || child->m_parent != nullptr || child == this) {
+        log("node: addChild refused (%s)", child == nullptr ? "no child" : child == this ? "itself" : "already has a parent");
         return;
     }
     child->retain();

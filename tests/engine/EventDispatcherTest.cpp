@@ -168,6 +168,20 @@ TEST_F(EventDispatcherTest, LayerKeyboardSupportAddsItsOwnListener) {
     EXPECT_EQ(layer->releases.size(), 3u);
 }
 
+TEST_F(EventDispatcherTest, LayerAddedBackAfterCleanupCanSwitchItsKeyboardOnAgain) {
+    KeyLayer* layer = KeyLayer::create();
+    layer->retain();
+    scene->addChild(layer);
+    layer->setKeyboardEnabled(true);
+    layer->removeFromParent();
+    scene->addChild(layer);
+    layer->setKeyboardEnabled(true);
+    InputQueue::getInstance().pushKey(KeyCode::BACK, true);
+    frames(1, 0.016f);
+    EXPECT_EQ(layer->presses, (std::vector<int>{6}));
+    layer->release();
+}
+
 TEST_F(EventDispatcherTest, TouchBatchesReachTheHandlerOfTheirPhase) {
     std::vector<std::string> phases;
     std::vector<std::size_t> sizes;

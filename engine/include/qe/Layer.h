@@ -11,7 +11,8 @@ class EventListenerKeyboard;
 ///
 /// setKeyboardEnabled(true) registers a keyboard listener, owned by the layer, that calls the
 /// layer's own onKeyPressed / onKeyReleased. A subclass that also registers a listener of its
-/// own therefore sees each key event twice; the game relies on that.
+/// own therefore sees each key event twice; the game relies on that. Clean-up removes the
+/// listener like any other; setKeyboardEnabled(true) on a layer added back registers it again.
 class Layer : public Node {
 public:
     static Layer* create();

@@ -13,7 +13,9 @@ class Texture2D;
 /// A textured quad: a rectangle of a texture drawn at its pixel size (content size = rectangle
 /// size), anchored at its centre by default, tinted by its colour and opacity.
 ///
-/// A sprite whose picture is missing is still a valid, empty node: it draws nothing.
+/// A sprite whose picture is missing is still a valid, empty node: it draws nothing. So
+/// initWithFile succeeds for a missing file (the texture cache logs it once) and create never
+/// returns nullptr.
 class Sprite : public Node {
 public:
     static Sprite* create();
