@@ -40,9 +40,9 @@ struct RunResult {
     std::string err;
 };
 
-RunResult runQuintavo(const std::string& args) {
+RunResult runQuintavo(const std::string& args, const std::string& environment = "") {
     const std::string dir = qetest::makeTempDir();
-    const std::string command = std::string("'") + QUINTAVO_EXE + "' " + args + " >'" + dir +
+    const std::string command = environment + " '" + QUINTAVO_EXE + "' " + args + " >'" + dir +
                                 "/out' 2>'" + dir + "/err' </dev/null";
     const int raw = std::system(command.c_str());
     RunResult run;
@@ -98,6 +98,17 @@ TEST(QuintavoExecutableTest, BadInputIsOneLineOnStderrAndStatusTwo) {
         EXPECT_THAT(run.err, HasSubstr(message)) << args;
         EXPECT_EQ(lines(run.err).size(), 1u) << args << "\n" << run.err;
     }
+}
+
+TEST(QuintavoExecutableTest, AWindowWithoutADisplayPointsToHeadless) {
+    // No X11, no Wayland (an empty runtime folder), no driver named.
+    const std::string dir = qetest::makeTempDir();
+    const RunResult run = runQuintavo("--frames 3 --data-dir " + dir + "/data",
+                                      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                      "XDG_RUNTIME_DIR=" + dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("quintavo: no display"));
+    EXPECT_THAT(run.err, HasSubstr("use --headless"));
 }
 
 TEST(QuintavoExecutableTest, AHeadlessRunDrawsSavesAndTraces) {

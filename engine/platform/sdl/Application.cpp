@@ -292,7 +292,6 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         std::fprintf(stderr, "quintavo: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-
     if (!config.tracePath.empty() && !Trace::getInstance().open(config.tracePath)) {
         std::fprintf(stderr, "quintavo: cannot write the trace to %s\n", config.tracePath.c_str());
         SDL_Quit();
@@ -302,8 +301,6 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     files.setResourceDirectory(config.assetsDir);
     Settings::getInstance().open(config.dataDir.empty() ? files.getWritablePath()
                                                         : config.dataDir);
-    AudioPlayer::getInstance().open(config.mute);
-
     platform::ViewRequest request;
     request.width = config.width;
     request.height = config.height;
@@ -311,17 +308,23 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     request.fitToDisplay = !config.headless && !config.sizeGiven;
     platform::setViewRequest(request);
 
-    hooks.onLaunch();
-
+    // The host opens the window itself, before anything else starts, so a missing display is
+    // one clear message (the view's, pointing to --headless) rather than a game without a
+    // screen. The launch hook finds the view in place.
     Director& director = Director::getInstance();
-    if (director.getOpenGLView() == nullptr || !director.getOpenGLView()->isOpen()) {
-        // The view has said why (windowed, it points to --headless).
+    GLContextAttrs attrs;
+    GLView* view = GLView::create("Quintavo", attrs);
+    if (view == nullptr) {
         if (config.headless) {
             std::fprintf(stderr, "quintavo: no offscreen GL context could be created\n");
         }
         shutdownServices();
         return 1;
     }
+    director.setOpenGLView(view);
+
+    AudioPlayer::getInstance().open(config.mute);
+    hooks.onLaunch();
 
     EventPump events(hooks);
     Screenshots screenshots(config.screenshots);
