@@ -1,7 +1,5 @@
 #include "qe/Scheduler.h"
 
-#include <algorithm>
-
 #include "qe/ActionManager.h"
 #include "qe/Node.h"
 
@@ -13,49 +11,47 @@ Scheduler& Scheduler::getInstance() {
 }
 
 void Scheduler::scheduleUpdate(Node* node) {
-    if (node == nullptr || isUpdateScheduled(node)) {
+    if (node == nullptr || node->m_updateSlot >= 0) {
         return;
     }
     // While the frame's updates run, a newly switched-on node waits for the next frame.
-    (m_updating ? m_added : m_updates).push_back(node);
+    std::vector<Node*>& list = m_updating ? m_added : m_updates;
+    node->m_updateSlot = int(list.size());
+    node->m_updateSlotInAdded = m_updating;
+    list.push_back(node);
 }
 
 void Scheduler::unscheduleUpdate(Node* node) {
-    auto it = std::find(m_updates.begin(), m_updates.end(), node);
-    if (it != m_updates.end()) {
-        if (m_updating) {
-            *it = nullptr;  // compacted after the walk
-        } else {
-            m_updates.erase(it);
-        }
+    if (node == nullptr || node->m_updateSlot < 0) {
+        return;
     }
-    auto added = std::find(m_added.begin(), m_added.end(), node);
-    if (added != m_added.end()) {
-        m_added.erase(added);
-    }
+    std::vector<Node*>& list = node->m_updateSlotInAdded ? m_added : m_updates;
+    list[std::size_t(node->m_updateSlot)] = nullptr;
+    node->m_updateSlot = -1;
+    ++m_vacant;
 }
 
 bool Scheduler::isUpdateScheduled(const Node* node) const {
-    if (node == nullptr) {
-        return false;
-    }
-    return std::find(m_updates.begin(), m_updates.end(), node) != m_updates.end() ||
-           std::find(m_added.begin(), m_added.end(), node) != m_added.end();
+    return node != nullptr && node->m_updateSlot >= 0;
 }
 
 void Scheduler::unscheduleAll() {
-    if (m_updating) {
-        std::fill(m_updates.begin(), m_updates.end(), nullptr);
-    } else {
-        m_updates.clear();
+    for (std::vector<Node*>* list : {&m_updates, &m_added}) {
+        for (Node*& node : *list) {
+            if (node != nullptr) {
+                node->m_updateSlot = -1;
+                node = nullptr;
+                ++m_vacant;
+            }
+        }
     }
-    m_added.clear();
+    if (!m_updating) {
+        compact();
+    }
 }
 
 std::size_t Scheduler::getScheduledCount() const {
-    return std::size_t(std::count_if(m_updates.begin(), m_updates.end(),
-                                      [](const Node* n) { return n != nullptr; })) +
-           m_added.size();
+    return m_updates.size() + m_added.size() - m_vacant;
 }
 
 void Scheduler::update(float dt) {
@@ -78,9 +74,32 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    m_updates.erase(std::remove(m_updates.begin(), m_updates.end(), nullptr), m_updates.end());
-    m_updates.insert(m_updates.end(), m_added.begin(), m_added.end());
+    if (m_vacant == 0 && m_added.empty()) {
+        return;
+    }
+    // Keep the order of switching on: survivors first, then the nodes added during the walk.
+    std::size_t kept = 0;
+    auto keep = [&](Node* node) {
+        if (node == nullptr) {
+            return;
+        }
+        node->m_updateSlot = int(kept);
+        node->m_updateSlotInAdded = false;
+        m_updates[kept++] = node;
+    };
+    const std::size_t oldSize = m_updates.size();
+    for (std::size_t i = 0; i < oldSize; ++i) {
+        keep(m_updates[i]);
+    }
+    m_updates.resize(kept);
+    for (Node* node : m_added) {
+        if (node != nullptr) {
+            m_updates.push_back(nullptr);
+            keep(node);
+        }
+    }
     m_added.clear();
+    m_vacant = 0;
 }
 
 }  // namespace qe

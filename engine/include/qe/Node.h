@@ -175,8 +175,14 @@ private:
     uint32_t m_eventStamp = 0;
     int m_eventOrder = 0;
 
+    // Where the scheduler keeps this node's per-frame update: an index into its list of
+    // updates (or of updates switched on during the current walk), -1 when switched off.
+    int m_updateSlot = -1;
+    bool m_updateSlotInAdded = false;
+
     friend class Director;
     friend class EventDispatcher;
+    friend class Scheduler;
 };
 
 }  // namespace qe

@@ -32,8 +32,11 @@ private:
     Scheduler() = default;
     void compact();
 
+    // Switching an update off leaves a null slot that the end of the next walk removes, so
+    // every operation on one node is O(1) (hundreds of particles switch on in one frame).
     std::vector<Node*> m_updates;
     std::vector<Node*> m_added;
+    std::size_t m_vacant = 0;
     bool m_updating = false;
     float m_timeScale = 1.0f;
 };
