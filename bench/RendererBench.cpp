@@ -25,8 +25,10 @@
 #include "qe/Node.h"
 #include "qe/Renderer.h"
 #include "qe/Scene.h"
+#include "qe/Scheduler.h"
 #include "qe/Sprite.h"
 #include "qe/Texture2D.h"
+#include "qe/Transform.h"
 
 // Platform.h is the engine's private seam; the benchmark only needs the view request from it.
 #include "../engine/platform/Platform.h"
@@ -185,7 +187,7 @@ EngineSide& engine() {
 // children.
 class Swarm : public qe::Node {
 public:
-    static Swarm* create(qe::Texture2D* atlas, int n) {
+    static Swarm* create(qe::Texture2D* atlas, int n, float size) {
         auto* swarm = new Swarm();
         swarm->init();
         swarm->m_movers = makeMovers(n);
@@ -197,6 +199,7 @@ public:
             sprite->setColor(qe::Color3B(m.r, m.g, m.b));
             sprite->setPosition(m.x, m.y);
             sprite->setRotation(m.rotation);
+            sprite->setScale(size / kCell);
             swarm->addChild(sprite);
             swarm->m_sprites.push_back(sprite);
         }
@@ -219,10 +222,10 @@ private:
     std::vector<qe::Sprite*> m_sprites;
 };
 
-void showSwarm(int n) {
+void showSwarm(int n, float size) {
     EngineSide& side = engine();
     qe::Scene* scene = qe::Scene::create();
-    scene->addChild(Swarm::create(side.atlas, n));
+    scene->addChild(Swarm::create(side.atlas, n, size));
     qe::Director& director = qe::Director::getInstance();
     if (director.getRunningScene() == nullptr) {
         director.runWithScene(scene);
@@ -244,7 +247,8 @@ void readOnePixel() {
 
 void BM_EngineSprites(benchmark::State& state) {
     const int n = int(state.range(0));
-    showSwarm(n);
+    const float size = float(state.range(1));
+    showSwarm(n, size);
     qe::Director& director = qe::Director::getInstance();
     for (auto _ : state) {
         director.mainLoop(kDt);
@@ -254,6 +258,7 @@ void BM_EngineSprites(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = director.getRenderer()->getDrawCallsLastFrame();
     state.counters["sprites"] = n;
+    state.counters["size_px"] = size;
 }
 
 // --- SDL_Renderer side ---------------------------------------------------------------------
@@ -297,9 +302,10 @@ SdlSide& sdl() {
 
 void BM_SdlRendererSprites(benchmark::State& state) {
     const int n = int(state.range(0));
+    const float size = float(state.range(1));
     SdlSide& side = sdl();
     std::vector<Mover> movers = makeMovers(n);
-    const SDL_FPoint centre = {kCell / 2.0f, kCell / 2.0f};
+    const SDL_FPoint centre = {size / 2.0f, size / 2.0f};
     for (auto _ : state) {
         for (Mover& m : movers) {
             step(m, kDt);
@@ -310,7 +316,7 @@ void BM_SdlRendererSprites(benchmark::State& state) {
             const SDL_Rect src = {(m.cell % kAtlasColumns) * kCell,
                                   (m.cell / kAtlasColumns) * kCell, kCell, kCell};
             // SDL's y grows downwards.
-            const SDL_FRect dst = {m.x - kCell / 2.0f, kScreenH - m.y - kCell / 2.0f, kCell, kCell};
+            const SDL_FRect dst = {m.x - size / 2.0f, kScreenH - m.y - size / 2.0f, size, size};
             SDL_SetTextureColorMod(side.atlas, m.r, m.g, m.b);
             SDL_RenderCopyExF(side.renderer, side.atlas, &src, &dst, m.rotation, &centre,
                               SDL_FLIP_NONE);
@@ -332,7 +338,7 @@ void BM_SdlRendererSprites(benchmark::State& state) {
 // frame does not pay for the previous one's rasterisation.
 void BM_EngineFrameCpu(benchmark::State& state) {
     const int n = int(state.range(0));
-    showSwarm(n);
+    showSwarm(n, kCell);
     qe::Director& director = qe::Director::getInstance();
     long allocations = 0;
     for (auto _ : state) {
@@ -349,22 +355,55 @@ void BM_EngineFrameCpu(benchmark::State& state) {
     state.counters["sprites"] = n;
 }
 
+// The same frame without the GL driver: per-frame updates, the scene walk and the sprites'
+// vertex building, submitted to a renderer that has no GL objects and drops what it gets. On
+// Mesa's software rasteriser the driver's vertex processing runs on the submitting thread and
+// dominates the full frame's CPU time; this shows what the engine's own code costs.
+void BM_EngineFrameWithoutDriver(benchmark::State& state) {
+    const int n = int(state.range(0));
+    showSwarm(n, kCell);
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    qe::Renderer idle;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        qe::Scheduler::getInstance().update(kDt);
+        scene->visit(idle, qe::Transform::identity(), 255, qe::Color3B::WHITE);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["sprites"] = n;
+}
+
 }  // namespace
 
-// Each size is run on both sides one after the other, so the report shows them side by side.
-BENCHMARK(BM_EngineSprites)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SdlRendererSprites)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SdlRendererSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineSprites)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SdlRendererSprites)->Arg(50000)->Unit(benchmark::kMillisecond);
+// Each workload is run on both sides one after the other, so the report shows them side by
+// side. The software rasteriser shades every pixel the same way for both, so large sprites
+// measure mostly its fill rate; small ones show what each renderer costs per sprite.
+static void sideBySide(int n, int size) {
+    benchmark::RegisterBenchmark("BM_EngineSprites", BM_EngineSprites)
+        ->Args({n, size})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SdlRendererSprites", BM_SdlRendererSprites)
+        ->Args({n, size})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(BM_EngineFrameCpu)->Arg(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrameWithoutDriver)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
+    }
+    for (int size : {8, 32}) {
+        for (int n : {1000, 10000, 50000}) {
+            sideBySide(n, size);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -233,6 +233,8 @@ struct Renderer::Impl {
     void reserve(int n, int m) {
         if (vertexCount + n > kMaxBatchVertices) {
             flush();
+            // A full batch is handed to the GPU now, so it works while the next one is built.
+            glFlush();
         }
         if (vertexCount + n > int(vertices.size())) {
             std::size_t size = std::max<std::size_t>(vertices.size() * 2, kInitialVertices);
