@@ -179,6 +179,8 @@ struct Renderer::Impl {
     float projection[4] = {1.0f, 1.0f, -1.0f, -1.0f};
     std::vector<ClipLevel> clips;
     bool warnedClipDepth = false;
+    bool usedStencilThisFrame = false;
+    bool usedStencilLastFrame = false;
 
     int drawCallsThisFrame = 0;
     int drawCallsLastFrame = 0;
@@ -375,7 +377,14 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Siz
     glStencilMask(0xFF);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Each clip clears its own stencil bit, and depth is never tested, so a frame needs only
+    // the colour cleared. Frames with clips clear depth and stencil too: tiled GPUs then need
+    // not load them, and a software rasteriser skips that work in frames without clips.
+    r.usedStencilLastFrame = r.usedStencilThisFrame;
+    r.usedStencilThisFrame = false;
+    glClear(r.usedStencilLastFrame
+                ? GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
+                : GL_COLOR_BUFFER_BIT);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -451,6 +460,7 @@ void Renderer::beginStencil(float alphaThreshold) {
         return;
     }
     r.flush();
+    r.usedStencilThisFrame = true;
     ClipLevel level;
     level.alphaThreshold = alphaThreshold;
     if (int(r.clips.size()) < kStencilBits) {
