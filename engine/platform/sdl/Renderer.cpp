@@ -378,8 +378,8 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Siz
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClearStencil(0);
     // Each clip clears its own stencil bit, and depth is never tested, so a frame needs only
-    // the colour cleared. Frames with clips clear depth and stencil too: tiled GPUs then need
-    // not load them, and a software rasteriser skips that work in frames without clips.
+    // the colour cleared. While clips are in use (the last frame had one) depth and stencil
+    // are cleared too, so tiled GPUs need not load them; frames without clips skip that work.
     r.usedStencilLastFrame = r.usedStencilThisFrame;
     r.usedStencilThisFrame = false;
     glClear(r.usedStencilLastFrame
