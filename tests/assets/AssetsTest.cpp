@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <dirent.h>
 #include <fstream>
 #include <set>
@@ -286,6 +287,67 @@ TEST(ImageShapes, BackgroundsCoverTheTallestScreen) {
         EXPECT_GE(p.w, 540) << name;
         EXPECT_GE(p.h, screenH) << name;
     }
+}
+
+double luma(const Uint8* px) { return 0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2]; }
+
+TEST(ImageShapes, LevelEmblemsFitTheEndScreenCorner) {
+    // The end screen centres the emblem 48 units from the left and top edges and pulses it up
+    // to 1.1 times its size: the rim must stay within 48 / 1.1 of the cell centre, the faint
+    // glow within a circle of about 92 pixels.
+    Picture p = picture("itemNew.png");
+    ASSERT_EQ(p.w, 1024);
+    for (int lv = 1; lv <= 8; ++lv) {
+        const int x0 = 768 + (lv - 1) % 2 * 128, y0 = 256 + (lv - 1) / 2 * 128;
+        double reach = 0, solidReach = 0, opaqueReach = 0;
+        int inkTop = 128, inkBottom = -1, ink = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const Uint8* px = p.pixel(x0 + x, y0 + y);
+                const double d = std::hypot(x + 0.5 - 64, y + 0.5 - 64);
+                if (px[3] > 0) reach = std::max(reach, d);
+                if (px[3] > 16) solidReach = std::max(solidReach, d);
+                if (px[3] > 128) opaqueReach = std::max(opaqueReach, d);
+                // the digit's dark outline, inside the coloured disc
+                if (d < 28 && px[3] > 230 && luma(px) < 50) {
+                    ++ink;
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            }
+        EXPECT_LE(reach, 46.5) << "level " << lv;
+        EXPECT_LE(solidReach, 48.0 / 1.1) << "level " << lv << ": the rim is cut off at full pulse";
+        EXPECT_GE(opaqueReach, 38.0) << "level " << lv << ": the badge shrank too far";
+        EXPECT_EQ(p.alpha(x0 + 64, y0 + 64), 255) << "level " << lv;
+        EXPECT_GE(inkBottom - inkTop + 1, 36) << "level " << lv << ": the digit is too small to read";
+        EXPECT_GE(ink, 300) << "level " << lv;
+    }
+}
+
+TEST(ImageShapes, EndBackgroundIsDarkBehindTheLevelRow) {
+    // The level row fills the top 100 units of the screen; the background is centred, so on a
+    // screen h units tall that is image rows (1170 - h) / 2 on. Its caption is drawn additively
+    // in a kind's colour and needs a dark ground with headroom in every channel.
+    Picture p = picture("ending.jpg");
+    ASSERT_EQ(p.h, 1170);
+    for (int screenH : {720, 800, 960, 1170}) {
+        const int top = (p.h - screenH) / 2;
+        double sum[3] = {0, 0, 0}, lum = 0;
+        const int n = 100 * p.w;
+        for (int y = top; y < top + 100; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const Uint8* px = p.pixel(x, y);
+                for (int c = 0; c < 3; ++c) sum[c] += px[c];
+                lum += luma(px);
+            }
+        EXPECT_LE(lum / n, 40.0) << "screen height " << screenH;
+        for (int c = 0; c < 3; ++c) EXPECT_LE(sum[c] / n, 90.0) << "channel " << c << ", screen height " << screenH;
+    }
+    // The darkening stays at the top: below the result panel the backdrop is still bright.
+    double lum = 0;
+    for (int y = p.h / 2 + 190; y < p.h / 2 + 330; ++y)
+        for (int x = 0; x < p.w; ++x) lum += luma(p.pixel(x, y));
+    EXPECT_GE(lum / (140.0 * p.w), 80.0);
 }
 
 TEST(ImageShapes, HandFingertipIsAtThePictureCentre) {

@@ -191,6 +191,9 @@ def ending_background():
     twinkles(bg, 50, 32, (0, 0, W, H))
     hills(bg, 33, 1060, rgb("#4a2fa8"), 30)
     c = H // 2
+    night_band(bg, c - 255, c - 145)
+    # a few stars kept bright in the band, right of where the level row's text ends
+    twinkles(bg, 7, 34, (360, 20, W - 10, c - 260), amax=0.75)
     # the result panel: the score counts at row c-117, the best score at c-39
     def panel(ctx):
         gfx.round_rect(ctx, 40, c - 230, W - 80, 410, 34)
@@ -220,6 +223,19 @@ def ending_background():
     gfx.over_center(bg, crop(widgets.title("Best", 22, top=rgb("#ffe27a"), bottom=rgb("#ffb020"))),
                     W / 2, c - 78)
     return bg
+
+
+def night_band(bg, solid_to, clear_at, colour=rgb("#0d0b33"), alpha=0.78):
+    """Darkens the top of a backdrop to a deep navy down to row solid_to, fading out by row
+    clear_at. The end screen's level row sits in the top 120 units of every screen from 720 to
+    1170 units tall; its additive caption needs a dark ground there."""
+    y = np.arange(bg.shape[0], dtype=np.float32)
+    t = np.clip((y - solid_to) / float(clear_at - solid_to), 0, 1)
+    a = alpha * (1 - t * t * (3 - 2 * t))
+    band = np.zeros_like(bg)
+    band[:, :, 3] = a[:, None]
+    band[:, :, :3] = a[:, None, None] * np.array(colour, np.float32)
+    return gfx.over(bg, band)
 
 
 def crop(layer):
@@ -330,40 +346,57 @@ def fever_burst():
     return out
 
 
+EMBLEM_R = 46   # nothing of an emblem reaches further from its cell centre than this
+
+
 def emblem(level):
+    """The end screen's level badge. It is centred 48 units from two screen edges and pulses
+    to 1.1 times its size, so the rim stays inside a radius of 43 and only the faint glow
+    reaches EMBLEM_R."""
     s = 128
+    c = s / 2
     if level <= 6:
         t = LEVEL_TYPE[level - 1]
         k = items.KIND[t]
         light, mid, dark = k["light"], k["mid"], k["dark"]
     else:
         light, mid, dark = rgb("#fff6b0"), rgb("#ffc21a") if level == 7 else rgb("#c0c8ff"), rgb("#8a4a00")
-    def paint(ctx):
-        c = s / 2
-        # drawn at 0.85 so that the end screen, which centres it 48 units below the top edge,
-        # shows it whole
-        ctx.translate(c, c)
-        ctx.scale(0.85, 0.85)
-        ctx.translate(-c, -c)
-        gfx.star_path(ctx, c, c, 60, 52, 14, round_=0.25)
+    r_out, r_in, r_disc = 41.5, 36.5, 31
+
+    def rim(ctx):
+        gfx.star_path(ctx, c, c, r_out, r_in, 14, round_=0.25)
         ctx.set_source_rgb(*rgb("#2a0e55"))
         ctx.fill()
-        gfx.star_path(ctx, c, c, 56, 49, 14, round_=0.25)
-        ctx.set_source(gfx.linear_source(0, 8, 0, 120, [(0, rgb("#fff3a0")), (1, rgb("#d08a00"))]))
+
+    # a warm glow around the rim, cut off smoothly before EMBLEM_R
+    halo = gfx.glow(gfx.draw(s, s, rim), 2.5, gfx.lighter(rgb("#ffc21a"), 0.3), 0.9)
+    yy, xx = np.mgrid[0:s, 0:s].astype(np.float32)
+    d = np.sqrt((xx + 0.5 - c) ** 2 + (yy + 0.5 - c) ** 2)
+    halo = gfx.mask_alpha(halo, np.clip((EMBLEM_R - 0.5 - d) / 3.0, 0, 1))
+    out = gfx.blank(s, s)
+    gfx.over(out, halo)
+
+    def paint(ctx):
+        rim(ctx)
+        gfx.star_path(ctx, c, c, r_out - 3, r_in - 2.5, 14, round_=0.25)
+        ctx.set_source(gfx.linear_source(0, c - r_out, 0, c + r_out,
+                                         [(0, rgb("#fff3a0")), (1, rgb("#d08a00"))]))
         ctx.fill()
-        ctx.arc(c, c, 42, 0, 2 * math.pi)
-        ctx.set_source(gfx.radial_source(c, c, 42, [(0, light), (0.6, mid), (1, dark)], fx=c - 12, fy=c - 16))
+        ctx.arc(c, c, r_disc, 0, 2 * math.pi)
+        ctx.set_source(gfx.radial_source(c, c, r_disc, [(0, light), (0.6, mid), (1, dark)],
+                                         fx=c - 9, fy=c - 12))
         ctx.fill_preserve()
         ctx.set_source_rgb(*gfx.darker(dark, 0.3))
-        ctx.set_line_width(3)
+        ctx.set_line_width(2.5)
         ctx.stroke()
-    out = gfx.draw(s, s, paint)
+
+    gfx.over(out, gfx.draw(s, s, paint))
     if level <= 6:
-        icon = gfx.resize(items.plain(LEVEL_TYPE[level - 1]), 44, 44)
-        gfx.over_center(out, gfx.opacity(icon, 0.45), 64, 56)
-    n = gfx.text_fit(str(level), 60, 54, 58, top=rgb("#ffffff"), bottom=rgb("#ffe27a"),
-                     outline=rgb("#2a0e55"), outline_w=5, shadow=2)
-    gfx.over_center(out, n, 64, 66)
+        icon = gfx.resize(items.plain(LEVEL_TYPE[level - 1]), 34, 34)
+        gfx.over_center(out, gfx.opacity(icon, 0.4), c, c - 6)
+    n = gfx.text_fit(str(level), 50, 50, 56, top=rgb("#ffffff"), bottom=rgb("#ffe27a"),
+                     outline=rgb("#2a0e55"), outline_w=4, shadow=2)
+    gfx.over_center(out, n, c, c + 1)
     return out
 
 
