@@ -15,10 +15,10 @@ struct OptionInfo {
 };
 
 const OptionInfo OPTIONS[] = {
-    {"--help", false},      {"--version", false},   {"--headless", false}, {"--mute", false},
-    {"--size", true},       {"--frames", true},     {"--dt", true},        {"--time", true},
-    {"--data-dir", true},   {"--assets", true},     {"--input", true},     {"--screenshot", true},
-    {"--trace", true},      {"--scene", true},
+    {"--help", false},    {"--version", false}, {"--headless", false}, {"--mute", false},
+    {"--size", true},     {"--frames", true},   {"--dt", true},        {"--time", true},
+    {"--data-dir", true}, {"--assets", true},   {"--input", true},     {"--screenshot", true},
+    {"--trace", true},    {"--scene", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -56,7 +56,8 @@ bool isWritableFilePath(const std::string& path) {
         return false;
     }
     const std::size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     return isDirectory(dir) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -77,7 +78,9 @@ bool parseScene(const std::string& text) {
            parseInteger(text.substr(colon + 1), best);
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -199,8 +202,8 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         double dt = 0.0;
         const char* end = value.data() + value.size();
         const std::from_chars_result result = std::from_chars(value.data(), end, dt);
-        if (value.empty() || result.ec != std::errc() || result.ptr != end ||
-            !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
+        if (value.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(dt) ||
+            dt <= 0.0 || dt > 1.0) {
             return fail("--dt: expected seconds per frame, more than 0 and at most 1, got '" +
                         value + "'");
         }
@@ -208,8 +211,8 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_dtGiven = true;
     } else if (name == "--time") {
         if (!parseTime(value, m_time)) {
-            return fail("--time: expected a real date and time as YYYY-MM-DDTHH:MM, got '" +
-                        value + "'");
+            return fail("--time: expected a real date and time as YYYY-MM-DDTHH:MM, got '" + value +
+                        "'");
         }
         m_hasTime = true;
     } else if (name == "--data-dir") {
@@ -275,7 +278,9 @@ bool CommandLine::checkAfterParsing() {
     return true;
 }
 
-std::string CommandLine::version() { return std::string("quintavo ") + QUINTAVO_VERSION; }
+std::string CommandLine::version() {
+    return std::string("quintavo ") + QUINTAVO_VERSION;
+}
 
 std::string CommandLine::usage() {
     return "usage: quintavo [options]\n"

@@ -87,8 +87,8 @@ public:
         if (what == "drag") {
             return parseDrag(frame, words, reason);
         }
-        reason = "unknown event '" + what +
-                 "' (expected began, moved, ended, cancelled, key or drag)";
+        reason =
+            "unknown event '" + what + "' (expected began, moved, ended, cancelled, key or drag)";
         return false;
     }
 
@@ -137,8 +137,7 @@ private:
         return true;
     }
 
-    bool parseKey(unsigned long frame, const std::vector<std::string>& words,
-                  std::string& reason) {
+    bool parseKey(unsigned long frame, const std::vector<std::string>& words, std::string& reason) {
         int code = 0;
         if (words.size() != 3 || !parseNumber(words[2], code) || code < 0) {
             reason = "'key' needs one key code (0 or more)";
@@ -248,9 +247,15 @@ void InputScript::beforeFrame(unsigned long frame) {
     while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
         const Event& event = m_events[m_next++];
         switch (event.kind) {
-            case Kind::KeyPressed: queue.pushKey(event.keyCode, true); break;
-            case Kind::KeyReleased: queue.pushKey(event.keyCode, false); break;
-            default: queue.pushTouches(event.kind, event.touches); break;
+            case Kind::KeyPressed:
+                queue.pushKey(event.keyCode, true);
+                break;
+            case Kind::KeyReleased:
+                queue.pushKey(event.keyCode, false);
+                break;
+            default:
+                queue.pushTouches(event.kind, event.touches);
+                break;
         }
     }
 }

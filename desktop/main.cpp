@@ -12,14 +12,17 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     const std::vector<std::string> args(argv + 1, argv + argc);
     switch (commandLine.parse(args)) {
-        case CommandLine::Outcome::Help: std::fputs(CommandLine::usage().c_str(), stdout); return 0;
+        case CommandLine::Outcome::Help:
+            std::fputs(CommandLine::usage().c_str(), stdout);
+            return 0;
         case CommandLine::Outcome::Version:
             std::printf("%s\n", CommandLine::version().c_str());
             return 0;
         case CommandLine::Outcome::Error:
             std::fprintf(stderr, "quintavo: %s\n", commandLine.getError().c_str());
             return 2;
-        case CommandLine::Outcome::Run: break;
+        case CommandLine::Outcome::Run:
+            break;
     }
 
     InputScript script;

@@ -38,6 +38,8 @@ void LocalTime::setFixed(const LocalTime& time) {
     fixedTime().time = time;
 }
 
-void LocalTime::clearFixed() { fixedTime().set = false; }
+void LocalTime::clearFixed() {
+    fixedTime().set = false;
+}
 
 }  // namespace qe

@@ -122,8 +122,8 @@ void Settings::load() {
     m_values.clear();
     const std::string aside = asideName(m_path);
     if (files.renameFile(m_path, aside)) {
-        log("Settings: warning: %s is %s; using defaults, the file was kept as %s",
-            m_path.c_str(), read ? "corrupt" : "unreadable", aside.c_str());
+        log("Settings: warning: %s is %s; using defaults, the file was kept as %s", m_path.c_str(),
+            read ? "corrupt" : "unreadable", aside.c_str());
     } else {
         g_writesBlocked = true;
         log("Settings: warning: %s is %s and cannot be moved aside; using defaults and not "

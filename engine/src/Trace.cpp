@@ -65,13 +65,27 @@ std::string Trace::str(const std::string& s) {
     for (const char c : s) {
         const unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (u < 0x20 || u == 0x7f) {
                     out += "\\u00";
@@ -87,7 +101,9 @@ std::string Trace::str(const std::string& s) {
     return out;
 }
 
-std::string Trace::num(int v) { return std::to_string(v); }
+std::string Trace::num(int v) {
+    return std::to_string(v);
+}
 
 std::string Trace::num(double v) {
     // JSON has no infinities or NaN.
@@ -104,7 +120,9 @@ std::string Trace::num(double v) {
     return std::string(buffer, result.ptr);
 }
 
-std::string Trace::boolean(bool v) { return v ? "true" : "false"; }
+std::string Trace::boolean(bool v) {
+    return v ? "true" : "false";
+}
 
 std::string Trace::array(std::initializer_list<std::string> values) {
     std::string out = "[";

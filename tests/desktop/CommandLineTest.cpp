@@ -33,11 +33,28 @@ TEST(CommandLineTest, NoOptionsPlaysWindowedWithTheDefaults) {
 TEST(CommandLineTest, EveryOptionReachesTheConfig) {
     const std::string dir = qetest::makeTempDir();
     CommandLine line;
-    ASSERT_EQ(line.parse({"--headless", "--size", "720x1280", "--frames", "120", "--dt=0.02",
-                          "--time", "2024-03-01T10:30", "--data-dir", dir + "/data", "--assets",
-                          dir, "--input", "moves.txt", "--screenshot", "0:" + dir + "/a.png",
-                          "--screenshot=119:" + dir + "/b.png", "--trace", "-", "--mute",
-                          "--scene", "end:12345:67890"}),
+    ASSERT_EQ(line.parse({"--headless",
+                          "--size",
+                          "720x1280",
+                          "--frames",
+                          "120",
+                          "--dt=0.02",
+                          "--time",
+                          "2024-03-01T10:30",
+                          "--data-dir",
+                          dir + "/data",
+                          "--assets",
+                          dir,
+                          "--input",
+                          "moves.txt",
+                          "--screenshot",
+                          "0:" + dir + "/a.png",
+                          "--screenshot=119:" + dir + "/b.png",
+                          "--trace",
+                          "-",
+                          "--mute",
+                          "--scene",
+                          "end:12345:67890"}),
               CommandLine::Outcome::Run)
         << line.getError();
     const qe::AppConfig& config = line.getConfig();
@@ -86,9 +103,9 @@ TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
     CommandLine version;
     EXPECT_EQ(version.parse({"--version"}), CommandLine::Outcome::Version);
     EXPECT_EQ(CommandLine::version(), std::string("quintavo ") + QUINTAVO_VERSION);
-    for (const char* option : {"--headless", "--size", "--frames", "--dt", "--time", "--data-dir",
-                               "--assets", "--input", "--screenshot", "--trace", "--mute",
-                               "--scene", "--version"}) {
+    for (const char* option :
+         {"--headless", "--size", "--frames", "--dt", "--time", "--data-dir", "--assets", "--input",
+          "--screenshot", "--trace", "--mute", "--scene", "--version"}) {
         EXPECT_THAT(CommandLine::usage(), HasSubstr(option));
     }
 }
@@ -158,24 +175,15 @@ struct TimeCase {
 
 TEST(CommandLineTest, TimeIsARealCalendarDateAsDayOfTheYear) {
     const TimeCase cases[] = {
-        {"2023-01-01T00:00", 0, 0, 0},
-        {"2023-12-31T23:59", 364, 23, 59},
-        {"2024-12-31T12:00", 365, 12, 0},
-        {"2024-02-29T08:07", 59, 8, 7},
-        {"2000-02-29T00:00", 59, 0, 0},
-        {"2023-03-01T00:00", 59, 0, 0},
-        {"1900-02-29T00:00", -1, 0, 0},
-        {"2023-02-29T00:00", -1, 0, 0},
-        {"2023-04-31T00:00", -1, 0, 0},
-        {"2023-00-10T00:00", -1, 0, 0},
-        {"2023-13-10T00:00", -1, 0, 0},
-        {"2023-01-00T00:00", -1, 0, 0},
-        {"2023-01-01T24:00", -1, 0, 0},
-        {"2023-01-01T23:60", -1, 0, 0},
-        {"2023-1-01T00:00", -1, 0, 0},
-        {"2023-01-01 00:00", -1, 0, 0},
-        {"2023-01-01T00:00:00", -1, 0, 0},
-        {"2023-01-01T0a:00", -1, 0, 0},
+        {"2023-01-01T00:00", 0, 0, 0},     {"2023-12-31T23:59", 364, 23, 59},
+        {"2024-12-31T12:00", 365, 12, 0},  {"2024-02-29T08:07", 59, 8, 7},
+        {"2000-02-29T00:00", 59, 0, 0},    {"2023-03-01T00:00", 59, 0, 0},
+        {"1900-02-29T00:00", -1, 0, 0},    {"2023-02-29T00:00", -1, 0, 0},
+        {"2023-04-31T00:00", -1, 0, 0},    {"2023-00-10T00:00", -1, 0, 0},
+        {"2023-13-10T00:00", -1, 0, 0},    {"2023-01-00T00:00", -1, 0, 0},
+        {"2023-01-01T24:00", -1, 0, 0},    {"2023-01-01T23:60", -1, 0, 0},
+        {"2023-1-01T00:00", -1, 0, 0},     {"2023-01-01 00:00", -1, 0, 0},
+        {"2023-01-01T00:00:00", -1, 0, 0}, {"2023-01-01T0a:00", -1, 0, 0},
     };
     for (const TimeCase& c : cases) {
         qe::LocalTime time;

@@ -16,8 +16,8 @@ using testing::HasSubstr;
 
 // "FRAME kind id:x,y ..." for compact comparisons.
 std::string describe(const InputScript::Event& event) {
-    static const char* const names[] = {"began", "moved", "ended", "cancelled", "pressed",
-                                        "released"};
+    static const char* const names[] = {"began",     "moved",   "ended",
+                                        "cancelled", "pressed", "released"};
     std::string out = std::to_string(event.frame) + " " + names[int(event.kind)];
     if (event.kind == Kind::KeyPressed || event.kind == Kind::KeyReleased) {
         return out + " " + std::to_string(event.keyCode);
@@ -42,29 +42,31 @@ std::vector<std::string> describeAll(const InputScript& script) {
 TEST(InputScriptTest, ParsesEveryKindOfLineInFrameOrder) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("# a replay\n"
-                             "\n"
-                             "10 began 0 100 200   # one finger\n"
-                             "12\tmoved 0 110.5 -3 1 5 6\n"
-                             "12 ended 0 110.5 -3\r\n"
-                             "3 cancelled 2 0 0\n"
-                             "30 key 6\n"
-                             "   \n",
-                             "moves.txt", error))
+    ASSERT_TRUE(
+        script.parse("# a replay\n"
+                     "\n"
+                     "10 began 0 100 200   # one finger\n"
+                     "12\tmoved 0 110.5 -3 1 5 6\n"
+                     "12 ended 0 110.5 -3\r\n"
+                     "3 cancelled 2 0 0\n"
+                     "30 key 6\n"
+                     "   \n",
+                     "moves.txt", error))
         << error;
-    EXPECT_THAT(describeAll(script),
-                testing::ElementsAre("3 cancelled 2:0,0", "10 began 0:100,200",
-                                     "12 moved 0:110.5,-3 1:5,6", "12 ended 0:110.5,-3",
-                                     "30 pressed 6", "30 released 6"));
+    EXPECT_THAT(
+        describeAll(script),
+        testing::ElementsAre("3 cancelled 2:0,0", "10 began 0:100,200", "12 moved 0:110.5,-3 1:5,6",
+                             "12 ended 0:110.5,-3", "30 pressed 6", "30 released 6"));
 }
 
 TEST(InputScriptTest, ADragBeginsMovesOncePerFrameAndEndsTheFrameAfter) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("5 drag 1 10 20 30 40 50 60\n"
-                             "6 began 0 1 1\n"
-                             "5 drag 2 0 0 9 9\n",
-                             "drag.txt", error))
+    ASSERT_TRUE(
+        script.parse("5 drag 1 10 20 30 40 50 60\n"
+                     "6 began 0 1 1\n"
+                     "5 drag 2 0 0 9 9\n",
+                     "drag.txt", error))
         << error;
     EXPECT_THAT(describeAll(script),
                 testing::ElementsAre("5 began 1:10,20", "5 began 2:0,0", "6 moved 1:30,40",

@@ -66,8 +66,7 @@ bool pngSize(const std::string& path, int& width, int& height) {
     width = be32(16);
     height = be32(20);
     qe::platform::Image image;
-    return qe::platform::decodeImage(path, image) && image.width == width &&
-           image.height == height;
+    return qe::platform::decodeImage(path, image) && image.width == width && image.height == height;
 }
 
 TEST(QuintavoExecutableTest, HelpAndVersionExitZero) {
@@ -105,7 +104,8 @@ TEST(QuintavoExecutableTest, AWindowWithoutADisplayPointsToHeadless) {
     const std::string dir = qetest::makeTempDir();
     const RunResult run = runQuintavo("--frames 3 --data-dir " + dir + "/data",
                                       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                      "XDG_RUNTIME_DIR=" + dir);
+                                      "XDG_RUNTIME_DIR=" +
+                                          dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("quintavo: no display"));
     EXPECT_THAT(run.err, HasSubstr("use --headless"));
@@ -113,9 +113,10 @@ TEST(QuintavoExecutableTest, AWindowWithoutADisplayPointsToHeadless) {
 
 TEST(QuintavoExecutableTest, AHeadlessRunDrawsSavesAndTraces) {
     const std::string dir = qetest::makeTempDir();
-    const RunResult run = runQuintavo("--headless --size 360x640 --frames 3 --time 2024-03-01T10:30"
-                                " --screenshot 2:" + dir + "/shot.png --trace " + dir +
-                                "/trace.jsonl --data-dir " + dir + "/data");
+    const RunResult run = runQuintavo(
+        "--headless --size 360x640 --frames 3 --time 2024-03-01T10:30"
+        " --screenshot 2:" +
+        dir + "/shot.png --trace " + dir + "/trace.jsonl --data-dir " + dir + "/data");
     ASSERT_EQ(run.status, 0) << run.err;
 
     int width = 0;
@@ -133,23 +134,23 @@ TEST(QuintavoExecutableTest, AHeadlessRunDrawsSavesAndTraces) {
     for (const std::string& line : trace) {
         EXPECT_THAT(line, testing::MatchesRegex("\\{\"frame\":[0-9]+,\"event\":\"[a-z_]+\".*\\}"));
     }
-    EXPECT_THAT(trace, testing::Contains(
-                           "{\"frame\":2,\"event\":\"capture\",\"path\":\"" + dir +
-                           "/shot.png\",\"ok\":true}"));
+    EXPECT_THAT(trace, testing::Contains("{\"frame\":2,\"event\":\"capture\",\"path\":\"" + dir +
+                                         "/shot.png\",\"ok\":true}"));
 }
 
 TEST(QuintavoExecutableTest, AnAppThatEndsItselfStopsEarlyWithExitInTheTrace) {
     // Two presses of back within two seconds leave the app from the menu.
     const std::string dir = qetest::makeTempDir();
     std::ofstream(dir + "/back.txt") << "30 key 6\n40 key 6\n";
-    const RunResult run = runQuintavo("--headless --frames 600 --scene menu --input " + dir +
-                                      "/back.txt --trace " + dir + "/trace.jsonl --data-dir " +
-                                      dir + "/data");
+    const RunResult run =
+        runQuintavo("--headless --frames 600 --scene menu --input " + dir + "/back.txt --trace " +
+                    dir + "/trace.jsonl --data-dir " + dir + "/data");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> trace = lines(readAll(dir + "/trace.jsonl"));
     ASSERT_FALSE(trace.empty());
     EXPECT_THAT(trace.front(), HasSubstr("\"event\":\"start\""));
-    EXPECT_THAT(trace, testing::Contains("{\"frame\":0,\"event\":\"scene\",\"name\":\"MenuGame\"}"));
+    EXPECT_THAT(trace,
+                testing::Contains("{\"frame\":0,\"event\":\"scene\",\"name\":\"MenuGame\"}"));
     // Written once the last frame (40) has run: its frame is the number of frames run.
     EXPECT_EQ(trace.back(), "{\"frame\":41,\"event\":\"exit\"}");
 }
@@ -157,19 +158,20 @@ TEST(QuintavoExecutableTest, AnAppThatEndsItselfStopsEarlyWithExitInTheTrace) {
 TEST(QuintavoExecutableTest, TheSameRunGivesTheSameTraceAndScreenshotsByteForByte) {
     const std::string scripts = qetest::makeTempDir();
     std::ofstream(scripts + "/moves.txt") << "# two drags over the board and a tap\n"
-                                              "20 drag 0 100 300 169 300 238 300 307 300\n"
-                                              "40 drag 1 100 400 169 469 238 538\n"
-                                              "60 began 0 270 100\n"
-                                              "61 ended 0 270 100\n"
-                                              "70 key 133\n";
+                                             "20 drag 0 100 300 169 300 238 300 307 300\n"
+                                             "40 drag 1 100 400 169 469 238 538\n"
+                                             "60 began 0 270 100\n"
+                                             "61 ended 0 270 100\n"
+                                             "70 key 133\n";
     std::string traces[2];
     std::string shots[2];
     for (int i = 0; i < 2; ++i) {
         const std::string dir = qetest::makeTempDir();
-        const RunResult run = runQuintavo("--headless --frames 90 --time 2024-07-15T18:05 --scene game"
-                                    " --input " + scripts + "/moves.txt --screenshot 45:" + dir +
-                                    "/a.png --screenshot 89:" + dir + "/b.png --trace " + dir +
-                                    "/trace.jsonl --data-dir " + dir + "/data --mute");
+        const RunResult run = runQuintavo(
+            "--headless --frames 90 --time 2024-07-15T18:05 --scene game"
+            " --input " +
+            scripts + "/moves.txt --screenshot 45:" + dir + "/a.png --screenshot 89:" + dir +
+            "/b.png --trace " + dir + "/trace.jsonl --data-dir " + dir + "/data --mute");
         ASSERT_EQ(run.status, 0) << run.err;
         traces[i] = readAll(dir + "/trace.jsonl");
         // The folder differs from run to run; everything else must not.

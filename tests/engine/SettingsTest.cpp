@@ -146,8 +146,7 @@ TEST_P(CorruptSettingsTest, GivesDefaultsAWarningAndIsKeptAside) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CorruptSettingsTest,
     ::testing::Values(
-        CorruptCase{"empty", ""},
-        CorruptCase{"not a settings file", "\x89PNG\r\n\x1a\n"},
+        CorruptCase{"empty", ""}, CorruptCase{"not a settings file", "\x89PNG\r\n\x1a\n"},
         CorruptCase{"no header", "LEVEL_KEY int 3\n"},
         CorruptCase{"cut short", "# Quintavo settings, version 1\nLEVEL_KEY int 3"},
         CorruptCase{"unknown type", "# Quintavo settings, version 1\nLEVEL_KEY float 3\n"},
@@ -187,11 +186,11 @@ TEST_F(SettingsTest, EverySetIsTraced) {
     qe::Trace::getInstance().close();
 
     EXPECT_EQ(readAll(tracePath),
-              "{\"frame\":" + frame + ",\"event\":\"setting\",\"key\":\"EXP_KEY\",\"value\":-12}\n" +
               "{\"frame\":" + frame +
-              ",\"event\":\"setting\",\"key\":\"MUSIC_STATE_KEY\",\"value\":false}\n" +
-              "{\"frame\":" + frame +
-              ",\"event\":\"setting\",\"key\":\"MUSIC_STATE_KEY\",\"value\":false}\n");
+                  ",\"event\":\"setting\",\"key\":\"EXP_KEY\",\"value\":-12}\n" + "{\"frame\":" +
+                  frame + ",\"event\":\"setting\",\"key\":\"MUSIC_STATE_KEY\",\"value\":false}\n" +
+                  "{\"frame\":" + frame +
+                  ",\"event\":\"setting\",\"key\":\"MUSIC_STATE_KEY\",\"value\":false}\n");
 }
 
 TEST_F(SettingsTest, KeysThatCannotBeStoredAreRefused) {

@@ -82,9 +82,9 @@ TEST(TraceTest, EmitWritesOneObjectPerLineWithTheDirectorsFrame) {
                          {"seed", Trace::num(3723)}});
     // The file is complete line by line, before it is closed.
     const std::string expected =
-        "{\"frame\":" + frame + ",\"event\":\"exit\"}\n" +
-        "{\"frame\":" + frame + ",\"event\":\"scene\",\"name\":\"Splash\"}\n" +
-        "{\"frame\":" + frame + ",\"event\":\"start\",\"size\":[540,960],\"seed\":3723}\n";
+        "{\"frame\":" + frame + ",\"event\":\"exit\"}\n" + "{\"frame\":" + frame +
+        ",\"event\":\"scene\",\"name\":\"Splash\"}\n" + "{\"frame\":" + frame +
+        ",\"event\":\"start\",\"size\":[540,960],\"seed\":3723}\n";
     EXPECT_EQ(readAll(path), expected);
     trace.close();
     EXPECT_FALSE(trace.isOpen());

@@ -38,13 +38,17 @@ int engineKeyCode(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return KeyCode::BACK;
+        case SDLK_AC_BACK:
+            return KeyCode::BACK;
         case SDLK_PLUS:
         case SDLK_EQUALS:
-        case SDLK_KP_PLUS: return KeyCode::SPEED_UP;
+        case SDLK_KP_PLUS:
+            return KeyCode::SPEED_UP;
         case SDLK_0:
-        case SDLK_KP_0: return KeyCode::SPEED_RESET;
-        default: return KeyCode::NONE;
+        case SDLK_KP_0:
+            return KeyCode::SPEED_RESET;
+        default:
+            return KeyCode::NONE;
     }
 }
 
@@ -81,9 +85,14 @@ public:
 private:
     Result handle(const SDL_Event& event) {
         switch (event.type) {
-            case SDL_QUIT: return Result::Quit;
-            case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-            case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+            case SDL_QUIT:
+                return Result::Quit;
+            case SDL_APP_WILLENTERBACKGROUND:
+                enterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                enterForeground();
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     enterBackground();
@@ -92,14 +101,23 @@ private:
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
-            case SDL_MOUSEMOTION: mouseMotion(event.motion); break;
+            case SDL_MOUSEBUTTONUP:
+                mouseButton(event.button);
+                break;
+            case SDL_MOUSEMOTION:
+                mouseMotion(event.motion);
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: finger(event.tfinger); break;
+            case SDL_FINGERUP:
+                finger(event.tfinger);
+                break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: key(event.key); break;
-            default: break;
+            case SDL_KEYUP:
+                key(event.key);
+                break;
+            default:
+                break;
         }
         return Result::Continue;
     }
@@ -232,8 +250,10 @@ public:
     bool allSaved() const {
         const std::size_t notTaken = m_requests.size() - std::min(m_requests.size(), m_answered);
         if (notTaken > 0) {
-            std::fprintf(stderr, "quintavo: %zu screenshot(s) not taken: their frames were never "
-                                 "drawn\n", notTaken);
+            std::fprintf(stderr,
+                         "quintavo: %zu screenshot(s) not taken: their frames were never "
+                         "drawn\n",
+                         notTaken);
         }
         return m_failed == 0 && notTaken == 0;
     }
@@ -299,8 +319,7 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     }
     FileUtils& files = FileUtils::getInstance();
     files.setResourceDirectory(config.assetsDir);
-    Settings::getInstance().open(config.dataDir.empty() ? files.getWritablePath()
-                                                        : config.dataDir);
+    Settings::getInstance().open(config.dataDir.empty() ? files.getWritablePath() : config.dataDir);
     platform::ViewRequest request;
     request.width = config.width;
     request.height = config.height;

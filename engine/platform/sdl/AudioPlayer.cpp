@@ -41,8 +41,12 @@ int mixerVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-Mix_Chunk* chunk(void* p) { return static_cast<Mix_Chunk*>(p); }
-Mix_Music* music(void* p) { return static_cast<Mix_Music*>(p); }
+Mix_Chunk* chunk(void* p) {
+    return static_cast<Mix_Chunk*>(p);
+}
+Mix_Music* music(void* p) {
+    return static_cast<Mix_Music*>(p);
+}
 
 }  // namespace
 
@@ -111,7 +115,8 @@ void AudioPlayer::close() {
 }
 
 void AudioPlayer::preloadBackgroundMusic(const std::string& file) {
-    Trace::getInstance().emit("music", {{"action", Trace::str("preload")}, {"file", Trace::str(file)}});
+    Trace::getInstance().emit("music",
+                              {{"action", Trace::str("preload")}, {"file", Trace::str(file)}});
     if (!m_open || m_musicCache.count(file) != 0) {
         return;
     }
@@ -124,7 +129,8 @@ void AudioPlayer::preloadBackgroundMusic(const std::string& file) {
 }
 
 void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
-    Trace::getInstance().emit("music", {{"action", Trace::str("play")}, {"file", Trace::str(file)}});
+    Trace::getInstance().emit("music",
+                              {{"action", Trace::str("play")}, {"file", Trace::str(file)}});
     m_musicFile = file;
     m_music = nullptr;
     if (!m_open) {
@@ -168,12 +174,14 @@ void AudioPlayer::stopBackgroundMusic(bool release) {
     }
 }
 
-bool AudioPlayer::isBackgroundMusicPlaying() const { return m_open && Mix_PlayingMusic() != 0; }
+bool AudioPlayer::isBackgroundMusicPlaying() const {
+    return m_open && Mix_PlayingMusic() != 0;
+}
 
 void AudioPlayer::setBackgroundMusicVolume(float volume) {
     m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    Trace::getInstance().emit("music", {{"action", Trace::str("volume")},
-                                        {"volume", Trace::num(double(m_musicVolume))}});
+    Trace::getInstance().emit(
+        "music", {{"action", Trace::str("volume")}, {"volume", Trace::num(double(m_musicVolume))}});
     if (m_open && !m_muted) {
         Mix_VolumeMusic(mixerVolume(m_musicVolume));
     }
