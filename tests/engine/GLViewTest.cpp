@@ -1,13 +1,21 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "HeadlessEngine.h"
 #include "qe/Director.h"
 #include "qe/GLView.h"
 
 struct PixelCase {
+    const char* name;
     float px, py;  // window pixels, y down
     float x, y;    // design units, y up
 };
+
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << c.name << ": pixel (" << c.px << ", " << c.py << ") -> (" << c.x << ", " << c.y << ")";
+}
 
 class GLViewMapping : public ::testing::TestWithParam<PixelCase> {};
 
@@ -24,9 +32,11 @@ TEST_P(GLViewMapping, WindowPixelsMapToDesignUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, GLViewMapping,
-                         ::testing::Values(PixelCase{0, 0, 0, 960}, PixelCase{540, 960, 540, 0},
-                                           PixelCase{270, 240, 270, 720},
-                                           PixelCase{135, 960, 135, 0}));
+                         ::testing::Values(PixelCase{"TopLeft", 0, 0, 0, 960},
+                                           PixelCase{"BottomRight", 540, 960, 540, 0},
+                                           PixelCase{"UpperMiddle", 270, 240, 270, 720},
+                                           PixelCase{"BottomQuarter", 135, 960, 135, 0}),
+                         qetest::CaseName());
 
 TEST(GLView, FrameSizeIsTheRequestedSurface) {
     qetest::ensureEngine();

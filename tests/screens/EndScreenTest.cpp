@@ -120,7 +120,10 @@ TEST_P(EndScreenCount, ClimbsToTheScoreAndNeverPastIt)
     EXPECT_EQ(screen->getScoreNumber()->getValue(), score);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, EndScreenCount, testing::Values(0, 1, 999, 1000, 20000, 123456));
+INSTANTIATE_TEST_SUITE_P(Scores, EndScreenCount, testing::Values(0, 1, 999, 1000, 20000, 123456),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Score" + std::to_string(info.param);
+                         });
 
 // A large score arrives in about forty steps of 0.03 s.
 TEST_F(EndScreenTest, LargeScoreArrivesInAboutASecond)

@@ -1,11 +1,13 @@
 // The game flow between the screens, driven through the executable.
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "QuintavoRun.h"
 
 using screens_test::GameRun;
@@ -62,6 +64,11 @@ struct ExpCase {
     const char* level;
 };
 
+void PrintTo(const ExpCase& c, std::ostream* os)
+{
+    *os << c.name << ": score " << c.score;
+}
+
 class EndScreenExperience : public testing::TestWithParam<ExpCase> {};
 
 // A finished game's score is added to the experience exactly once; past the level's threshold
@@ -91,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, EndScreenExperience,
                          testing::Values(ExpCase{"Small", 500, "500", ""},
                                          ExpCase{"AtTheThreshold", 8230, "8230", ""},
                                          ExpCase{"PastTheThreshold", 9000, "0", "2"}),
-                         [](const testing::TestParamInfo<ExpCase>& info) { return std::string(info.param.name); });
+                         qetest::CaseName());
 
 // The share button: a few frames later the screen is captured to the host's path, and the host
 // is asked to share it.
@@ -126,6 +133,11 @@ struct LeaveCase {
     int hostCalls;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os)
+{
+    *os << c.name << ": to " << c.scene;
+}
+
 class EndScreenLeaves : public testing::TestWithParam<LeaveCase> {};
 
 TEST_P(EndScreenLeaves, ToTheRightScreen)
@@ -143,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LeaveCase{"Replay", tap(60, REPLAY), "GameScene", "enterGame", 1},
                     LeaveCase{"Menu", tap(60, MENU), "MenuGame", "enterMenu", 1},
                     LeaveCase{"BackKey", "60 key 6\n", "MenuGame", "enterMenu", 2}),
-    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+    qetest::CaseName());
 
 TEST(GameFlow, ReplayStartsANormalGame)
 {
@@ -182,7 +194,8 @@ TEST(GameFlow, SceneOptionStartsAGame)
     }
 }
 
-// On a 540 x 720 screen the panel sits lower: the play button rests at y = 276.
+// On a 3 : 4 screen (540 x 720 design units) the panel sits lower: the play button rests at
+// y = 276.
 TEST(GameFlow, ShortScreenPlayButtonPosition)
 {
     struct Case {
@@ -194,9 +207,13 @@ TEST(GameFlow, ShortScreenPlayButtonPosition)
         GameRun run;
         run.frames = 200;
         run.input = tap(100, c.at);
-        run.options = {"--scene", "menu", "--size", "540x720"};
+        run.size = "270x360";
+        run.options = {"--scene", "menu"};
         const RunResult result = run.go();
         ASSERT_EQ(result.status, 0);
+        const auto start = result.events("start");
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_EQ(start[0].field("design"), "[540,720]");
         EXPECT_EQ(result.events("game").size(), c.starts ? 1u : 0u);
     }
 }

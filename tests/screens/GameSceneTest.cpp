@@ -1,5 +1,8 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ScreenFixture.h"
 #include "framework/ITECamera.h"
 #include "mygame/shell/GameScene.h"
@@ -70,9 +73,15 @@ TEST_F(GameSceneTest, BlackHoleAndInstance)
 }
 
 struct SliceCase {
+    const char* name;
     float dt;
     int cameraSteps;
 };
+
+void PrintTo(const SliceCase& c, std::ostream* os)
+{
+    *os << c.name << ": dt " << c.dt << " s, camera steps " << c.cameraSteps;
+}
 
 class GameSceneSlices : public GameSceneTest, public testing::WithParamInterface<SliceCase> {};
 
@@ -97,8 +106,11 @@ TEST_P(GameSceneSlices, CameraStepsPerFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GameSceneSlices,
-                         testing::Values(SliceCase{0.05f, 4}, SliceCase{1.0f / 60, 2}, SliceCase{0.01f, 1},
-                                         SliceCase{0.032f, 3}));
+                         testing::Values(SliceCase{"FiftyMilliseconds", 0.05f, 4},
+                                         SliceCase{"SixtiethOfASecond", 1.0f / 60, 2},
+                                         SliceCase{"TenMilliseconds", 0.01f, 1},
+                                         SliceCase{"TwoSlicesAndARest", 0.032f, 3}),
+                         qetest::CaseName());
 
 // 133 speeds the game up by 1.1 per call (each press arrives twice), 134 resets it.
 TEST_F(GameSceneTest, TimeScaleKeys)

@@ -1,10 +1,12 @@
 // The main menu driven through the executable: its buttons, switches and the back key.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "QuintavoRun.h"
 #include "qe/Settings.h"
 
@@ -79,6 +81,11 @@ struct StartCase {
     const char* expectTutorial;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name << ": button at " << c.button;
+}
+
 class MenuStartsGame : public testing::TestWithParam<StartCase> {};
 
 // Play asks for the guided game until it was completed; help always asks for it.
@@ -108,12 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"PlayAfterTutorial", true, PLAY, "false"},
                     StartCase{"HelpFirstTime", false, HELP, "true"},
                     StartCase{"HelpAfterTutorial", true, HELP, "true"}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+    qetest::CaseName());
 
 struct HostCase {
+    const char* name;
     const char* button;
     const char* method;
 };
+
+void PrintTo(const HostCase& c, std::ostream* os)
+{
+    *os << c.name << ": button at " << c.button << " calls " << c.method;
+}
 
 class MenuHostButton : public testing::TestWithParam<HostCase> {};
 
@@ -132,8 +145,11 @@ TEST_P(MenuHostButton, CallsItsHostOperationOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuHostButton,
-                         testing::Values(HostCase{SHARE, "shareApp"}, HostCase{HIGH_SCORE, "showHighScore"},
-                                         HostCase{RATE, "rateApp"}, HostCase{MORE_GAMES, "enterGroupGP"}));
+                         testing::Values(HostCase{"Share", SHARE, "shareApp"},
+                                         HostCase{"HighScore", HIGH_SCORE, "showHighScore"},
+                                         HostCase{"Rate", RATE, "rateApp"},
+                                         HostCase{"MoreGames", MORE_GAMES, "enterGroupGP"}),
+                         qetest::CaseName());
 
 // Pressed, slid off and lifted elsewhere: the click is heard but the button does nothing.
 TEST(MenuGameFlow, ButtonSlidOffPlaysTheClickButDoesNothing)
@@ -192,6 +208,11 @@ struct BackCase {
     bool leaves;
 };
 
+void PrintTo(const BackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MenuBackKey : public testing::TestWithParam<BackCase> {};
 
 // One back press stays; a second one within 2 s leaves the app.
@@ -202,7 +223,8 @@ TEST_P(MenuBackKey, LeavesOnlyOnASecondPressWithinTwoSeconds)
     for (int frame : c.presses) {
         input += std::to_string(frame) + " key 6\n";
     }
-    const RunResult result = menuRun(input, 400).go();
+    // A second past the last press: an exit only ever follows a press at once.
+    const RunResult result = menuRun(input, c.presses.back() + 60).go();
     ASSERT_EQ(result.status, 0);
     const auto exits = result.events("exit");
     if (c.leaves) {
@@ -223,6 +245,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BackCase{"SecondJustInside", {100, 215}, true},
                     BackCase{"SecondAfterThreeSeconds", {100, 280}, false},
                     BackCase{"ThirdAfterARestart", {100, 280, 330}, true}),
-    [](const testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
+    qetest::CaseName());
 
 }  // namespace

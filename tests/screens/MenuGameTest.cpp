@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ScreenFixture.h"
 #include "framework/ITEButton.h"
 #include "mygame/screens/MenuGame.h"
@@ -123,9 +125,15 @@ TEST_F(MenuGameTest, ShineSweepAndPreloading)
 }
 
 struct SwitchCase {
+    const char* name;
     int id;
     const char* key;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name << ": button " << c.id << ", " << c.key;
+}
 
 class MenuSwitch : public MenuGameTest, public testing::WithParamInterface<SwitchCase> {};
 
@@ -154,8 +162,9 @@ TEST_P(MenuSwitch, TogglesPicturesAndStoredValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, MenuSwitch,
-                         testing::Values(SwitchCase{MenuGame::BTN_MUSIC, "MUSIC_STATE_KEY"},
-                                         SwitchCase{MenuGame::BTN_SOUND, "SOUND_STATE_KEY"}));
+                         testing::Values(SwitchCase{"Music", MenuGame::BTN_MUSIC, "MUSIC_STATE_KEY"},
+                                         SwitchCase{"Sound", MenuGame::BTN_SOUND, "SOUND_STATE_KEY"}),
+                         qetest::CaseName());
 
 // A new menu shows the switches as they were left.
 TEST_F(MenuGameTest, SwitchPicturesFollowTheStoredState)

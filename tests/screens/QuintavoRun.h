@@ -135,6 +135,10 @@ inline std::vector<TraceEvent> readTrace(const std::string& path)
 struct GameRun {
     long frames = 120;
     std::string dt = "0.0166667";
+    /// Pixels of the screen. The design width is always 540 and its height follows the aspect
+    /// ratio, and input scripts and the trace are in design units, so a run that checks no
+    /// pixels draws at half the linear size of a 540 x 960 screen: a quarter of the work.
+    std::string size = "270x480";
     std::string input;
     std::string dataDir;
     std::vector<std::string> options;
@@ -149,6 +153,9 @@ struct GameRun {
         cmd << "'" << QUINTAVO_EXE << "' --headless --mute --time 2026-03-04T10:20"
             << " --dt " << dt << " --frames " << frames << " --data-dir '" << result.dataDir
             << "' --trace '" << tracePath << "'";
+        if (!size.empty()) {
+            cmd << " --size " << size;
+        }
         if (!input.empty()) {
             const std::string inputPath = work + "/input.txt";
             writeFile(inputPath, input);

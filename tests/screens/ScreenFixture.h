@@ -1,6 +1,8 @@
 #pragma once
 
-// In-process screens on the headless engine (540 x 960).
+// In-process screens on the headless engine: design size 540 x 960, drawn at 270 x 480 pixels.
+// These tests check design-unit positions and state, never pixels, and a quarter of the pixels
+// costs a quarter of the drawing.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ inline qe::Vec2 worldPosition(const qe::Node* node)
 
 class ScreenTest : public testing::Test {
 protected:
-    void SetUp() override { qetest::ensureEngine(540, 960); }
+    void SetUp() override { qetest::ensureEngine(270, 480); }
     void TearDown() override
     {
         // Leave an empty scene running, so the next test starts from nothing of this one.

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "QuintavoRun.h"
 
 using screens_test::GameRun;
@@ -11,9 +13,15 @@ using screens_test::RunResult;
 namespace {
 
 struct HandOverCase {
+    const char* name;
     const char* dt;
     double seconds;
 };
+
+void PrintTo(const HandOverCase& c, std::ostream* os)
+{
+    *os << c.name << ": dt " << c.dt;
+}
 
 class SplashHandOver : public testing::TestWithParam<HandOverCase> {};
 
@@ -42,6 +50,8 @@ TEST_P(SplashHandOver, MenuFollowsAfterOneAndAHalfSeconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, SplashHandOver,
-                         testing::Values(HandOverCase{"0.0166667", 1.0 / 60}, HandOverCase{"0.05", 0.05}));
+                         testing::Values(HandOverCase{"SixtyPerSecond", "0.0166667", 1.0 / 60},
+                                         HandOverCase{"TwentyPerSecond", "0.05", 0.05}),
+                         qetest::CaseName());
 
 }  // namespace

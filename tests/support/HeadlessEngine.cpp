@@ -49,12 +49,17 @@ std::string makeTempDir() {
 }
 
 void ensureEngine(int width, int height) {
+    const bool anySize = width == 0 && height == 0;
     if (g_width != 0) {
-        if (width != g_width || height != g_height) {
+        if (!anySize && (width != g_width || height != g_height)) {
             ADD_FAILURE() << "the engine already runs with a " << g_width << " x " << g_height
                           << " view; one view size per test process";
         }
         return;
+    }
+    if (anySize) {
+        width = 540;
+        height = 960;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     qe::platform::ViewRequest request;

@@ -27,8 +27,9 @@ namespace qetest {
 /// Brings the engine up once per process: SDL's offscreen driver, a w × h GL view with the
 /// design resolution 540 × 540·h/w, the director using it, assets from the source tree's
 /// Resources folder and settings in a new temporary folder. Later calls with the same size do
-/// nothing; a process gets one view size (a later different size fails the test).
-void ensureEngine(int width = 540, int height = 960);
+/// nothing; a process gets one view size (a later different size fails the test). Without a
+/// size, any running view will do, and a new one is 540 × 960.
+void ensureEngine(int width = 0, int height = 0);
 
 /// Runs n frames of dt seconds through the director.
 void runFrames(int n, float dt = 1.0f / 60);
