@@ -32,8 +32,10 @@ namespace {
 std::size_t g_allocations = 0;
 }
 
-// The replaced operators pair malloc with free themselves; GCC cannot see that and warns.
+// The replaced operators pair malloc with free themselves; GCC cannot see that and warns. The
+// warning is silenced for these definitions only.
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
@@ -57,6 +59,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -291,12 +297,8 @@ void BM_EffectsUpdate_BurstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectsUpdate_BurstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
 
-/// Every frame of the show, from the take to the last particle vanishing in the hole.
-void BM_EffectsUpdate_WholeShow(benchmark::State& state) {
-    if (!engineUp()) {
-        state.SkipWithError("no offscreen GL view");
-        return;
-    }
+/// Runs whole shows, one per iteration, timing each frame (drawn or not); returns the frames.
+std::size_t timeWholeShows(benchmark::State& state, bool draw) {
     Show& s = show();
     std::size_t frames = 0;
     std::size_t allocations = 0;
@@ -308,7 +310,7 @@ void BM_EffectsUpdate_WholeShow(benchmark::State& state) {
         while (s.running()) {
             const std::size_t before = g_allocations;
             const auto t0 = std::chrono::steady_clock::now();
-            s.frame(false);
+            s.frame(draw);
             const auto t1 = std::chrono::steady_clock::now();
             allocations += g_allocations - before;
             const double t = seconds(t0, t1);
@@ -324,7 +326,16 @@ void BM_EffectsUpdate_WholeShow(benchmark::State& state) {
     state.counters["frames_per_show"] = double(frames) / double(state.iterations());
     state.counters["worst_frame_us"] = worst * 1e6;
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
-    state.SetItemsProcessed(int64_t(frames));
+    return frames;
+}
+
+/// Every frame of the show, from the take to the last particle vanishing in the hole.
+void BM_EffectsUpdate_WholeShow(benchmark::State& state) {
+    if (!engineUp()) {
+        state.SkipWithError("no offscreen GL view");
+        return;
+    }
+    state.SetItemsProcessed(int64_t(timeWholeShows(state, false)));
 }
 BENCHMARK(BM_EffectsUpdate_WholeShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -334,33 +345,7 @@ void BM_EffectsFrameWithDrawing(benchmark::State& state) {
         state.SkipWithError("no offscreen GL view");
         return;
     }
-    Show& s = show();
-    std::size_t frames = 0;
-    std::size_t allocations = 0;
-    double worst = 0.0;
-    double total = 0.0;
-    double all = 0.0;
-    for (auto _ : state) {
-        s.start();
-        while (s.running()) {
-            const std::size_t before = g_allocations;
-            const auto t0 = std::chrono::steady_clock::now();
-            s.frame(true);
-            const auto t1 = std::chrono::steady_clock::now();
-            allocations += g_allocations - before;
-            const double t = seconds(t0, t1);
-            worst = std::max(worst, t);
-            total += t;
-            ++frames;
-        }
-        state.SetIterationTime(total);
-        all += total;
-        total = 0.0;
-    }
-    state.counters["mean_frame_us"] = all / double(frames) * 1e6;
-    state.counters["frames_per_show"] = double(frames) / double(state.iterations());
-    state.counters["worst_frame_us"] = worst * 1e6;
-    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
+    timeWholeShows(state, true);
 }
 BENCHMARK(BM_EffectsFrameWithDrawing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

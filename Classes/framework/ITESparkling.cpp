@@ -88,15 +88,25 @@ void ITESparkling::update(float dt) {
 // Each random number has its own statement: the draw order is part of the behaviour, and the
 // order in which function arguments are evaluated is not fixed.
 
-void ITESparkling::updateCircle(float dt) {
+bool ITESparkling::startTwinkle(float dt, ITESparklingEmitter*& emitter, float& u, float& v) {
     const float r = LogUtils::rand_0_1();
     if (!(r < m_probability * dt)) {
-        return;
+        return false;
     }
     const float life = LogUtils::rand_0_1() + 0.5f;
-    ITESparklingEmitter* emitter = getEmitter(m_spriteFrame, life);
-    const float u = LogUtils::rand_abs1();
-    const float v = LogUtils::rand_abs1();
+    emitter = getEmitter(m_spriteFrame, life);
+    u = LogUtils::rand_abs1();
+    v = LogUtils::rand_abs1();
+    return true;
+}
+
+void ITESparkling::updateCircle(float dt) {
+    ITESparklingEmitter* emitter = nullptr;
+    float u = 0.0f;
+    float v = 0.0f;
+    if (!startTwinkle(dt, emitter, u, v)) {
+        return;
+    }
     const float x = u * m_radius;
     const float halfChord = std::sqrt(m_radius * m_radius - x * x);
     const float size = LogUtils::rand_0_1() + 0.5f;
@@ -108,14 +118,12 @@ void ITESparkling::updateCircle(float dt) {
 }
 
 void ITESparkling::updateSquare(float dt) {
-    const float r = LogUtils::rand_0_1();
-    if (!(r < m_probability * dt)) {
+    ITESparklingEmitter* emitter = nullptr;
+    float u = 0.0f;
+    float v = 0.0f;
+    if (!startTwinkle(dt, emitter, u, v)) {
         return;
     }
-    const float life = LogUtils::rand_0_1() + 0.5f;
-    ITESparklingEmitter* emitter = getEmitter(m_spriteFrame, life);
-    const float u = LogUtils::rand_abs1();
-    const float v = LogUtils::rand_abs1();
     const int n = LogUtils::rand() % 6;
     const float size = LogUtils::rand_0_1() + 0.5f;
     const float spin = LogUtils::rand_abs1();

@@ -50,6 +50,10 @@ public:
     const std::vector<float>& getTriangleWeights() const { return m_triangleWeights; }
 
 private:
+    /// The draws a circle's or a square's twinkle starts with: false when none starts this
+    /// frame; else its emitter (null when none could be had) and a point (u, v) of [-1, 1]².
+    bool startTwinkle(float dt, ITESparklingEmitter*& emitter, float& u, float& v);
+
     qe::SpriteFrame* m_spriteFrame = nullptr;
     /// Children of this node, so the pool's pointers live as long as it does.
     std::vector<ITESparklingEmitter*> m_emitters;

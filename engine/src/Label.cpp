@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Platform.h"
+#include "TexturedQuad.h"
 #include "qe/Director.h"
 #include "qe/FileUtils.h"
 #include "qe/GLView.h"
@@ -125,21 +126,8 @@ void Label::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opaci
         return;
     }
     const Size& size = getContentSize();
-    const Color4B tint(color.r, color.g, color.b, opacity);
-    const Vec2 corners[4] = {Vec2(0.0f, 0.0f), Vec2(size.width, 0.0f), Vec2(0.0f, size.height),
-                             Vec2(size.width, size.height)};
-    const float us[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-    const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = nodeToWorld.apply(corners[i]);
-        quad[i].x = p.x;
-        quad[i].y = p.y;
-        quad[i].u = us[i];
-        quad[i].v = vs[i];
-        quad[i].color = tint;
-    }
-    renderer.drawQuad(m_texture, quad, m_blend);
+    drawTexturedQuad(renderer, m_texture, nodeToWorld, size.width, size.height, QuadUV(),
+                     Color4B(color.r, color.g, color.b, opacity), m_blend);
 }
 
 }  // namespace qe

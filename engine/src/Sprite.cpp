@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "TexturedQuad.h"
 #include "qe/Log.h"
 #include "qe/Renderer.h"
 #include "qe/SpriteFrame.h"
@@ -151,32 +152,20 @@ void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opac
         return;
     }
     // Texture rows run from the top, so v grows downwards like the rectangle.
-    float u0 = m_textureRect.getMinX() / texW;
-    float u1 = m_textureRect.getMaxX() / texW;
-    float vTop = m_textureRect.getMinY() / texH;
-    float vBottom = m_textureRect.getMaxY() / texH;
+    QuadUV uv;
+    uv.left = m_textureRect.getMinX() / texW;
+    uv.right = m_textureRect.getMaxX() / texW;
+    uv.top = m_textureRect.getMinY() / texH;
+    uv.bottom = m_textureRect.getMaxY() / texH;
     if (m_flippedX) {
-        std::swap(u0, u1);
+        std::swap(uv.left, uv.right);
     }
     if (m_flippedY) {
-        std::swap(vTop, vBottom);
+        std::swap(uv.top, uv.bottom);
     }
-    const float w = m_textureRect.size.width;
-    const float h = m_textureRect.size.height;
-    const Color4B tint(color.r, color.g, color.b, opacity);
-    const Vec2 corners[4] = {Vec2(0.0f, 0.0f), Vec2(w, 0.0f), Vec2(0.0f, h), Vec2(w, h)};
-    const float us[4] = {u0, u1, u0, u1};
-    const float vs[4] = {vBottom, vBottom, vTop, vTop};
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = nodeToWorld.apply(corners[i]);
-        quad[i].x = p.x;
-        quad[i].y = p.y;
-        quad[i].u = us[i];
-        quad[i].v = vs[i];
-        quad[i].color = tint;
-    }
-    renderer.drawQuad(m_texture, quad, m_blend);
+    drawTexturedQuad(renderer, m_texture, nodeToWorld, m_textureRect.size.width,
+                     m_textureRect.size.height, uv, Color4B(color.r, color.g, color.b, opacity),
+                     m_blend);
 }
 
 }  // namespace qe

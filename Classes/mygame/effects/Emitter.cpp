@@ -46,18 +46,8 @@ Emitter* Emitter::createSprite(qe::SpriteFrame* frame) {
     return emitter;
 }
 
-void Emitter::setPositionVelocity(float vxIn, float vyIn, float axIn, float ayIn) {
-    vx = vxIn;
-    vy = vyIn;
-    ax = axIn;
-    ay = ayIn;
-}
-
-void Emitter::setColorVelocity(float, float, float, float v) { opacityVelocity = v; }
-
 void Emitter::setScaleVelocity(float v, float minimum) {
-    scaleVelocity = v;
-    minScale = minimum;
+    ParticleSprite::setScaleVelocity(v, minimum);
     currentScale = getScaleX();
 }
 

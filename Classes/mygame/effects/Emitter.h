@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qe/Sprite.h"
+#include "mygame/effects/ParticleSprite.h"
 #include "qe/Vec2.h"
 
 namespace qe {
@@ -13,7 +13,9 @@ class SpriteFrame;
 /// Modes: normal (fly and shrink until below the minimum scale), delay (fly at half speed
 /// until the delay runs out), black hole (orbit the burst's hole, shrink and vanish) and fall
 /// (drop onto a floor line, spin and switch off).
-class Emitter : public qe::Sprite {
+///
+/// Its opacity speed is the twinkle's pace.
+class Emitter : public ParticleSprite {
 public:
     /// Time factor of the normal, delay and early black-hole modes.
     static constexpr float scaleTime = 1.35f;
@@ -23,9 +25,6 @@ public:
     /// A new particle showing the frame (an empty sprite without one), autoreleased.
     static Emitter* createSprite(qe::SpriteFrame* frame);
 
-    void setPositionVelocity(float vx, float vy, float ax, float ay);
-    /// Only the twinkle speed v is used; the colour arguments are ignored.
-    void setColorVelocity(float r, float g, float b, float v);
     /// Also records the sprite's present scale as the current scale.
     void setScaleVelocity(float v, float minimum);
     /// Starts the delay mode for delay seconds (of burst time) and the per-frame update.
@@ -48,13 +47,6 @@ public:
     bool hasLandData() const { return hasLand; }
     bool hasBlackHoleData() const { return hasBlackHole; }
     float getLandHeight() const { return landHeight; }
-    float getVelocityX() const { return vx; }
-    float getVelocityY() const { return vy; }
-    float getAccelerationX() const { return ax; }
-    float getAccelerationY() const { return ay; }
-    float getOpacityVelocity() const { return opacityVelocity; }
-    float getCurrentScale() const { return currentScale; }
-    float getMinimumScale() const { return minScale; }
     /// The pull factor of the last black-hole step (after the limit).
     double getPull() const { return pull; }
 
@@ -81,15 +73,5 @@ private:
     // Kept in double: close to the hole the unlimited factor is far beyond a float's range.
     double pull = 0.0;
     int passCount = 0;
-    float nextX = 0.0f;
-    float nextY = 0.0f;
-    float vx = 0.0f;
-    float vy = 0.0f;
-    float ax = 0.0f;
-    float ay = 0.0f;
-    float opacityVelocity = 0.0f;
     float opacityPhase = 127.5f;
-    float scaleVelocity = 0.0f;
-    float minScale = 0.0f;
-    float currentScale = 1.0f;
 };

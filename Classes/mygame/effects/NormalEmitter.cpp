@@ -9,20 +9,6 @@ void NormalEmitter::createSprite(qe::SpriteFrame* frame) {
     autorelease();
 }
 
-void NormalEmitter::setPositionVelocity(float vxIn, float vyIn, float axIn, float ayIn) {
-    vx = vxIn;
-    vy = vyIn;
-    ax = axIn;
-    ay = ayIn;
-}
-
-void NormalEmitter::setColorVelocity(float, float, float, float v) { opacityVelocity = v; }
-
-void NormalEmitter::setScaleVelocity(float v, float minimum) {
-    scaleVelocity = v;
-    minScale = minimum;
-}
-
 void NormalEmitter::kick(float, bool) {
     // The fade runs on the unrounded value, so it loses exactly its speed per second whatever
     // the frame rate; it starts from the opacity the particle was given.

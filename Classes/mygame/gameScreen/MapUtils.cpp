@@ -42,9 +42,8 @@ void logBoard(const std::vector<int>& types, int w, int h) {
 
 void MapUtils::setStart(int32_t seed) { g_boardState = seed; }
 
-int32_t MapUtils::genRandomNumber(int32_t x) {
-    return static_cast<int32_t>(static_cast<int64_t>(x) * 48271 % 2147483647);
-}
+// The board draws from the same generator as the rest of the game, with a state of its own.
+int32_t MapUtils::genRandomNumber(int32_t x) { return LogUtils::genRandomNumber(x); }
 
 int32_t MapUtils::rand() {
     g_boardState = genRandomNumber(g_boardState);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Platform.h"
+#include "SurfacePixels.h"
 
 namespace qe::platform {
 
@@ -22,29 +23,7 @@ void initImageLoaders() {
 
 bool decodeImage(const std::string& path, Image& out) {
     initImageLoaders();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-        return false;
-    }
-    // RGBA32 is the format whose bytes are R, G, B, A in memory on every machine.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const std::size_t row = std::size_t(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + row * std::size_t(y), src + std::size_t(rgba->pitch) * y,
-                    row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return takeSurfacePixels(IMG_Load(path.c_str()), out);
 }
 
 bool savePng(const std::string& path, const Image& image) {

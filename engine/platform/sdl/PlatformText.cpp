@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform.h"
+#include "SurfacePixels.h"
 
 namespace qe::platform {
 
@@ -56,11 +57,7 @@ FontCache& fonts() {
 }
 
 // A rendered line as RGBA bytes.
-struct Line {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
+using Line = Image;
 
 bool renderLine(TTF_Font* font, const std::string& text, Line& out) {
     out = Line();
@@ -68,28 +65,7 @@ bool renderLine(TTF_Font* font, const std::string& text, Line& out) {
         return true;
     }
     const SDL_Color white = {255, 255, 255, 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    if (rendered == nullptr) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (rgba == nullptr) {
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    const std::size_t row = std::size_t(rgba->w) * 4;
-    out.rgba.resize(row * std::size_t(rgba->h));
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + row * std::size_t(y), src + std::size_t(rgba->pitch) * y,
-                    row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return takeSurfacePixels(TTF_RenderUTF8_Blended(font, text.c_str(), white), out);
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
