@@ -12,6 +12,16 @@
 #include "qe/Rect.h"
 #include "qe/Touch.h"
 
+namespace {
+
+// A touch moves, lifts or cancels only what it pressed.
+bool heldBy(const ITETouchAble* touchable, const qe::Touch* touch) {
+    return touchable->isPressed() && touchable->getTouchId() == touch->getId() &&
+           touchable->getNode() != nullptr;
+}
+
+}  // namespace
+
 ITELayer::ITELayer() {
     qe::Layer::init();
     autorelease();
@@ -108,7 +118,7 @@ void ITELayer::onITETouchesMoved(const std::vector<qe::Touch*>& touches, qe::Eve
         // Indexed walk: a receiver may register new touchables while we go.
         for (std::size_t i = 0; i < m_touchables.size(); ++i) {
             ITETouchAble* touchable = m_touchables[i];
-            if (!touchable->isPressed() || touchable->getTouchId() != touch->getId() || !touchable->getNode()) {
+            if (!heldBy(touchable, touch)) {
                 continue;
             }
             float dx = 0.0f;
@@ -126,7 +136,7 @@ void ITELayer::onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Eve
     for (qe::Touch* touch : touches) {
         for (std::size_t i = 0; i < m_touchables.size(); ++i) {
             ITETouchAble* touchable = m_touchables[i];
-            if (!touchable->isPressed() || touchable->getTouchId() != touch->getId() || !touchable->getNode()) {
+            if (!heldBy(touchable, touch)) {
                 continue;
             }
             touchable->setTouchId(-1);
@@ -149,7 +159,7 @@ void ITELayer::onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe:
     for (qe::Touch* touch : touches) {
         for (std::size_t i = 0; i < m_touchables.size(); ++i) {
             ITETouchAble* touchable = m_touchables[i];
-            if (!touchable->isPressed() || touchable->getTouchId() != touch->getId() || !touchable->getNode()) {
+            if (!heldBy(touchable, touch)) {
                 continue;
             }
             touchable->setTouchId(-1);
