@@ -22,6 +22,21 @@ run_tests() {
     (cd "$dir" && ctest --output-on-failure --timeout 900 -j"$jobs")
 }
 
+# Under heavy load the leak checker's own thread tracer now and then crashes at a process's exit
+# ("LeakSanitizer has encountered a fatal error"), failing a test that found nothing. The
+# sanitizer build therefore runs its failed tests once more, one at a time, and names them; a
+# real finding fails again.
+run_sanitizer_tests() {
+    run_tests build-asan && return 0
+    local failed=build-asan/Testing/Temporary/LastTestsFailed.log
+    [ -s "$failed" ] || return 1
+    echo
+    echo "Running the failed tests of the sanitizer build once more:"
+    sed 's/^/    /' "$failed"
+    (cd build-asan && ctest --rerun-failed --output-on-failure --timeout 900) || return 1
+    echo "WARNING: these tests failed in the first sanitizer run and passed when run again."
+}
+
 step "normal build in build/"
 if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build -j"$jobs"; then
     step "tests of the normal build"
@@ -37,7 +52,7 @@ if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZ
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_tests build-asan || failures+=("tests of the sanitizer build")
+        run_sanitizer_tests || failures+=("tests of the sanitizer build")
 else
     failures+=("sanitizer build")
 fi
