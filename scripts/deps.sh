@@ -5,13 +5,16 @@ QUINTAVO_PACKAGES=(
     build-essential cmake pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libgles-dev libegl-dev
+    # Mesa's EGL vendor and its DRI drivers: llvmpipe draws headless runs and tests.
+    libegl-mesa0 libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
     openjdk-17-jdk-headless
 )
 
+# Extra package names given as arguments are installed too (test.sh adds the asset generators').
 install_missing_packages() {
     local missing=() pkg
-    for pkg in "${QUINTAVO_PACKAGES[@]}"; do
+    for pkg in "${QUINTAVO_PACKAGES[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi

@@ -6,7 +6,10 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/deps.sh
-install_missing_packages || exit 1
+# The asset generators' tools too, so the test that regenerates the assets and compares them
+# byte for byte runs instead of being skipped.
+mapfile -t asset_tools < <(grep -v '^[[:space:]]*\(#\|$\)' tools/assets/packages.txt)
+install_missing_packages "${asset_tools[@]}" || exit 1
 
 jobs=$(nproc)
 failures=()
