@@ -187,12 +187,17 @@ def star_path(ctx, cx, cy, r_out, r_in, points, rot=-math.pi / 2, round_=0.0):
             ctx.line_to(*p)
         ctx.close_path()
         return
-    # rounded corners: cut each corner and join with a quadratic-like curve
+    rounded_polygon_path(ctx, pts, round_)
+
+
+def rounded_polygon_path(ctx, pts, t):
+    """A closed polygon whose corners are cut by the fraction t of each edge and joined with a
+    curve through the corner."""
     n = len(pts)
     for i in range(n):
         p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
-        a = (p1[0] + (p0[0] - p1[0]) * round_, p1[1] + (p0[1] - p1[1]) * round_)
-        b = (p1[0] + (p2[0] - p1[0]) * round_, p1[1] + (p2[1] - p1[1]) * round_)
+        a = (p1[0] + (p0[0] - p1[0]) * t, p1[1] + (p0[1] - p1[1]) * t)
+        b = (p1[0] + (p2[0] - p1[0]) * t, p1[1] + (p2[1] - p1[1]) * t)
         if i == 0:
             ctx.move_to(*a)
         else:

@@ -69,21 +69,7 @@ def p_drop(ctx):
 def p_bolt(ctx):
     pts = [(8, -46), (-32, 8), (-7, 8), (-18, 46), (32, -10), (8, -10), (24, -46)]
     # rounded joints through short curves between the straight edges
-    gfx_poly_round(ctx, pts, 0.16)
-
-
-def gfx_poly_round(ctx, pts, t):
-    n = len(pts)
-    for i in range(n):
-        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
-        a = (p1[0] + (p0[0] - p1[0]) * t, p1[1] + (p0[1] - p1[1]) * t)
-        b = (p1[0] + (p2[0] - p1[0]) * t, p1[1] + (p2[1] - p1[1]) * t)
-        if i == 0:
-            ctx.move_to(*a)
-        else:
-            ctx.line_to(*a)
-        ctx.curve_to(p1[0], p1[1], p1[0], p1[1], *b)
-    ctx.close_path()
+    gfx.rounded_polygon_path(ctx, pts, 0.16)
 
 
 def p_star(ctx):
@@ -142,7 +128,7 @@ def p_elect(ctx):
 
 def p_diamond(ctx):
     pts = [(-38, -12), (-20, -34), (20, -34), (38, -12), (0, 40)]
-    gfx_poly_round(ctx, pts, 0.08)
+    gfx.rounded_polygon_path(ctx, pts, 0.08)
 
 
 SHAPES = {0: p_moon, 1: p_drop, 2: p_bolt, 3: p_elect, 4: p_star, 5: p_flame,
