@@ -118,6 +118,9 @@ struct CorruptCase {
     const char* contents;
 };
 
+// Test listings show the case by its description rather than the bytes of its pointers.
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.what; }
+
 class CorruptSettingsTest : public SettingsTest,
                             public ::testing::WithParamInterface<CorruptCase> {};
 
