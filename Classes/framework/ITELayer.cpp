@@ -132,7 +132,7 @@ void ITELayer::onITETouchesMoved(const std::vector<qe::Touch*>& touches, qe::Eve
     }
 }
 
-void ITELayer::onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event) {
+void ITELayer::letGo(const std::vector<qe::Touch*>& touches, bool releaseInside) {
     for (qe::Touch* touch : touches) {
         for (std::size_t i = 0; i < m_touchables.size(); ++i) {
             ITETouchAble* touchable = m_touchables[i];
@@ -142,33 +142,26 @@ void ITELayer::onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Eve
             touchable->setTouchId(-1);
             float dx = 0.0f;
             float dy = 0.0f;
-            // A button fires only when the finger is lifted over it.
-            if (touchOffset(touchable->getNode(), touch->getLocation(), dx, dy)) {
+            const bool inside = touchOffset(touchable->getNode(), touch->getLocation(), dx, dy);
+            if (releaseInside && inside) {
                 touchable->onRelease(dx, dy);
             } else {
                 touchable->onCancel(dx, dy);
             }
         }
     }
+}
+
+void ITELayer::onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event) {
+    // A button fires only when the finger is lifted over it.
+    letGo(touches, true);
     if (m_keyboardCallback) {
         m_keyboardCallback->onITETouchesEnded(touches, event);
     }
 }
 
 void ITELayer::onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event) {
-    for (qe::Touch* touch : touches) {
-        for (std::size_t i = 0; i < m_touchables.size(); ++i) {
-            ITETouchAble* touchable = m_touchables[i];
-            if (!heldBy(touchable, touch)) {
-                continue;
-            }
-            touchable->setTouchId(-1);
-            float dx = 0.0f;
-            float dy = 0.0f;
-            touchOffset(touchable->getNode(), touch->getLocation(), dx, dy);
-            touchable->onCancel(dx, dy);
-        }
-    }
+    letGo(touches, false);
     if (m_keyboardCallback) {
         m_keyboardCallback->onITETouchesCancelled(touches, event);
     }

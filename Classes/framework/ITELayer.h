@@ -50,6 +50,10 @@ public:
     static bool touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy);
 
 private:
+    /// Frees every touchable held by these touches; with releaseInside, one whose touch ends
+    /// inside it is released, every other one cancelled.
+    void letGo(const std::vector<qe::Touch*>& touches, bool releaseInside);
+
     std::vector<ITETouchAble*> m_touchables;
     ITEKeyboardCallback* m_keyboardCallback = nullptr;
 };
