@@ -25,10 +25,8 @@ run_tests() {
     (cd "$dir" && ctest --output-on-failure --timeout 900 -j"$jobs")
 }
 
-# Under heavy load the leak checker's own thread tracer now and then crashes at a process's exit
-# ("LeakSanitizer has encountered a fatal error"), failing a test that found nothing. The
-# sanitizer build therefore runs its failed tests once more, one at a time, and names them; a
-# real finding fails again.
+# A failed sanitizer test runs once more, alone, and is named, so that a failure that depends on
+# load shows as such; a real finding fails again.
 run_sanitizer_tests() {
     run_tests build-asan && return 0
     local failed=build-asan/Testing/Temporary/LastTestsFailed.log
@@ -52,7 +50,11 @@ step "sanitizer build in build-asan/"
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
         -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
     step "tests of the sanitizer build"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    # The runtime's record of dynamically loaded thread-local blocks goes wrong for the GL
+    # driver's (bogus ranges, and the leak checker's tracer crashes at exit scanning them), so
+    # it is not kept: those blocks are heap memory the thread's own table points to, and the
+    # checker still reaches them through it.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_sanitizer_tests || failures+=("tests of the sanitizer build")

@@ -53,4 +53,9 @@ struct ViewRequest {
 void setViewRequest(const ViewRequest& request);
 const ViewRequest& getViewRequest();
 
+/// Ends what the engine started, in order: settings written, scenes and pictures released, the
+/// renderer and the view (the GL context, whose driver threads end with it) closed, audio and
+/// trace closed, SDL shut down. For the end of a process; safe when nothing was started.
+void shutdownEngine();
+
 }  // namespace qe::platform

@@ -2,11 +2,26 @@
 
 #include <gmock/gmock.h>
 
+#include "Platform.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's record of dynamically loaded thread-local blocks goes wrong for the GL
+// driver's, and the leak checker's tracer then crashes at exit; the blocks stay reachable
+// through each thread's own table without it. The environment's ASAN_OPTIONS still win.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 // Tests run the real engine headless: offscreen GL and a dummy audio device unless the
 // environment asks for something else.
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The GL driver's threads end with the context, before the leak checker looks at the
+    // process at exit: it then has one thread to stop instead of a driver's worth.
+    qe::platform::shutdownEngine();
+    return result;
 }

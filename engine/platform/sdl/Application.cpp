@@ -290,7 +290,9 @@ void keepLibrariesLoadedUntilExit() {
 void keepLibrariesLoadedUntilExit() {}
 #endif
 
-void shutdownServices() {
+}  // namespace
+
+void platform::shutdownEngine() {
     keepLibrariesLoadedUntilExit();
     Settings::getInstance().flush();
     Director::getInstance().shutdown();
@@ -298,8 +300,6 @@ void shutdownServices() {
     Trace::getInstance().close();
     SDL_Quit();
 }
-
-}  // namespace
 
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
     if (config.headless) {
@@ -337,7 +337,7 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         if (config.headless) {
             std::fprintf(stderr, "quintavo: no offscreen GL context could be created\n");
         }
-        shutdownServices();
+        platform::shutdownEngine();
         return 1;
     }
     director.setOpenGLView(view);
@@ -387,7 +387,7 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     }
 
     const bool screenshotsOk = screenshots.allSaved();
-    shutdownServices();
+    platform::shutdownEngine();
     return screenshotsOk ? 0 : 2;
 }
 
