@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,31 @@ TEST(MapUtilsGenerate, TutorialSeedGivesTheSameBoard) {
     EXPECT_EQ(MapUtils::generateMatix(7, 7, 7), expected);
     MapUtils::setStart(2);
     EXPECT_EQ(MapUtils::generateMatix(7, 7, 7), expected);
+}
+
+// The debug log shows the seven rows, bottom row first, then an empty line.
+TEST(MapUtilsGenerate, LogsEachRowThenAnEmptyLine) {
+    MapUtils::setStart(2);
+    testing::internal::CaptureStderr();
+    MapUtils::generateMatix(7, 7, 7);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!ON_DEBUG) {
+        EXPECT_EQ(err, "");
+        return;
+    }
+    // Each line reaches the system log as "D <tag>: <message>" and the console as the message.
+    std::vector<std::string> messages;
+    std::istringstream in(err);
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t colon = text.find(": ");
+        if (text.rfind("D ", 0) == 0 && colon != std::string::npos) {
+            messages.push_back(text.substr(colon + 2));
+        }
+    }
+    ASSERT_GE(messages.size(), 8u) << err;
+    EXPECT_EQ(messages[0], "5 0 2 0 1 0 6");
+    EXPECT_EQ(messages[6], "4 0 4 0 5 0 1");
+    EXPECT_EQ(messages[7], "") << err;
 }
 
 TEST(MapUtilsGenerate, SeedZeroGivesAllTypeZero) {

@@ -34,8 +34,10 @@ void logBoard(const std::vector<int>& types, int w, int h) {
         }
         LogUtils::log("%d %d %d %d %d %d %d", v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
     }
-    // An empty line; log("%s", "") would pick the tagged form.
-    LogUtils::log("%.0d", 0);
+    // An empty line. Both log("%s", "") and log("%.0d", 0) would pick the tagged form (a
+    // literal 0 is a null pointer), so the zero is a named int.
+    const int nothing = 0;
+    LogUtils::log("%.0d", nothing);
 }
 
 }  // namespace
