@@ -103,7 +103,9 @@ TEST_F(JniHostTest, EveryOperationCallsTheActivityMethodWithItsArgument) {
 
 TEST_F(JniHostTest, PicturePathIsConvertedFromTheJavaString) {
     AndroidPlugin::setHost(std::make_unique<JniHost>(javaVm()));
-    EXPECT_EQ(AndroidPlugin::getPicturePath(), "/sdcard/Pictures/quintavo \xc3\xa9t\xc3\xa9.png");
+    // The die beyond the basic plane is one four-byte character, as a file name needs.
+    EXPECT_EQ(AndroidPlugin::getPicturePath(),
+              "/sdcard/Pictures/quintavo \xc3\xa9t\xc3\xa9 \xf0\x9f\x8e\xb2.png");
     EXPECT_EQ(takeCalls(MainActivtyJavaClassName), "getPicturePath:0;");
 }
 

@@ -17,7 +17,7 @@ public class MainActivity {
 
     public static String getPicturePath(int arg) {
         record("getPicturePath", arg);
-        return "/sdcard/Pictures/quintavo \u00e9t\u00e9.png";
+        return "/sdcard/Pictures/quintavo \u00e9t\u00e9 \uD83C\uDFB2.png";
     }
 
     public static void shareFace(int arg) { record("shareFace", arg); }

@@ -1,10 +1,57 @@
 #include "mygame/shell/jni/JniHost.h"
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "qe/Log.h"
 
 namespace {
+
+void appendUtf8(std::string& text, uint32_t code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// A Java string as UTF-8. GetStringUTFChars hands out the JVM's own variant, which writes a
+// character beyond the basic plane as two three-byte halves: no valid UTF-8 for a file name.
+// So the UTF-16 units are converted here; a lone surrogate becomes U+FFFD.
+std::string toUtf8(JNIEnv* env, jstring string) {
+    const jsize length = env->GetStringLength(string);
+    std::vector<jchar> units(static_cast<std::size_t>(length));
+    if (length > 0) {
+        env->GetStringRegion(string, 0, length, units.data());
+    }
+    std::string text;
+    text.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const uint32_t unit = units[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00u));
+            ++i;
+        } else if (high || low) {
+            appendUtf8(text, 0xFFFD);
+        } else {
+            appendUtf8(text, unit);
+        }
+    }
+    return text;
+}
 
 // The text of a Java object (its toString), "" when even that fails.
 std::string describe(JNIEnv* env, jobject object) {
@@ -95,12 +142,10 @@ std::string JniHost::callString(const char* method, int arg) {
     auto result = static_cast<jstring>(env->CallStaticObjectMethod(cls, id, static_cast<jint>(arg)));
     std::string text;
     if (!clearException(env, "call of", method) && result != nullptr) {
-        const char* chars = env->GetStringUTFChars(result, nullptr);
-        if (chars != nullptr) {
-            text = chars;
-            env->ReleaseStringUTFChars(result, chars);
+        text = toUtf8(env, result);
+        if (clearException(env, "text of", method)) {
+            text.clear();
         }
-        clearException(env, "text of", method);
     }
     if (result != nullptr) {
         env->DeleteLocalRef(result);
