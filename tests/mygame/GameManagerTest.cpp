@@ -66,6 +66,9 @@ TEST(GameManagerProgress, IncExp) {
         {0, 0, 999999, 0, 999999},      // a stored level outside 1..6 never levels up
         {7, 10, 999999, 7, 1000009},
         {3, 100, 0, 3, 100},
+        // A stored experience at the end of the int range does not overflow.
+        {1, INT32_MAX, 50, 2, 0},
+        {0, INT32_MAX, 50, 0, INT32_MAX},
     };
     for (const auto& c : cases) {
         auto manager = managerWith(c.level, c.exp);

@@ -1,5 +1,7 @@
 #include "mygame/shell/GameManager.h"
 
+#include <algorithm>
+
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/screens/EndScreen.h"
 #include "mygame/screens/MenuGame.h"
@@ -94,7 +96,10 @@ void GameManager::levelUp() {
 }
 
 void GameManager::incExp(int amount) {
-    exp += amount;
+    // A stored experience is used as it is, even near the end of the int range: the sum
+    // stops there instead of overflowing.
+    const int64_t sum = static_cast<int64_t>(exp) + amount;
+    exp = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(sum, INT32_MIN), INT32_MAX));
     // The surplus is dropped: at most one level per finished game.
     if (level >= 1 && level <= MAX_LEVEL && exp > listExpLevel[level]) {
         levelUp();
