@@ -1,5 +1,6 @@
 #include "mygame/gameScreen/MapUtils.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -285,6 +286,8 @@ TEST(MapUtilsTouch, GetTrueId) {
         {"below the board", centre(3, 0) + qe::Vec2(0, -40.0f), -1},
         {"far away", qe::Vec2(-1000.0f, 5000.0f), -1},
         {"corner between four cells", centre(3, 3) + qe::Vec2(34.5f, 34.5f), -2},
+        {"x not a number", qe::Vec2(std::nanf(""), cy), -1},
+        {"y not a number", qe::Vec2(cx, std::nanf("")), -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MapUtils::getTrueId(c.at.x, c.at.y, cx, cy), c.id) << c.name;

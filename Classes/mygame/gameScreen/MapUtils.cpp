@@ -111,12 +111,14 @@ int MapUtils::spreadAtId(const int* types, int id, int w, int h, int depth, bool
 
 int MapUtils::getTrueId(float x, float y, float cx, float cy) {
     const float half = CELL_PITCH / 2.0f;
+    // Written as "not inside" so that a position that is not a number is off the board too
+    // rather than reaching the conversion to int.
     const float c = (x - cx + half) / CELL_PITCH + 3.0f;
-    if (c >= 7.0f || c < 0.0f) {
+    if (!(c >= 0.0f && c < 7.0f)) {
         return ID_OFF_BOARD;
     }
     const float r = (y - cy + half) / CELL_PITCH + 3.0f;
-    if (r >= 7.0f || r < 0.0f) {
+    if (!(r >= 0.0f && r < 7.0f)) {
         return ID_OFF_BOARD;
     }
     const float dx = c - std::trunc(c) - 0.5f;
