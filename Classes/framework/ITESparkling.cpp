@@ -1,5 +1,6 @@
 #include "framework/ITESparkling.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/ITESparklingEmitter.h"
@@ -64,7 +65,10 @@ void ITESparkling::createAreaPolygon(std::vector<qe::Vec2>* points) {
 float ITESparkling::getTriangleS(qe::Vec2 a, qe::Vec2 b) {
     m_lengthProduct = a.length() * b.length();
     m_dotProduct = a.dot(b);
-    const float s = 0.5f * std::sqrt(m_lengthProduct * m_lengthProduct - m_dotProduct * m_dotProduct);
+    // For parallel edges rounding can leave the difference a hair below zero, and its root
+    // would poison every weight of the fan: such a triangle has no area.
+    const float squared = m_lengthProduct * m_lengthProduct - m_dotProduct * m_dotProduct;
+    const float s = 0.5f * std::sqrt(std::max(squared, 0.0f));
     LogUtils::log("ITESpark", "S_triangle = %f", static_cast<double>(s));
     return s;
 }

@@ -159,6 +159,14 @@ TEST_F(SparklingTest, PolygonPicksFanTrianglesByArea) {
     sparkles->createAreaPolygon(&kite);
     EXPECT_THAT(sparkles->getTriangleWeights(), ElementsAre(FloatNear(150.f / 600, 1e-5f), FloatNear(1.0f, 1e-6f)));
 
+    // A point on the line from point 0 to the next one: its fan triangle is flat and takes no
+    // share, and the others keep theirs.
+    std::vector<qe::Vec2> flatFirst{{0, 0}, {1, 1}, {2, 2}, {0, 2}};
+    EXPECT_EQ(sparkles->getTriangleS({1, 1}, {2, 2}), 0.0f);
+    sparkles->createAreaPolygon(&flatFirst);
+    EXPECT_THAT(sparkles->getTriangleWeights(), ElementsAre(0.0f, FloatNear(1.0f, 1e-6f)));
+
+    sparkles->createAreaPolygon(&kite);
     // No probability test: a twinkle on every update, each inside the polygon's triangles.
     LogUtils::setStart(8);
     for (int i = 0; i < 40; ++i) {
