@@ -186,7 +186,9 @@ void KTAniSprite::animation(std::vector<float>* durations, int first, int last, 
 
 void KTAniSprite::kickAnimation() {
     ++m_generation;
-    if (!m_running) {
+    // Taking the sprite out of the tree switches its update off without telling it, so a
+    // running sprite that was removed and added back is switched on again here.
+    if (!m_running || !isUpdateScheduled()) {
         m_running = true;
         scheduleUpdate();
     }

@@ -127,6 +127,19 @@ TEST_F(AniSpriteTest, PlaysThroughTheEnginesFrameTick) {
     EXPECT_FALSE(sprite->isUpdateScheduled());
 }
 
+TEST_F(AniSpriteTest, PlaysAgainAfterBeingTakenOutOfTheTreeMidAnimation) {
+    qe::Scene* scene = qetest::freshScene();
+    scene->addChild(sprite);
+    useFrames(3);
+    sprite->animation(0.05f);
+    sprite->removeFromParent();  // clean-up switches the update off
+    scene->addChild(sprite);
+    sprite->animation(0.05f, 1);
+    EXPECT_TRUE(sprite->isUpdateScheduled());
+    runFrame(0.06f);
+    EXPECT_EQ(shown(), 1);
+}
+
 TEST_F(AniSpriteTest, StopKeepsThePictureAndFiresNothing) {
     sprite->animation(0.1f);
     sprite->update(0.25f);
