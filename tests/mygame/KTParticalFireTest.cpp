@@ -145,4 +145,36 @@ TEST_F(KTParticalFireTest, DropsDrawInOrderAndLandInTheOwnersParentAtTheWorldPoi
     EXPECT_NEAR(p->getPositionY(), expected.y, 1e-3);
 }
 
+TEST_F(KTParticalFireTest, DegenerateSettingsKeepTheTrailFiniteAndBounded) {
+    struct Case {
+        const char* name;
+        float frequency;
+        int rate;
+        float lifetime;
+        int mostParticles;
+    };
+    // Half a second of frames; a rate of 33 drops 17 particles in that time.
+    const Case cases[] = {
+        {"no wobble", 0.0f, 33, 0.5f, 17},
+        {"no rate", 15.707107f, 0, 0.5f, 1},
+        {"negative rate", 15.707107f, -5, 0.5f, 1},
+        {"no lifetime", 15.707107f, 33, 0.0f, 17},
+    };
+    for (const Case& c : cases) {
+        KTParticalFire* fire = trail(200.0f, 300.0f);
+        fire->kick(0.0f, c.frequency, 8.0f, 0.0f, c.rate, 54.0f, 5.0f, fxtest::TEST_PARTICLE, 24.0f, c.lifetime, 18.0f);
+        for (int i = 0; i < 30; ++i) {
+            tick(1.0f / 60);
+            ASSERT_TRUE(fxtest::isFinite(fire->getPositionY())) << c.name << ", frame " << i;
+            for (const NormalEmitter* p : fire->getListParticle()) {
+                ASSERT_TRUE(fxtest::isFinite(p->getPositionX()) && fxtest::isFinite(p->getPositionY()) &&
+                            fxtest::isFinite(p->getScaleX()))
+                    << c.name << ", frame " << i;
+            }
+        }
+        EXPECT_LE(int(fire->getListParticle().size()), c.mostParticles) << c.name;
+        EXPECT_GE(int(fire->getListParticle().size()), 1) << c.name;
+    }
+}
+
 }  // namespace

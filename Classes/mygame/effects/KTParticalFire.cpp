@@ -1,6 +1,7 @@
 #include "mygame/effects/KTParticalFire.h"
 
 #include <cmath>
+#include <limits>
 
 #include "mygame/effects/NormalEmitter.h"
 #include "mygame/shell/LogUtils.h"
@@ -33,10 +34,13 @@ void KTParticalFire::kick(float phase, float frequency, float amplitude, float c
                           float endSizeIn) {
     wobbleFrequency = frequency;
     wobbleAmplitude = amplitude;
-    wobbleTime = (TWO_PI / frequency) * phase;
+    // A trail that does not wobble has no period to take a phase of.
+    wobbleTime = frequency != 0.0f ? (TWO_PI / frequency) * phase : 0.0f;
     wobbleCentre = centre;
 
-    interval = 1.0f / float(rate);
+    // Without a rate only the first particle drops; a negative interval would keep the timer
+    // below zero for ever.
+    interval = rate > 0 ? 1.0f / float(rate) : std::numeric_limits<float>::infinity();
     startSize = startSizeIn;
     spread = spreadIn;
     particleName = particleNameIn;
@@ -58,7 +62,8 @@ void KTParticalFire::kick(float phase, float frequency, float amplitude, float c
         startScale = 0.0f;
         endScale = 0.0f;
     }
-    scaleVelocity = (endScale - startScale) / lifetime;
+    // Without a lifetime the particles keep their size and only fade.
+    scaleVelocity = lifetime > 0.0f ? (endScale - startScale) / lifetime : 0.0f;
     if (probe != nullptr) {
         probe->setVisible(false);
         probe->unscheduleUpdate();
