@@ -94,4 +94,16 @@ TEST_F(LightEffectTest, PicturesOfTheRays) {
     EXPECT_GT(fxtest::drawAndCountLit("light_rays"), 1000);
 }
 
+TEST_F(LightEffectTest, WithoutAFrameTheRaysAreEmptyAndGoWithTheEffect) {
+    SpriteFrameList empty;
+    LightEffect* effect = light(&empty);
+    KTAniSprite* ray = effect->getFirstRay();
+    ray->retain();
+    qe::AutoreleasePool::getInstance().clear();
+    effect->update(1.0f / 60);
+    effect->removeFromParent();
+    EXPECT_EQ(ray->getReferenceCount(), 1u) << "only this test still holds the ray";
+    ray->release();
+}
+
 }  // namespace

@@ -1,12 +1,25 @@
 #include "mygame/effects/LightEffect.h"
 
 #include "framework/KTAniSprite.h"
+#include "qe/AutoreleasePool.h"
 #include "qe/BlendFunc.h"
 
 namespace {
 constexpr float FIRST_SPIN = 18.0f;
 constexpr float SECOND_SPIN = -15.0f;
 constexpr float PULSE_STEP = 0.9985f;
+
+KTAniSprite* makeRay(SpriteFrameList* frames) {
+    auto* ray = new KTAniSprite();
+    ray->createAniSprite(frames);
+    // A list without a first frame leaves the sprite uninitialised and still with its creator:
+    // it becomes an empty ray, owned like the others, so the effect frees it with itself.
+    if (!qe::AutoreleasePool::getInstance().contains(ray)) {
+        ray->init();
+        ray->autorelease();
+    }
+    return ray;
+}
 }  // namespace
 
 LightEffect::LightEffect() = default;
@@ -15,10 +28,8 @@ LightEffect::~LightEffect() = default;
 
 void LightEffect::createLight(SpriteFrameList* frames) {
     init();
-    firstRay = new KTAniSprite();
-    firstRay->createAniSprite(frames);
-    secondRay = new KTAniSprite();
-    secondRay->createAniSprite(frames);
+    firstRay = makeRay(frames);
+    secondRay = makeRay(frames);
     addChild(firstRay);
     addChild(secondRay);
     firstRay->setPosition(0.0f, 0.0f);
