@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "qe/FileUtils.h"
@@ -171,6 +172,12 @@ private:
                 return false;
             }
             points.push_back(point);
+        }
+        // Its later frames must be numbers too: near the top of the range they would wrap
+        // round to frame 0 and end the touch before it began.
+        if (frame > std::numeric_limits<unsigned long>::max() - points.size()) {
+            reason = "the drag runs past the last frame number";
+            return false;
         }
         // Began at the first point, one moved per frame through the others, and the touch
         // ends where it last moved, one frame later.

@@ -101,6 +101,7 @@ TEST(InputScriptTest, TheFirstBadLineIsNamedWithItsNumber) {
         {"7 drag 0 1 2 3", "'drag' needs ID X1 Y1 X2 Y2"},
         {"7 drag 0 1 2 3 4 5", "'drag' needs ID X1 Y1 X2 Y2"},
         {"7 drag 0 1 2 3 z", "expected coordinates"},
+        {"18446744073709551614 drag 0 1 2 3 4", "runs past the last frame"},
     };
     for (const BadLine& c : cases) {
         InputScript script;
