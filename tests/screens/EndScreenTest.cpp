@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,7 +121,8 @@ TEST_P(EndScreenCount, ClimbsToTheScoreAndNeverPastIt)
     EXPECT_EQ(screen->getScoreNumber()->getValue(), score);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, EndScreenCount, testing::Values(0, 1, 999, 1000, 20000, 123456),
+INSTANTIATE_TEST_SUITE_P(Scores, EndScreenCount, testing::Values(0, 1, 999, 1000, 20000, 123456,
+                                                         std::numeric_limits<int>::max()),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Score" + std::to_string(info.param);
                          });

@@ -216,7 +216,8 @@ void EndScreen::updateScore()
     // Small scores tick up by a few points; large ones arrive in about forty steps.
     const int range = finalScore < 1000 ? 50 : finalScore / 20;
     int step = LogUtils::rand() % range + 1;
-    if (value + step > finalScore) {
+    // Compared as a difference: near the top of the int range the sum would overflow.
+    if (step > finalScore - value) {
         step = finalScore - value;
     }
     scoreNumber->setValue(value + step);
