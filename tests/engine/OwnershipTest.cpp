@@ -105,6 +105,10 @@ TEST_F(OwnershipTest, ReplacedSceneSwitchesAfterTheNextSchedulerStepAndIsFreedWi
     EXPECT_EQ(Director::getInstance().getRunningScene(), second);
     EXPECT_TRUE(probe->isRunning());
     EXPECT_EQ(deaths, 2);  // the first scene and its child
+
+    // The nodes still alive count into this function's local, so they go before it does.
+    Director::getInstance().reset();
+    EXPECT_EQ(deaths, 4);
 }
 
 TEST_F(OwnershipTest, ReplacingABusySceneFreesEverythingAndLeavesNothingRegistered) {
@@ -198,6 +202,10 @@ TEST_F(OwnershipTest, UpdateMayRemoveASiblingThatWouldUpdateLater) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(first->updates, 2);
     EXPECT_EQ(Scheduler::getInstance().getScheduledCount(), 1u);
+
+    // The surviving node counts into this function's local, so it goes before it does.
+    Director::getInstance().reset();
+    EXPECT_EQ(deaths, 2);
 }
 
 TEST_F(OwnershipTest, UpdateMayRemoveItsOwnNode) {
