@@ -1,3 +1,4 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +54,18 @@ TEST(ScreenCapture, SavesTheDrawnFrameAsAPngAndCallsBack) {
     EXPECT_EQ(saved.height, frame.height);
     EXPECT_TRUE(saved.rgba == frame.rgba);
     EXPECT_TRUE(qetest::colorNear(qetest::pixelAt(saved, 100, 800), {255, 0, 0, 255}));
+}
+
+TEST(ScreenCapture, AnEarlierGlErrorDoesNotFailTheCapture) {
+    qetest::freshScene();
+    glEnable(0x1234);  // not a capability: leaves GL_INVALID_ENUM set
+    Outcome outcome;
+    const std::string path = qetest::makeTempDir() + "/shot.png";
+    qe::ScreenCapture::getInstance().captureNextFrame(path, record(outcome));
+    qetest::runFrames(1);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST(ScreenCapture, UnwritablePathReportsFailure) {

@@ -52,6 +52,13 @@ bool readFramebuffer(int width, int height, Image& out) {
     out.width = width;
     out.height = height;
     out.rgba.resize(row * std::size_t(height));
+    // An error flag left by earlier GL calls is not this read's: clear them all first.
+    // (GL keeps one flag per kind of error, so a few reads empty them.)
+    for (int i = 0; i < 16; ++i) {
+        if (glGetError() == GL_NO_ERROR) {
+            break;
+        }
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     if (glGetError() != GL_NO_ERROR) {
