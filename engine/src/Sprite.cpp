@@ -1,5 +1,6 @@
 #include "qe/Sprite.h"
 
+#include <set>
 #include <utility>
 
 #include "TexturedQuad.h"
@@ -13,6 +14,14 @@
 namespace qe {
 
 namespace {
+// A frame name missing from the cache is reported once, however many sprites ask for it.
+void reportMissingFrame(const std::string& name) {
+    static std::set<std::string>* reported = new std::set<std::string>();
+    if (reported->insert(name).second) {
+        log("sprite: no sprite frame named \"%s\"", name.c_str());
+    }
+}
+
 template <typename Init>
 Sprite* makeSprite(Init init) {
     auto* sprite = new Sprite();
@@ -53,7 +62,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (frame == nullptr) {
-        log("sprite: no sprite frame named \"%s\"", name.c_str());
+        reportMissingFrame(name);
     }
     return createWithSpriteFrame(frame);
 }
@@ -114,7 +123,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (frame == nullptr) {
-        log("sprite: no sprite frame named \"%s\"", frameName.c_str());
+        reportMissingFrame(frameName);
         return;
     }
     setSpriteFrame(frame);

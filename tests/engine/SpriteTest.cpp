@@ -70,11 +70,16 @@ TEST_F(SpriteTest, FramesByNameComeFromTheCache) {
     Sprite* s = Sprite::createWithSpriteFrameName("test-frame");
     EXPECT_TRUE(s->isFrameDisplayed(cached));
 
-    // A name not in the cache: an empty sprite, and setSpriteFrame leaves a sprite as it was.
+    // A name not in the cache: an empty sprite, and setSpriteFrame leaves a sprite as it was;
+    // the name is logged once.
+    testing::internal::CaptureStderr();
     Sprite* none = Sprite::createWithSpriteFrameName("no-such-frame");
+    Sprite::createWithSpriteFrameName("no-such-frame");
+    s->setSpriteFrame("no-such-frame");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(log, "no-such-frame"), 1) << log;
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->getTexture(), nullptr);
-    s->setSpriteFrame("no-such-frame");
     EXPECT_TRUE(s->isFrameDisplayed(cached));
 
     // Replacing a cached frame keeps the old one alive for whoever holds it.
