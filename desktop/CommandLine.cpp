@@ -219,6 +219,12 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         if (value.empty()) {
             return fail("--data-dir: expected a folder");
         }
+        // A folder that does not exist yet is made at start-up; anything else there is no place
+        // for the settings.
+        struct stat info;
+        if (::stat(value.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            return fail("--data-dir: '" + value + "' is not a folder");
+        }
         m_config.dataDir = value;
     } else if (name == "--assets") {
         if (!isDirectory(value)) {

@@ -140,6 +140,7 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--time", "2023-02-29T10:00"}, "--time: expected a real date"},
         {{"--time", "2024-03-01"}, "--time: expected a real date"},
         {{"--data-dir", ""}, "--data-dir: expected a folder"},
+        {{"--data-dir", QUINTAVO_SOURCE_DIR "/README.md"}, "README.md' is not a folder"},
         {{"--assets", dir + "/none"}, "is not a folder"},
         {{"--screenshot", "12"}, "--screenshot: expected FRAME:PATH"},
         {{"--screenshot", "x:" + dir + "/a.png"}, "--screenshot: expected FRAME:PATH"},
