@@ -7,9 +7,11 @@
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's record of dynamically loaded thread-local blocks goes wrong for the GL
 // driver's, and the leak checker's tracer then crashes at exit; the blocks stay reachable
-// through each thread's own table without it. The environment's ASAN_OPTIONS still win.
+// through each thread's own table without it. Locals are also kept alive after their function
+// returns, so a node that outlives a test body and writes through a pointer to one of its
+// locals is caught. The environment's ASAN_OPTIONS still win.
 extern "C" const char* __asan_default_options() {
-    return "intercept_tls_get_addr=0";
+    return "intercept_tls_get_addr=0:detect_stack_use_after_return=1";
 }
 #endif
 
