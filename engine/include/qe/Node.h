@@ -51,7 +51,8 @@ public:
     const std::vector<Node*>& getChildren() const { return m_children; }
     std::size_t getChildrenCount() const { return m_children.size(); }
     Node* getChildByTag(int tag) const;
-    /// Sets the local z-order and re-sorts the parent's children at the next draw.
+    /// Sets the local z-order; the node moves to its place among its siblings at once (ties
+    /// still in the order the nodes were added).
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
     void setTag(int tag) { m_tag = tag; }
