@@ -125,7 +125,14 @@ bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
 }
 
 bool CommandLine::fail(const std::string& message) {
+    // The message quotes what was given; a line feed or another control character in it
+    // must not break the one line of the error.
     m_error = message;
+    for (char& c : m_error) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
     return false;
 }
 

@@ -128,6 +128,7 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--size", "0x960"}, "--size: expected WxH"},
         {{"--size", "-540x960"}, "--size: expected WxH"},
         {{"--size", "540x960x2"}, "--size: expected WxH"},
+        {{"--size", "540\nx960"}, "got '540?x960'"},
         {{"--size", "99999x960"}, "--size: expected WxH"},
         {{"--frames", "-1"}, "--frames: expected"},
         {{"--frames", "ten"}, "--frames: expected"},
