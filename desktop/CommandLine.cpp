@@ -228,8 +228,7 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         }
         // A folder that does not exist yet is made at start-up; anything else there is no place
         // for the settings.
-        struct stat info;
-        if (::stat(value.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        if (::access(value.c_str(), F_OK) == 0 && !isDirectory(value)) {
             return fail("--data-dir: '" + value + "' is not a folder");
         }
         m_config.dataDir = value;

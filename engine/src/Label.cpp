@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "Platform.h"
 #include "TexturedQuad.h"
@@ -14,14 +13,6 @@
 #include "qe/Texture2D.h"
 
 namespace qe {
-
-namespace {
-// A missing font is reported once per file, however many labels ask for it.
-bool reportMissingFontOnce(const std::string& fontFile) {
-    static std::set<std::string>* reported = new std::set<std::string>();
-    return reported->insert(fontFile).second;
-}
-}  // namespace
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             TextHAlignment align) {
@@ -90,7 +81,7 @@ void Label::updateTexture() {
     m_pixelScale = currentPixelScale();
     const int pixelSize = std::max(1, int(std::lround(m_fontSize * m_pixelScale)));
     if (path.empty() || !platform::renderText(path, pixelSize, m_text, m_align, image)) {
-        if (reportMissingFontOnce(m_fontFile)) {
+        if (firstReport("font", m_fontFile)) {
             log("label: cannot open the font \"%s\"", m_fontFile.c_str());
         }
         image = platform::Image();

@@ -1,6 +1,5 @@
 #include "qe/Sprite.h"
 
-#include <set>
 #include <utility>
 
 #include "TexturedQuad.h"
@@ -16,8 +15,7 @@ namespace qe {
 namespace {
 // A frame name missing from the cache is reported once, however many sprites ask for it.
 void reportMissingFrame(const std::string& name) {
-    static std::set<std::string>* reported = new std::set<std::string>();
-    if (reported->insert(name).second) {
+    if (firstReport("sprite frame", name)) {
         log("sprite: no sprite frame named \"%s\"", name.c_str());
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace qe {
 
 /// The engine's console: one line on stderr.
@@ -8,6 +10,10 @@ void log(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+/// True the first time a problem of this kind with this name comes up in the run, so that it is
+/// logged once however many objects run into it (a missing font, a missing sprite frame).
+bool firstReport(const char* kind, const std::string& name);
 
 /// The desktop's stand-in for the system log: "priority tag: text" on stderr.
 void systemLog(int priority, const char* tag, const char* text);
