@@ -87,7 +87,7 @@ void ActionManager::update(float dt) {
     // Actions started during the walk are appended and wait for the next frame.
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_entries[i].removed) {
+        if (m_entries[i].removed || m_entries[i].target->isPausedInTree()) {
             continue;
         }
         Action* action = m_entries[i].action;

@@ -355,4 +355,13 @@ void Node::visitChildren(Renderer& renderer, const Transform& nodeToWorld, uint8
 
 void Node::draw(Renderer&, const Transform&, uint8_t, const Color3B&) {}
 
+bool Node::isPausedInTree() const {
+    for (const Node* node = this; node != nullptr; node = node->m_parent) {
+        if (node->m_paused) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace qe

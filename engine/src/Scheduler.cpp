@@ -60,7 +60,7 @@ void Scheduler::update(float dt) {
     // Index walk: entries only turn null during it, they are never erased or appended.
     for (std::size_t i = 0; i < m_updates.size(); ++i) {
         Node* node = m_updates[i];
-        if (node == nullptr) {
+        if (node == nullptr || node->isPausedInTree()) {
             continue;
         }
         // Held for the call, so an update that removes its own node returns safely.

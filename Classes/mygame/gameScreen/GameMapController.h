@@ -1,10 +1,187 @@
 #pragma once
 
-/// The board controller. For now it only offers the sound preloading that the main menu asks
-/// for while it sits idle, which needs no board to exist.
-class GameMapController {
+#include <memory>
+#include <vector>
+
+#include "framework/AniSpriteCallback.h"
+#include "framework/SpriteFrameList.h"
+#include "mygame/effects/FireBallCallback.h"
+#include "qe/Vec2.h"
+
+namespace qe {
+class Event;
+class Layer;
+class Node;
+class Touch;
+}  // namespace qe
+
+class AudioManager;
+class BaseItem;
+class FeverMgr;
+class GuideFog;
+class KTAniSprite;
+class KTParticalEffect;
+class LightEffect;
+class MapResource;
+
+/// The board: builds the 7 x 7 items of a game and drops them in, advances them in short steps,
+/// turns the finger's path into a chain of same-kind items with bubbles and a line, eats
+/// released chains, refills eaten cells from the top, makes and sets off super items, and
+/// explodes the whole board when no move is left.
+///
+/// One per game scene. It owns the game's resources, the fever manager (clock, score, mana) and,
+/// in the tutorial, reaches the tutorial overlay. Its definitions are spread over files by
+/// concern: building and the frame loop (GameMapController.cpp), the chain
+/// (GameMapControllerTouch.cpp), eating and refilling (GameMapControllerEat.cpp) and the super
+/// items' effects (GameMapControllerSupers.cpp).
+class GameMapController : public FireBallCallback, public AniSpriteCallback {
 public:
-    /// Preloads the board's six sound effects through the audio manager, so that the first
-    /// super item of a game does not stall on a file read.
+    static constexpr int COLUMNS = 7;
+    static constexpr int ROWS = 7;
+    static constexpr int CELLS = COLUMNS * ROWS;
+    /// touchState values: before the first step; ready for a chain; a chain was just eaten.
+    static constexpr int TOUCH_NOT_READY = 0;
+    static constexpr int TOUCH_READY = 1;
+    static constexpr int TOUCH_EATEN = 3;
+
+    /// Loads the board's resources and sounds and records itself as the instance.
+    GameMapController();
+    ~GameMapController() override;
+    GameMapController(const GameMapController&) = delete;
+    GameMapController& operator=(const GameMapController&) = delete;
+
+    /// The most recently constructed board that still exists, or null.
+    static GameMapController* getInstance();
+
+    void init();
+    /// Preloads the board's six sound effects (needs no board).
     static void preloadSound();
+    /// Builds the board on the parent layer around (cx, cy); bubbles go to the effect layer.
+    void create(qe::Layer* parent, float cx, float cy, qe::Layer* effect);
+    /// The frame step, cut into steps of at most 0.02 s; nothing while paused.
+    void update(float dt);
+    /// One step of all items, then the fever manager.
+    void updateSmooth(float dt);
+    void changePauseState(bool pause);
+
+    // --- the chain (GameMapControllerTouch.cpp) ------------------------------------------------
+    void onTouchBegan(qe::Touch* touch, qe::Event* event);
+    void onTouchMoved(qe::Touch* touch, qe::Event* event);
+    void onTouchEnded(qe::Touch* touch, qe::Event* event);
+    void onTouchesCancelled(qe::Touch* touch, qe::Event* event);
+    void touchProcess(float x, float y);
+    void clearListTouch();
+    int checkIdOnlist(int id) const;
+    bool checkTargetOK(int id) const;
+    static bool checkItemOk(const BaseItem* item);
+    /// Drops the held chain without eating it: its items go back to what they were.
+    void dropChain();
+
+    // --- geometry and shared values ------------------------------------------------------------
+    qe::Vec2 getTruePosition(int col, int row) const;
+    qe::Vec2 getTruePosition(int id) const;
+    float gWorld() const { return static_cast<float>(gravity); }
+    float yLand() const { return landY; }
+    bool isFever() const;
+
+    SpriteFrameList* getBaseItemlSpriteFrame(int type, int state, bool super);
+    SpriteFrameList* getLightSpriteFrame();
+    LightEffect* getLightEffectAtBg();
+    KTParticalEffect* getParticleEffectAtBg();
+
+    // --- eating and refill (GameMapControllerEat.cpp) ------------------------------------------
+    void eatAll();
+    void eat();
+    bool checkEatSuper();
+    bool itemUnlock(int type) const;
+    void gen(int col, int row);
+    void eatWave(int col, int row);
+    void showScoreEate(BaseItem* item);
+    bool eatSuperItem();
+    /// Explodes one resting item hit by an effect: sets off a super item's own effect first,
+    /// then scores it once with its score picture. Items not at rest are left alone.
+    void explodeOne(BaseItem* item);
+
+    void soundEvolSuper();
+    void soundEat();
+    void soundEnterSuper();
+    void soundSuperFire();
+    void soundSuperThunder();
+    void soundSuperWind();
+
+    // --- super item effects (GameMapControllerSupers.cpp) --------------------------------------
+    void eatSuperParabol(BaseItem* item, bool fire);
+    void eatSuperWater(BaseItem* item);
+    void eatSuperElect(BaseItem* item);
+    void eatSuperWind(BaseItem* item, int id);
+    void eatSuperStar(BaseItem* item, int id);
+    void eatSpreadSuperItem(BaseItem* item);
+    void finishFireBall(qe::Node* ball);
+    void onReachTarget(float x, float y) override;
+    void onAniLoopFinished(KTAniSprite* sprite) override;
+    void onAniFinished(KTAniSprite* sprite) override;
+
+    // --- read access for the game scene, the tutorial, tests and the autoplay bot --------------
+    const std::vector<BaseItem*>& getItems() const { return items; }
+    BaseItem* getItem(int id) const { return items[static_cast<std::size_t>(id)]; }
+    const std::vector<int>& getListTouch() const { return listTouch; }
+    /// The chain's cell centres, in step with the chain.
+    static const std::vector<qe::Vec2>& getListTouchPoint();
+    /// The touch that holds the chain, or -1.
+    int getChainTouchId() const { return chainTouchId; }
+    FeverMgr* getFeverMgr() const { return feverMgr.get(); }
+    MapResource* getMapResource() const { return mapResource.get(); }
+    bool isPaused() const { return paused; }
+    bool isSettled() const { return settled; }
+    int getTouchState() const { return touchState; }
+    int getNoMoveCounter() const { return noMoveCounter; }
+    float getCenterX() const { return centerX; }
+    float getCenterY() const { return centerY; }
+    qe::Node* getLineNode() const { return lineNode; }
+    /// True when the board can take a new chain now (ready, clock running, not paused).
+    bool acceptsChain() const;
+    /// Checks the board's invariants (49 items, one per cell and matching its place, selection
+    /// only in the chain, pooled objects in use or free); false with a reason otherwise.
+    bool checkInvariants(const char** reason) const;
+
+    /// Set by the game scene before create.
+    bool tutorial = false;
+    GuideFog* guideFog = nullptr;
+
+private:
+    void buildItems(const std::vector<int>& types);
+    void openingDrop();
+    void redrawLine(int type);
+    /// Adds a cell to the chain: selected, a bubble and a line point.
+    void pushCell(int id);
+    void traceBoard() const;
+    void traceChain() const;
+    /// True when no step of the tutorial lets this cell in at this place of the chain.
+    bool tutorialRefuses(int id, bool first) const;
+
+    std::unique_ptr<MapResource> mapResource;
+    std::unique_ptr<FeverMgr> feverMgr;
+    AudioManager* audio = nullptr;
+    bool paused = false;
+    bool settled = false;
+    bool moveChecked = true;
+    int noMoveCounter = 0;
+    int touchState = TOUCH_NOT_READY;
+    int gravity = -720;
+    float landY = 0.0f;
+    qe::Layer* parentLayer = nullptr;
+    qe::Layer* effectLayer = nullptr;
+    std::vector<BaseItem*> items;
+    std::vector<int> listTouch;
+    qe::Node* lineNode = nullptr;
+    float centerX = 0.0f;
+    float centerY = 0.0f;
+    float lastTouchX = 0.0f;
+    float lastTouchY = 0.0f;
+    int soundCounter = 0;
+    int chainTouchId = -1;
+    /// Whether the last step was settled, for the board trace (once per rest).
+    bool wasSettled = false;
+    /// Paths of wind and star balls in flight: each ball keeps its own list here.
+    std::vector<std::unique_ptr<std::vector<qe::Vec2>>> ballPaths;
 };

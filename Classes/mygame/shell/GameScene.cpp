@@ -1,6 +1,8 @@
 #include "mygame/shell/GameScene.h"
 
 #include "framework/ITECamera.h"
+#include "mygame/gameScreen/GameMapController.h"
+#include "mygame/screens/OnGameDialog.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/KeyCode.h"
@@ -38,6 +40,10 @@ GameScene::~GameScene()
     if (s_instance == this) {
         s_instance = nullptr;
     }
+    // A scene dropped before it was laid out still holds its dialog.
+    if (pauseDialog != nullptr && pauseDialog->getParent() == nullptr) {
+        pauseDialog->release();
+    }
 }
 
 GameScene* GameScene::getInstance()
@@ -47,8 +53,11 @@ GameScene* GameScene::getInstance()
 
 void GameScene::loadGame()
 {
-    createBoardController();
-    createPauseDialog();
+    board = std::make_unique<GameMapController>();
+    // Constructed only; create builds it once the scene is laid out. The scene keeps it alive
+    // until the dialog is in layer 5.
+    pauseDialog = new OnGameDialog();
+    pauseDialog->retain();
 }
 
 void GameScene::createScene(bool tutorialGame)
@@ -58,7 +67,10 @@ void GameScene::createScene(bool tutorialGame)
     const float w = manager->getScreenWidth();
     const float h = manager->getScreenHeight();
 
-    buildPauseDialog(w / 2, h / 2);
+    pauseDialog->create(w / 2, h / 2);
+    getLayer(5)->addChild(pauseDialog);
+    pauseDialog->release();
+    pauseDialog->setVisible(false);
 
     const float cx = w / 2;
     const float cy = (h - 540) / 3 + 270;
@@ -78,7 +90,8 @@ void GameScene::createScene(bool tutorialGame)
     getLayer(0)->addChild(lowerBackground);
     lowerBackground->setPosition(cx, seam - lowerBackground->getBoundingBox().size.height / 2);
 
-    buildBoard(tutorialGame, cx, cy);
+    board->tutorial = tutorialGame;
+    board->create(getLayer(1), cx, cy, getLayer(2));
 
     qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
 }
@@ -87,14 +100,18 @@ void GameScene::unloadScene() {}
 
 void GameScene::update(float dt)
 {
+    // Behind the pause dialog nothing moves, the camera's shake included.
+    if (gamePaused) {
+        return;
+    }
     float rest = dt;
     while (rest > MAX_STEP) {
         getCamera()->update(static_cast<float>(MAX_STEP));
-        updateBoard(static_cast<float>(MAX_STEP));
+        board->update(static_cast<float>(MAX_STEP));
         rest -= static_cast<float>(MAX_STEP);
     }
     getCamera()->update(rest);
-    updateBoard(rest);
+    board->update(rest);
 }
 
 void GameScene::onKeyReleased(int keyCode, qe::Event*)
@@ -112,14 +129,88 @@ void GameScene::onKeyReleased(int keyCode, qe::Event*)
     }
 }
 
-void GameScene::createBoardController() {}
+void GameScene::onITETouchesBegan(const std::vector<qe::Touch*>& touches, qe::Event* event)
+{
+    for (qe::Touch* touch : touches) {
+        board->onTouchBegan(touch, event);
+    }
+}
 
-void GameScene::createPauseDialog() {}
+void GameScene::onITETouchesMoved(const std::vector<qe::Touch*>& touches, qe::Event* event)
+{
+    for (qe::Touch* touch : touches) {
+        board->onTouchMoved(touch, event);
+    }
+}
 
-void GameScene::buildPauseDialog(float, float) {}
+void GameScene::onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event)
+{
+    for (qe::Touch* touch : touches) {
+        board->onTouchEnded(touch, event);
+    }
+}
 
-void GameScene::buildBoard(bool, float, float) {}
+void GameScene::onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event)
+{
+    for (qe::Touch* touch : touches) {
+        board->onTouchesCancelled(touch, event);
+    }
+}
 
-void GameScene::updateBoard(float) {}
+void GameScene::togglePauseDialog()
+{
+    if (!pauseDialog->isVisible()) {
+        showPauseDialog();
+    } else if (pauseDialog->check()) {
+        LogUtils::log("GameScene", "hide dialog");
+        pauseDialog->hide(ITEDialog::ZOOM, 0.2f);
+        resumeGame();
+    }
+    // While the dialog is still popping in or shrinking the key does nothing.
+}
 
-void GameScene::togglePauseDialog() {}
+void GameScene::showPauseDialog()
+{
+    if (pauseDialog->isVisible()) {
+        return;
+    }
+    LogUtils::log("GameScene", "show dialog");
+    pauseDialog->setVisible(true);
+    pauseDialog->show(ITEDialog::ZOOM, 0.32f);
+    pauseGame();
+}
+
+void GameScene::onFocusLost()
+{
+    showPauseDialog();
+}
+
+void GameScene::pauseGame()
+{
+    setGamePaused(true);
+}
+
+void GameScene::resumeGame()
+{
+    setGamePaused(false);
+}
+
+void GameScene::setGamePaused(bool on)
+{
+    if (on) {
+        // A chain held when the game stops is dropped: its items go back to what they were.
+        board->dropChain();
+    }
+    gamePaused = on;
+    board->changePauseState(on);
+    // Everything but the dialog stands still: balls, bolts, bursts, score pictures, gauges and
+    // the end curtain run on engine actions and updates of their own.
+    for (int i = 0; i < LAYER_COUNT - 1; ++i) {
+        getLayer(i)->setPaused(on);
+    }
+    for (qe::Node* child : getLayer(LAYER_COUNT - 1)->getChildren()) {
+        if (child != pauseDialog) {
+            child->setPaused(on);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/IScenePattern.h"
 #include "qe/Vec2.h"
@@ -11,6 +12,7 @@ class OnGameDialog;
 namespace qe {
 class Event;
 class Sprite;
+class Touch;
 }  // namespace qe
 
 /// The screen a game is played on: the background around the board, the board itself, the
@@ -35,6 +37,25 @@ public:
     void update(float dt) override;
     void onKeyReleased(int keyCode, qe::Event* event) override;
 
+    /// Touches no touchable took go to the board, one touch at a time in list order.
+    void onITETouchesBegan(const std::vector<qe::Touch*>& touches, qe::Event* event) override;
+    void onITETouchesMoved(const std::vector<qe::Touch*>& touches, qe::Event* event) override;
+    void onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event) override;
+    void onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event) override;
+
+    /// Freezes the game behind the pause dialog: the board's step and the updates and actions
+    /// of everything in the scene but the dialog (effects, balls, score pictures, the curtain);
+    /// a held chain is dropped.
+    void pauseGame();
+    /// Lets everything run again together.
+    void resumeGame();
+    bool isGamePaused() const { return gamePaused; }
+    /// The window lost the focus: opens the pause dialog as the back key would (only opens).
+    void onFocusLost();
+
+    GameMapController* getBoard() const { return board.get(); }
+    OnGameDialog* getPauseDialog() const { return pauseDialog; }
+
     /// The point exploding items' particles fly to in fever mode; z is handed on untouched.
     qe::Vec3* blackHole() const { return blackHolePoint.get(); }
 
@@ -44,20 +65,16 @@ public:
     bool isTutorial() const { return tutorial; }
 
 private:
-    // The board and the pause dialog are separate pieces of the game; until they are built the
-    // scene shows its background and takes the time-scale keys only.
-    void createBoardController();
-    void createPauseDialog();
-    void buildPauseDialog(float x, float y);
-    void buildBoard(bool tutorialGame, float cx, float cy);
-    void updateBoard(float dt);
+    void showPauseDialog();
     void togglePauseDialog();
+    void setGamePaused(bool on);
 
-    GameMapController* board = nullptr;
+    std::unique_ptr<GameMapController> board;
     std::unique_ptr<qe::Vec3> blackHolePoint;
     OnGameDialog* pauseDialog = nullptr;
 
     qe::Sprite* upperBackground = nullptr;
     qe::Sprite* lowerBackground = nullptr;
     bool tutorial = false;
+    bool gamePaused = false;
 };

@@ -124,6 +124,13 @@ public:
     // --- life in the running scene ----------------------------------------------------------
     /// True while the node is part of the running scene.
     bool isRunning() const { return m_running; }
+
+    /// A paused node's updates and actions, and those of everything under it, wait until it is
+    /// resumed (a pause dialog freezes a game behind it this way). Drawing and input go on.
+    void setPaused(bool paused) { m_paused = paused; }
+    bool isPaused() const { return m_paused; }
+    /// True when this node or one of its ancestors is paused.
+    bool isPausedInTree() const;
     virtual void onEnter();
     virtual void onExit();
     /// Stops actions and updates and removes listeners of this node and its descendants.
@@ -171,6 +178,7 @@ private:
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
     bool m_running = false;
+    bool m_paused = false;
 
     // Draw-order position in the running scene, written by the event dispatcher's walk.
     uint32_t m_eventStamp = 0;

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <vector>
+
+namespace qe {
+class Node;
+class Sprite;
+}  // namespace qe
+
+class ITENumber;
+class KTAniSprite;
+class LightEffect;
+class ManaCount;
+class MapResource;
+
+/// Mana at which fever starts (6 in the tutorial game); every step of a game sets it again.
+extern float maxMana;
+/// Clock value (seconds) below which the last hit starts.
+extern const float lastHitTime;
+
+/// Everything of a game that is not the board: the clock, the score and the best score, the
+/// mana that eating fills, the fever mode that full mana starts with its light show, the praise
+/// texts after a big move, the last hit at the end of the clock, and the end of the game.
+///
+/// Fever display states: 0 off, 1 starting (the ring flickers in), 2 running (the ring chases,
+/// mana drains), 3 stopping (the ring flickers out). The display's nodes belong to the game
+/// scene's layers; the manager keeps plain pointers to them.
+class FeverMgr {
+public:
+    static constexpr const char* HIGH_SCORE_KEY = "HIGH_SCORE_KEY";
+    static constexpr int RING_LIGHTS = 96;
+    static constexpr float LIGHT_SPACING = 21.0f;
+    static constexpr float RING_LENGTH = RING_LIGHTS * LIGHT_SPACING;
+
+    FeverMgr();
+    ~FeverMgr();
+    FeverMgr(const FeverMgr&) = delete;
+    FeverMgr& operator=(const FeverMgr&) = delete;
+
+    void init(MapResource* resource, float cx, float cy);
+    /// Builds the display on the game scene's layer 3 and starts the clock at 100 s.
+    void create();
+    /// Score, best score, turn count and mana for n items just eaten.
+    void eat(int n);
+    void startTurnEat();
+    void offTurnEat();
+    void evaluateTurnEat();
+    /// One step of the clock, mana, fever and the end of the game.
+    void update(float dt, bool settled, bool tutorial);
+    void updateScore(float dt);
+    void turnOn();
+    void turnOff();
+    void updateStart(float dt);
+    void updateRun(float dt, bool tutorial);
+    void updateStop(float dt);
+    void updateForPoint(int index);
+    void timeOut();
+    /// End of the curtain's fade: hands the score and best score to the game manager.
+    void endGame(qe::Node* node);
+    bool isFever() const { return fever; }
+    float getTimeOfGame() const { return timeOfGame; }
+    /// Tutorial hooks: end a running fever at the next step; move the clock to the last hit.
+    void offLightNing();
+    void moveTimeToLastHit();
+    void finishTextEffect(qe::Node* node);
+
+    // --- read access for the board, the tutorial, tests and tools ------------------------------
+    int getState() const { return state; }
+    float getMana() const { return mana; }
+    int getScore() const { return score; }
+    int getShownScore() const { return shownScore; }
+    int getHighScore() const { return highScore; }
+    bool isLastHit() const { return lastHit; }
+    int getTurnCount() const { return turnCount; }
+    int getTurnLevel() const { return turnLevel; }
+    float getRamp() const { return ramp; }
+    float getChaseOffset() const { return chaseOffset; }
+    ManaCount* getManaGauge() const { return manaGauge; }
+    ManaCount* getTimeGauge() const { return timeGauge; }
+    ITENumber* getScoreNumber() const { return scoreNumber; }
+    ITENumber* getHighScoreNumber() const { return highScoreNumber; }
+    qe::Sprite* getSuperSprite() const { return superSprite; }
+    qe::Sprite* getCurtain() const { return curtain; }
+    KTAniSprite* getLevelEmblem() const { return levelEmblem; }
+    LightEffect* getLightEffect() const { return lightEffect; }
+    const std::vector<qe::Sprite*>& getLights() const { return lights; }
+    const std::vector<float>& getLightDistances() const { return lightDistances; }
+
+private:
+    void setState(int newState);
+    void buildRing(float cx, float cy);
+    void flickerRing(float brightness);
+    void buildCurtain();
+
+    int state = 0;
+    bool fever = false;
+    float mana = 0.0f;
+    float centerX = 0.0f;
+    float centerY = 0.0f;
+    int turnCount = -1;
+    int turnLevel = -1;
+    MapResource* resource = nullptr;
+    qe::Sprite* superSprite = nullptr;
+    KTAniSprite* levelEmblem = nullptr;
+    LightEffect* lightEffect = nullptr;
+    int levelFrame = 0;
+    qe::Sprite* curtain = nullptr;
+    float timeOfGame = 100.0f;
+    float chaseOffset = 0.0f;
+    float chaseSpeed = 0.0f;
+    float flickerPhase = 0.0f;
+    float startTime = 0.0f;
+    float ramp = 0.0f;
+    std::vector<float> lightDistances;
+    std::vector<qe::Sprite*> lights;
+    ITENumber* scoreNumber = nullptr;
+    ITENumber* highScoreNumber = nullptr;
+    int score = 0;
+    int shownScore = 0;
+    int highScore = 0;
+    float scoreTimer = 0.0f;
+    bool lastHit = false;
+    ManaCount* manaGauge = nullptr;
+    ManaCount* timeGauge = nullptr;
+    /// The emblem's cycle (frames 0-6), parsed once and kept as long as the manager: the
+    /// animated sprite keeps it by pointer.
+    std::vector<int> emblemCycle;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/ITEDialog.h"
+#include "framework/ITETouchCallback.h"
+#include "framework/SpriteFrameList.h"
+
+class ITEButton;
+
+/// The pause pop-up of a game: resume, back to the menu, and the sound and music switches.
+/// While visible it takes every touch, so the board cannot be played behind it.
+///
+/// The dialog base already hands the object to the autorelease pool in its constructor; create
+/// must not do it again.
+class OnGameDialog : public ITEDialog, public ITETouchCallback {
+public:
+    static constexpr int ID_BACKDROP = 0;
+    static constexpr int ID_RESUME = 1;
+    static constexpr int ID_MENU = 2;
+    static constexpr int ID_SOUND = 3;
+    static constexpr int ID_MUSIC = 4;
+
+    /// Cuts the button sheets; the buttons come with create.
+    OnGameDialog();
+    ~OnGameDialog() override;
+
+    /// Builds the buttons and registers every touchable with the running game scene. The
+    /// arguments (half the visible size) are not used: the content sits at the window centre.
+    void create(float x, float y);
+
+    void onPress(int id, float x, float y) override;
+    void onRelease(int id, float x, float y) override;
+
+    ITEButton* getResumeButton() const { return resumeButton; }
+    ITEButton* getMenuButton() const { return menuButton; }
+    ITEButton* getSoundButton() const { return soundButton; }
+    ITEButton* getMusicButton() const { return musicButton; }
+
+private:
+    std::unique_ptr<SpriteFrameList> resumeFrames;
+    std::unique_ptr<SpriteFrameList> menuFrames;
+    std::unique_ptr<SpriteFrameList> soundOnFrames;
+    std::unique_ptr<SpriteFrameList> musicOnFrames;
+    std::unique_ptr<SpriteFrameList> soundOffFrames;
+    std::unique_ptr<SpriteFrameList> musicOffFrames;
+    ITEButton* resumeButton = nullptr;
+    ITEButton* menuButton = nullptr;
+    ITEButton* soundButton = nullptr;
+    ITEButton* musicButton = nullptr;
+};
