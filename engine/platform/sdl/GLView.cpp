@@ -1,5 +1,6 @@
 #include "qe/GLView.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -195,8 +196,17 @@ Vec2 GLView::convertPixelToDesign(float px, float py) const {
 
 void GLView::swapBuffers() {
     SDL_Window* win = window(m_platform);
-    if (win != nullptr && SDL_GetWindowData(win, kHeadlessKey) == nullptr) {
+    if (win == nullptr) {
+        return;
+    }
+    if (SDL_GetWindowData(win, kHeadlessKey) == nullptr) {
         SDL_GL_SwapWindow(win);
+    } else {
+        // The offscreen surface has nothing to swap (swapping it is a no-op), so nothing would
+        // end the frame: the driver would keep every frame's commands and buffer stores queued
+        // until the next read-back, growing without bound. Finishing the frame here, as a
+        // window's swap does, keeps memory flat and pays each frame's cost in that frame.
+        glFinish();
     }
 }
 
