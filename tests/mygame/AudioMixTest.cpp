@@ -66,9 +66,14 @@ protected:
         m_file = qetest::makeTempDir() + "/mix.raw";
         saveEnv("SDL_AUDIODRIVER", "disk");
         saveEnv("SDL_DISKAUDIOFILE", m_file.c_str());
-        // A 1024-frame buffer (23 ms of sound) every 2 ms.
-        saveEnv("SDL_DISKAUDIODELAY", "2");
+        // A 1024-frame buffer (23 ms of sound) every 8 ms: fast, yet slow enough that a short
+        // effect still plays while the test counts the voices.
+        saveEnv("SDL_DISKAUDIODELAY", "8");
         ASSERT_TRUE(qe::AudioPlayer::getInstance().open(false)) << "the disk driver opens";
+        // As the board does, so no decoding happens between the starts.
+        for (const char* file : {"item_evol_to_super.mp3", "enter_to_super.wav", "boom.mp3"}) {
+            qe::AudioPlayer::getInstance().preloadEffect(file);
+        }
     }
 
     void TearDown() override {
@@ -150,6 +155,7 @@ TEST_F(AudioMixTest, TenStartsInOneFrameAreAtMostAFewDbLouderThanOne) {
     const MixStats once = measure(record(1.0));
 
     ASSERT_TRUE(qe::AudioPlayer::getInstance().open(false));
+    qe::AudioPlayer::getInstance().preloadEffect("item_evol_to_super.mp3");
     for (int i = 0; i < 10; ++i) {
         audio.playEffect("item_evol_to_super.mp3");
     }
