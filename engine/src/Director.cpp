@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "qe/ActionManager.h"
+#include "qe/AudioPlayer.h"
 #include "qe/AutoreleasePool.h"
 #include "qe/EventDispatcher.h"
 #include "qe/GLView.h"
@@ -153,6 +154,7 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance().clear();
     m_totalTime += double(dt);
     Settings::getInstance().endFrame(m_totalTime);
+    AudioPlayer::getInstance().endFrame();
     ++m_frames;
 }
 

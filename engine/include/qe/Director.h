@@ -19,7 +19,8 @@ class Scene;
 ///   3. a scene set by replaceScene since the last frame becomes the running one (the old one
 ///      is cleaned up and released with everything under it);
 ///   4. the running scene is drawn, captures are written, the view presents the frame;
-///   5. the autorelease pool is drained; settings written during the frame reach the disk.
+///   5. the autorelease pool is drained; settings written during the frame reach the disk; the
+///      audio player's frame ends (starts of one effect within a frame play as one voice).
 class Director {
 public:
     static Director& getInstance();
