@@ -93,17 +93,23 @@ void Director::replaceScene(Scene* scene) {
     }
     if (scene == m_running) {
         // Asking for the scene that already runs cancels a pending switch.
-        if (m_next != nullptr) {
-            m_next->release();
-            m_next = nullptr;
-        }
+        dropNextScene();
         return;
     }
     scene->retain();
-    if (m_next != nullptr) {
-        m_next->release();  // a scene asked for earlier in the same frame never runs
-    }
+    dropNextScene();  // a scene asked for earlier in the same frame never runs
     m_next = scene;
+}
+
+void Director::dropNextScene() {
+    if (m_next == nullptr) {
+        return;
+    }
+    // Cleaned up like a scene that ran: its actions and updates would keep it alive and busy.
+    Scene* dropped = m_next;
+    m_next = nullptr;
+    dropped->cleanup();
+    dropped->release();
 }
 
 void Director::setNextScene() {
@@ -165,11 +171,7 @@ void Director::reset() {
         m_running->release();
         m_running = nullptr;
     }
-    if (m_next != nullptr) {
-        m_next->cleanup();
-        m_next->release();
-        m_next = nullptr;
-    }
+    dropNextScene();
     InputQueue::getInstance().clear();
     ActionManager::getInstance().removeAllActions();
     Scheduler::getInstance().unscheduleAll();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "mygame/screens/MenuGame.h"
 #include "mygame/screens/Splash.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
@@ -83,8 +84,11 @@ void QuintavoApp::runFirstScene() {
     if (name == "menu") {
         GameManager::getInstance()->enterMenu();
     } else if (name == "game" || name == "tutorial") {
+        // Started without the menu: the game gets from here what the menu would have left.
+        MenuGame::cacheGameFrames();
         GameManager::getInstance()->restartGame(name == "tutorial");
     } else if (std::sscanf(name.c_str(), "end:%d:%d", &score, &best) == 2) {
+        MenuGame::cacheGameFrames();  // for the game its replay button starts
         GameManager::getInstance()->endGame(score, best);
     } else {
         auto* splash = new Splash();

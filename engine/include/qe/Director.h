@@ -38,7 +38,9 @@ public:
     void setAnimationInterval(double seconds) { m_interval = seconds; }
     double getAnimationInterval() const { return m_interval; }
 
-    /// The first scene, or the next one: takes effect in step 3 of the next frame.
+    /// The first scene, or the next one: takes effect in step 3 of the next frame. A scene
+    /// still waiting when another one (or the running one) is asked for is cleaned up and
+    /// released without ever running.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_running; }
@@ -74,6 +76,8 @@ public:
 private:
     Director() = default;
     void setNextScene();
+    /// Cleans up and releases a scene asked for that will not run.
+    void dropNextScene();
     void drawScene();
 
     GLView* m_view = nullptr;
