@@ -30,13 +30,38 @@ ITEDialog::ITEDialog() {
     m_node = m_backdrop;
 }
 
+ITEDialog::~ITEDialog() {
+    // The content outlives the dialog while an action holds it; its end must not call back.
+    stopTransition();
+}
+
+void ITEDialog::stopTransition() {
+    if (m_transition == nullptr) {
+        return;
+    }
+    // A finished sequence has no target any more; a running one holds the content alive.
+    if (qe::Node* target = m_transition->getTarget()) {
+        target->stopAction(m_transition);
+    }
+    m_transition->release();
+    m_transition = nullptr;
+}
+
+void ITEDialog::startTransition(qe::Action* sequence) {
+    m_transition = sequence;
+    m_transition->retain();
+    m_content->runAction(m_transition);
+}
+
 void ITEDialog::show(TypeShow type, float duration) {
+    // A shrink still running would hide the dialog at its end, in the middle of the pop-in.
+    stopTransition();
     m_busy = true;
     if (type != ZOOM) {
         return;
     }
     m_content->setScale(0.1f);
-    m_content->runAction(qe::Sequence::create({
+    startTransition(qe::Sequence::create({
         qe::ScaleTo::create(0.4f * duration, 1.1f),
         qe::ScaleTo::create(0.4f * duration, 0.99f),
         qe::ScaleTo::create(0.2f * duration, 1.0f),
@@ -45,11 +70,13 @@ void ITEDialog::show(TypeShow type, float duration) {
 }
 
 void ITEDialog::hide(TypeShow type, float duration) {
+    // A pop-in still running would report the dialog idle at its end while this one shrinks.
+    stopTransition();
     m_busy = true;
     if (type != ZOOM) {
         return;
     }
-    m_content->runAction(qe::Sequence::create({
+    startTransition(qe::Sequence::create({
         qe::ScaleTo::create(duration, 0.1f),
         qe::CallFuncN::create([this](qe::Node* node) { endHide(node); }),
     }));

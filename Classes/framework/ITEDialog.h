@@ -4,8 +4,9 @@
 #include "qe/Node.h"
 
 namespace qe {
+class Action;
 class Sprite;
-}
+}  // namespace qe
 
 /// Base of modal pop-ups: a black backdrop (opacity 192, twice the window) behind a content
 /// node at the window centre that pops in and shrinks away.
@@ -21,12 +22,16 @@ public:
 
     /// Visible when made; the owner hides it until it is wanted.
     ITEDialog();
+    ~ITEDialog() override;
 
-    /// Pops the content in (the caller makes the dialog visible first).
+    /// Pops the content in (the caller makes the dialog visible first). A shrink still running
+    /// is stopped: the dialog stays visible.
     void show(TypeShow type, float duration);
-    /// Shrinks the content; the dialog hides itself at the end.
+    /// Shrinks the content; the dialog hides itself at the end. A pop-in still running is
+    /// stopped, and the shrink starts from the scale it had reached.
     void hide(TypeShow type, float duration);
-    /// True when no show or hide is running.
+    /// True when no show or hide is running. Only one runs at a time: each start stops the
+    /// other, so the end of a stopped one never reports the dialog idle.
     bool check();
     void endShow(qe::Node* node);
     void endHide(qe::Node* node);
@@ -39,4 +44,13 @@ protected:
     qe::Sprite* m_backdrop = nullptr;
     qe::Node* m_content = nullptr;
     bool m_busy = false;
+
+private:
+    /// Stops the running show or hide, if any.
+    void stopTransition();
+    /// Runs the sequence as the one transition and owns busy until its end.
+    void startTransition(qe::Action* sequence);
+
+    /// The show or hide sequence last started, retained; null when none was started.
+    qe::Action* m_transition = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "framework/ITELayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/ITEKeyboardCallback.h"
@@ -9,8 +10,9 @@
 #include "qe/EventListenerKeyboard.h"
 #include "qe/EventListenerTouchAllAtOnce.h"
 #include "qe/Node.h"
-#include "qe/Rect.h"
+#include "qe/Size.h"
 #include "qe/Touch.h"
+#include "qe/Transform.h"
 
 namespace {
 
@@ -78,12 +80,30 @@ void ITELayer::onKeyReleased(int keyCode, qe::Event* event) {
 }
 
 bool ITELayer::touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy) {
-    const qe::Vec2 origin = node->convertToWorldSpace(qe::Vec2(0.0f, 0.0f));
-    const qe::Rect box = node->getBoundingBox();
-    const float halfW = box.size.width / 2;
-    const float halfH = box.size.height / 2;
-    dx = location.x - origin.x - halfW;
-    dy = location.y - origin.y - halfH;
+    // The box as drawn: the node's content rectangle taken to world space through every
+    // ancestor, so a button in a scaled container (a dialog popping in) is hit where it shows.
+    const qe::Transform toWorld = node->getNodeToWorldTransform();
+    const qe::Size size = node->getContentSize();
+    const qe::Vec2 corners[] = {
+        toWorld.apply(qe::Vec2(0.0f, 0.0f)),
+        toWorld.apply(qe::Vec2(size.width, 0.0f)),
+        toWorld.apply(qe::Vec2(0.0f, size.height)),
+        toWorld.apply(qe::Vec2(size.width, size.height)),
+    };
+    float minX = corners[0].x;
+    float maxX = corners[0].x;
+    float minY = corners[0].y;
+    float maxY = corners[0].y;
+    for (const qe::Vec2& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    const float halfW = (maxX - minX) / 2;
+    const float halfH = (maxY - minY) / 2;
+    dx = location.x - (minX + halfW);
+    dy = location.y - (minY + halfH);
     // Strict: a touch exactly on an edge is outside.
     return std::fabs(dx) < halfW && std::fabs(dy) < halfH;
 }

@@ -46,7 +46,9 @@ public:
     void onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event);
     void onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event);
 
-    /// Offset of a world point from the centre of the node's box; true when strictly inside.
+    /// Offset of a world point from the centre of the node's box as drawn (its content
+    /// rectangle taken to world space through every ancestor's position, scale and rotation),
+    /// in world units; true when strictly inside that box.
     static bool touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy);
 
 private:

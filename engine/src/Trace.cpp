@@ -1,5 +1,7 @@
 #include "qe/Trace.h"
 
+#include <vector>
+
 #include <charconv>
 #include <cmath>
 
@@ -122,6 +124,18 @@ std::string Trace::num(double v) {
 
 std::string Trace::boolean(bool v) {
     return v ? "true" : "false";
+}
+
+std::string Trace::array(const std::vector<int>& values) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += num(values[i]);
+    }
+    out += ']';
+    return out;
 }
 
 std::string Trace::array(std::initializer_list<std::string> values) {

@@ -94,6 +94,38 @@ TEST_F(DialogTest, HideDuringShowEndsInvisibleAndIdle) {
     EXPECT_TRUE(dialog->check());
 }
 
+// A hide that starts during the pop-in outlasts it (0.1 + 0.25 s against 0.32 s): the pop-in's
+// end must not report the dialog idle while the content still shrinks.
+TEST_F(DialogTest, HideOutlastingThePopInKeepsTheDialogBusyUntilItEnds) {
+    dialog->show(ITEDialog::ZOOM, 0.32f);
+    play({0.1f});
+    dialog->hide(ITEDialog::ZOOM, 0.25f);
+    play({0.1f, 0.13f});  // 0.33 s: past the pop-in's end
+    EXPECT_FALSE(dialog->check());
+    EXPECT_TRUE(dialog->isVisible());
+    // The shrink goes on from where the pop-in was and is not pulled back up.
+    EXPECT_LT(dialog->getContent()->getScale(), 0.5f);
+    play({0.03f});  // 0.36 s
+    EXPECT_TRUE(dialog->check());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FLOAT_EQ(dialog->getContent()->getScale(), 0.1f);
+}
+
+// The other way round: showing again during a shrink keeps the dialog up; the shrink's end
+// neither hides it nor reports it idle during the pop-in.
+TEST_F(DialogTest, ShowDuringAShrinkKeepsTheDialogUpAndBusyUntilThePopInEnds) {
+    dialog->hide(ITEDialog::ZOOM, 0.2f);
+    play({0.1f});
+    dialog->show(ITEDialog::ZOOM, 0.32f);
+    play({0.15f});  // 0.25 s: past the shrink's end
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->check());
+    play({0.1f, 0.08f});  // 0.43 s
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->check());
+    EXPECT_FLOAT_EQ(dialog->getContent()->getScale(), 1.0f);
+}
+
 TEST_F(DialogTest, VisibleDialogSwallowsEveryTouchItsButtonsMiss) {
     qe::Texture2D* sheet = makeSheet(60, 60, 1, 2, {RED, BLUE});
     SpriteFrameList frames = makeFrames("dialog_test_btn.png", sheet, 1, 2);

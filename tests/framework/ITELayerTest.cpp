@@ -1,5 +1,7 @@
 #include "framework/ITELayer.h"
 
+#include <cstdio>
+
 #include <gmock/gmock.h>
 
 #include "HeadlessEngine.h"
@@ -163,6 +165,60 @@ TEST_F(TouchRouting, ButtonInAShakenLayerIsHitWhereItIsDrawn) {
     // Right of the box at rest (60..140), inside it once moved (68..148).
     began({{0, {145, 200}}});
     EXPECT_THAT(screen->calls, ElementsAre("press 1 37.0 8.0"));
+}
+
+struct ContainerCase {
+    const char* what;
+    float scale;
+    float rotation;
+    float x, y;
+    bool hit;
+    float dx, dy;
+};
+
+// A button at (0, 90) in a container at (200, 300) is hit in the box it is drawn in, and the
+// offsets are world units from that box's centre.
+TEST_F(TouchRouting, ButtonInAScaledOrTurnedContainerIsHitWhereItIsDrawn) {
+    const ContainerCase cases[] = {
+        // Drawn 40 × 20 around (200, 345).
+        {"half size, centre", 0.5f, 0.0f, 200, 345, true, 0, 0},
+        {"half size, inside", 0.5f, 0.0f, 215, 350, true, 15, 5},
+        {"half size, right of it", 0.5f, 0.0f, 230, 345, false, 0, 0},
+        {"half size, above it", 0.5f, 0.0f, 200, 360, false, 0, 0},
+        // Popped past full size: 88 × 44 around (200, 399).
+        {"overshoot, near the left edge", 1.1f, 0.0f, 158, 399, true, -42, 0},
+        // Turned a quarter clockwise: 40 wide, 80 high, around (290, 300).
+        {"quarter turn, upper part", 1.0f, 90.0f, 290, 330, true, 0, 30},
+        {"quarter turn, beside it", 1.0f, 90.0f, 320, 300, false, 0, 0},
+    };
+    qe::Node* container = qe::Node::create();
+    screen->getLayer(2)->addChild(container);
+    container->setPosition(200, 300);
+    auto* button = new ITEButton(&frames);
+    container->addChild(button);
+    button->setPosition(0, 90);
+    screen->registerTouch(button, screen, 1);
+
+    int touchId = 0;
+    for (const ContainerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        container->setScale(c.scale);
+        container->setRotation(c.rotation);
+        screen->calls.clear();
+        began({{touchId, {c.x, c.y}}});
+        ended({{touchId, {c.x, c.y}}});
+        ASSERT_FALSE(screen->calls.empty());
+        int id = 0;
+        float dx = 0.0f;
+        float dy = 0.0f;
+        const bool pressed = std::sscanf(screen->calls[0].c_str(), "press %d %f %f", &id, &dx, &dy) == 3;
+        EXPECT_EQ(pressed, c.hit) << screen->calls[0];
+        if (pressed && c.hit) {
+            EXPECT_NEAR(dx, c.dx, 0.05f);
+            EXPECT_NEAR(dy, c.dy, 0.05f);
+        }
+        ++touchId;
+    }
 }
 
 TEST_F(TouchRouting, EveryKeyEventReachesTheScreenTwice) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace qe {
@@ -13,6 +14,10 @@ class LightEffect;
 class ManaCount;
 class MapResource;
 
+namespace qe {
+class SpriteFrame;
+}
+
 /// Mana at which fever starts (6 in the tutorial game); every step of a game sets it again.
 extern float maxMana;
 /// Clock value (seconds) below which the last hit starts.
@@ -24,7 +29,9 @@ extern const float lastHitTime;
 ///
 /// Fever display states: 0 off, 1 starting (the ring flickers in), 2 running (the ring chases,
 /// mana drains), 3 stopping (the ring flickers out). The display's nodes belong to the game
-/// scene's layers; the manager keeps plain pointers to them.
+/// scene's layers; the manager keeps plain pointers to them, and a reference to the two whose
+/// animation or call-back point back into it (the level emblem and the end curtain), which it
+/// stops when it goes.
 class FeverMgr {
 public:
     static constexpr const char* HIGH_SCORE_KEY = "HIGH_SCORE_KEY";
@@ -38,6 +45,10 @@ public:
     FeverMgr& operator=(const FeverMgr&) = delete;
 
     void init(MapResource* resource, float cx, float cy);
+    /// The tutorial game (set before create): its score is not the player's best, so the best
+    /// score is neither raised nor stored; fever starts at 6 mana. update's argument agrees.
+    void setTutorial(bool on);
+    bool isTutorial() const { return tutorialGame; }
     /// Builds the display on the game scene's layer 3 and starts the clock at 100 s.
     void create();
     /// Score, best score, turn count and mana for n items just eaten.
@@ -91,6 +102,8 @@ private:
     void buildRing(float cx, float cy);
     void flickerRing(float brightness);
     void buildCurtain();
+    /// The ring light's picture: 0 at rest, 1 and 2 the two lit ones.
+    void showLight(std::size_t index, int picture);
 
     int state = 0;
     bool fever = false;
@@ -125,4 +138,7 @@ private:
     /// The emblem's cycle (frames 0-6), parsed once and kept as long as the manager: the
     /// animated sprite keeps it by pointer.
     std::vector<int> emblemCycle;
+    bool tutorialGame = false;
+    /// "lightEff0" to "lightEff2", looked up once: the ring changes pictures every step.
+    qe::SpriteFrame* lightFrames[3] = {nullptr, nullptr, nullptr};
 };

@@ -47,6 +47,8 @@ public:
     void setVelocity(float vx, float vy);
     /// Marks the item to burst its 3 x 3 block while it shrinks.
     void wave();
+    /// Forgets a wave mark (a refilled item starts clean).
+    void clearWave();
 
     KTAniSprite* getSprite() const { return sprite; }
     int col() const { return m_col; }

@@ -158,6 +158,16 @@ private:
     void traceChain() const;
     /// True when no step of the tutorial lets this cell in at this place of the chain.
     bool tutorialRefuses(int id, bool first) const;
+    /// The board came to rest (every settled update): the tutorial's hand-over point.
+    void onBoardAtRest();
+    /// A touch end reached the board: a tap step of the tutorial moves on.
+    void tutorialTouchEnded();
+    /// In the tutorial a release that does not cover the guided path is dropped.
+    bool tutorialRefusesRelease();
+    bool poolsInScene() const;
+    bool sawBegin(int touchId) const;
+    void forgetTouch(int touchId);
+    static std::vector<qe::Vec2>& getListTouchPointStore();
 
     std::unique_ptr<MapResource> mapResource;
     std::unique_ptr<FeverMgr> feverMgr;
@@ -180,6 +190,9 @@ private:
     float lastTouchY = 0.0f;
     int soundCounter = 0;
     int chainTouchId = -1;
+    /// Touches whose touch-down reached the board; moves and ends of any other touch (one that
+    /// began on a dialog, or never began) are ignored.
+    std::vector<int> seenTouches;
     /// Whether the last step was settled, for the board trace (once per rest).
     bool wasSettled = false;
 

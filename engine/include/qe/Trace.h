@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qe {
 
@@ -29,6 +30,8 @@ public:
     static std::string num(double v);
     static std::string boolean(bool v);
     static std::string array(std::initializer_list<std::string> values);
+    /// A JSON array of integers.
+    static std::string array(const std::vector<int>& values);
 
 private:
     Trace() = default;

@@ -1,0 +1,372 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "mygame/shell/GameManager.h"
+#include "qe/KeyCode.h"
+#include "qe/Settings.h"
+
+using namespace board_test;
+
+namespace {
+
+// The board a game starts with is exactly what the board's source generates for the game's
+// seed, and it drops in column by column from the left, each column higher and faster.
+TEST_F(BoardTest, OpeningBoardIsTheGeneratedOneDroppingInByColumn)
+{
+    MapUtils::setStart(777);
+    const std::vector<int> expected = MapUtils::generateMatix(7, 7, 7);
+    startGame(false, 777);
+    GameMapController* map = board();
+    ASSERT_EQ(map->getItems().size(), 49u);
+    for (int id = 0; id < 49; ++id) {
+        EXPECT_EQ(map->getItem(id)->type(), expected[static_cast<std::size_t>(id)]) << "cell " << id;
+    }
+    // The first frame ran one step already; look at the items that were placed for the drop by
+    // running the drop's first instants back: column 0 started lower and slower than column 6.
+    EXPECT_GT(map->getItem(6)->getPosition().y, map->getItem(0)->getPosition().y + 400.0f);
+    EXPECT_EQ(map->getItem(0)->state(), STATE_FALLING);
+    ASSERT_TRUE(settle());
+    expectInvariants();
+    for (int id = 0; id < 49; ++id) {
+        EXPECT_VEC2_NEAR(map->getItem(id)->getSprite()->getPosition(), centre(id).x, centre(id).y);
+    }
+}
+
+TEST_F(BoardTest, TouchesAreRefusedUntilTheFirstStep)
+{
+    MapUtils::setStart(5);
+    auto* scene = new GameScene();
+    scene->createScene(false);
+    EXPECT_EQ(scene->getBoard()->getTouchState(), GameMapController::TOUCH_NOT_READY);
+    qe::Touch touch(0, scene->getBoard()->getTruePosition(0, 0));
+    scene->getBoard()->onTouchBegan(&touch, nullptr);
+    EXPECT_TRUE(scene->getBoard()->getListTouch().empty());
+    screens_test::runScreen(scene, DT);
+    EXPECT_EQ(scene->getBoard()->getTouchState(), GameMapController::TOUCH_READY);
+}
+
+// A chain of three of one kind, right then diagonally up-right then down, is eaten on release:
+// three explosions, 150 points, and the board refills to 49 items at rest.
+TEST_F(BoardTest, ChainOfThreeIsEatenAndRefilled)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    types[0] = types[1] = types[9] = types[2] = 5;
+    setTypes(types);
+    hold({0, 1, 9});
+    EXPECT_EQ(board()->getListTouch(), (std::vector<int>{0, 1, 9}));
+    EXPECT_EQ(GameMapController::getListTouchPoint().size(), 3u);
+    EXPECT_FLOAT_EQ(board()->getItem(0)->getSprite()->getScale(), BaseItem::SELECTED_SCALE);
+    ended(0, centre(9));
+    frames(1);
+    EXPECT_TRUE(board()->getListTouch().empty());
+    EXPECT_EQ(board()->getFeverMgr()->getScore(), 150);
+    int exploding = 0;
+    for (const BaseItem* item : board()->getItems()) {
+        exploding += item->state() == STATE_BOOM ? 1 : 0;
+    }
+    EXPECT_EQ(exploding, 3);
+    EXPECT_EQ(board()->getItem(2)->state(), STATE_NORMAL) << "a cell beside the chain stays";
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        expectInvariants();
+    }
+    ASSERT_TRUE(settle());
+}
+
+// Two cells are not a chain: they go back to rest, nothing is scored.
+TEST_F(BoardTest, ShortChainIsDropped)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    types[0] = types[1] = 5;
+    setTypes(types);
+    drag({0, 1});
+    EXPECT_EQ(board()->getFeverMgr()->getScore(), 0);
+    EXPECT_EQ(board()->getItem(0)->state(), STATE_NORMAL);
+    EXPECT_FLOAT_EQ(board()->getItem(0)->getSprite()->getScale(), BaseItem::NORMAL_SCALE);
+    EXPECT_TRUE(GameMapController::getListTouchPoint().empty());
+}
+
+// Back onto the previous cell drops the last one; back onto an older cell does nothing; a jump
+// of two cells in one sample is bridged by the swipe's sub-steps.
+TEST_F(BoardTest, BackStepsAndFastSwipes)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    for (int id : {0, 1, 2, 3}) {
+        types[static_cast<std::size_t>(id)] = 4;
+    }
+    setTypes(types);
+    hold({0, 1, 2});
+    moved(0, centre(1));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(board()->getItem(2)->state(), STATE_NORMAL);
+    moved(0, centre(0));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), (std::vector<int>{0})) << "back onto the previous cell again";
+    // From cell 0 straight to cell 3: 207 units in one sample.
+    moved(0, centre(3));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), (std::vector<int>{0, 1, 2, 3}));
+    ended(0, centre(3));
+    frames(1);
+    ASSERT_TRUE(settle());
+
+    // Right, up, left: cell 0 is now an older cell of the chain, one step below the finger.
+    types = stripes();
+    for (int id : {0, 1, 8, 7}) {
+        types[static_cast<std::size_t>(id)] = 4;
+    }
+    setTypes(types);
+    hold({0, 1, 8, 7});
+    moved(0, centre(0));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), (std::vector<int>{0, 1, 8, 7})) << "an older cell changes nothing";
+    expectInvariants();
+}
+
+// A chain of four of an unlocked kind makes its first item a super item; of a locked kind (a new
+// player is level 1: only fire) all four explode.
+TEST_F(BoardTest, ChainOfFourEvolvesOnlyUnlockedKinds)
+{
+    struct Case {
+        int type;
+        bool evolves;
+    };
+    for (const Case& c : {Case{5, true}, Case{0, false}}) {
+        startGame();
+        ASSERT_TRUE(settle());
+        std::vector<int> types = stripes();
+        for (int id : {0, 1, 2, 3}) {
+            types[static_cast<std::size_t>(id)] = c.type;
+        }
+        setTypes(types);
+        BaseItem* first = board()->getItem(0);
+        drag({0, 1, 2, 3});
+        EXPECT_EQ(first->state() == STATE_EVOL, c.evolves) << "type " << c.type;
+        frames(40);
+        EXPECT_EQ(first->isSuper(), c.evolves) << "type " << c.type;
+        ASSERT_TRUE(settle());
+        expectInvariants();
+    }
+}
+
+// Chains belong to the finger that started them: a second finger's down, moves and lift do
+// nothing to it, and a lift of a touch the board never saw begin eats nothing.
+TEST_F(BoardTest, OtherTouchesLeaveTheChainAlone)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    for (int id : {0, 1, 2}) {
+        types[static_cast<std::size_t>(id)] = 6;
+    }
+    types[14] = types[15] = types[16] = 6;
+    setTypes(types);
+    hold({0, 1, 2});
+    began(1, centre(14));
+    frames(1);
+    moved(1, centre(15));
+    frames(1);
+    ended(1, centre(15));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(board()->getItem(14)->state(), STATE_NORMAL);
+    ended(7, centre(2));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch().size(), 3u) << "an end without a beginning";
+    EXPECT_EQ(board()->getFeverMgr()->getScore(), 0);
+    ended(0, centre(2));
+    frames(1);
+    EXPECT_EQ(board()->getFeverMgr()->getScore(), 150);
+}
+
+// Cells above an exploding item cannot join a chain until the column has come down.
+TEST_F(BoardTest, NoChainOverAnExplodingItem)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(board()->checkTargetOK(3 * 7 + 2));
+    board()->getItem(2)->setState(STATE_BOOM);
+    EXPECT_FALSE(board()->checkTargetOK(3 * 7 + 2));
+    EXPECT_TRUE(board()->checkTargetOK(3 * 7 + 3));
+    ASSERT_TRUE(settle());
+    expectInvariants();
+}
+
+// A refill that would move an item of the held chain releases the chain before the column
+// shifts, so the chain eats the items it was drawn through.
+TEST_F(BoardTest, RefillUnderAHeldChainReleasesItFirst)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    // A vertical chain in column 3, rows 2-4, over an item that is about to be eaten.
+    for (int id : {17, 24, 31}) {
+        types[static_cast<std::size_t>(id)] = 2;
+    }
+    setTypes(types);
+    hold({17, 24, 31});
+    BaseItem* held[] = {board()->getItem(17), board()->getItem(24), board()->getItem(31)};
+    board()->getItem(3)->setState(STATE_BOOM);
+    frames(30);
+    EXPECT_TRUE(board()->getListTouch().empty()) << "the refill released the chain";
+    EXPECT_EQ(board()->getFeverMgr()->getScore(), 150);
+    for (BaseItem* item : held) {
+        EXPECT_NE(item->state(), STATE_SELECTED);
+    }
+    ended(0, centre(31));
+    frames(1);
+    EXPECT_EQ(board()->getFeverMgr()->getScore(), 150) << "lifting afterwards eats nothing more";
+    ASSERT_TRUE(settle());
+    expectInvariants();
+}
+
+// The no-move explosion drops a held chain first and explodes all 49 items; the board refills.
+TEST_F(BoardTest, EatAllDropsTheChainAndRefillsTheWholeBoard)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    types[0] = types[1] = 1;
+    setTypes(types);
+    hold({0, 1});
+    board()->eatAll();
+    EXPECT_TRUE(board()->getListTouch().empty());
+    for (const BaseItem* item : board()->getItems()) {
+        EXPECT_EQ(item->state(), STATE_BOOM);
+    }
+    for (int i = 0; i < 200; ++i) {
+        frames(1);
+        expectInvariants();
+    }
+    ended(0, centre(1));
+    frames(1);
+    ASSERT_TRUE(settle(2000));
+}
+
+// A board without a move explodes by itself 28 update calls (14 frames) after it came to rest.
+TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    // The refill of the top-right cell makes the board look for a move again once it is at
+    // rest; by then the board has none.
+    board()->getItem(48)->setState(STATE_BOOM);
+    while (board()->getItem(48)->state() == STATE_BOOM) {
+        frames(1);
+    }
+    setTypes(stripes());
+    int frame = 0;
+    while (!board()->isSettled() && frame < 600) {
+        frames(1);
+        ++frame;
+    }
+    int untilBoom = 0;
+    while (board()->getItem(0)->state() != STATE_BOOM && untilBoom < 60) {
+        frames(1);
+        ++untilBoom;
+    }
+    EXPECT_GE(untilBoom, 12);
+    EXPECT_LE(untilBoom, 15);
+}
+
+// An evolving item picked up and dropped again goes on evolving: the super item is not lost.
+TEST_F(BoardTest, DroppedEvolvingItemStillBecomesSuper)
+{
+    startGame(true);
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    for (int id : {0, 1, 2, 3}) {
+        types[static_cast<std::size_t>(id)] = 0;
+    }
+    types[7] = types[8] = 0;
+    setTypes(types);
+    drag({3, 2, 1, 0});
+    BaseItem* evolving = board()->getItem(3);
+    ASSERT_EQ(evolving->state(), STATE_EVOL);
+    frames(5);
+    // It stays in its cell (row 0); pick it up with a neighbour and let go.
+    drag({evolving->row() * 7 + evolving->col(), 10});
+    frames(60);
+    EXPECT_TRUE(evolving->isSuper());
+    EXPECT_FLOAT_EQ(evolving->getSprite()->getRotation(), 0.0f);
+}
+
+// Pausing freezes the whole game: effects already running, the score, mana and every item.
+TEST_F(BoardTest, PauseFreezesEverythingBehindTheDialog)
+{
+    GameScene* scene = startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    for (int id : {0, 1, 2}) {
+        types[static_cast<std::size_t>(id)] = 5;
+    }
+    setTypes(types);
+    drag({0, 1, 2});
+    frames(2);
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, true);
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, false);
+    frames(1);
+    ASSERT_TRUE(scene->isGamePaused());
+    const int score = board()->getFeverMgr()->getScore();
+    const float mana = board()->getFeverMgr()->getMana();
+    const float clock = board()->getFeverMgr()->getTimeOfGame();
+    std::vector<float> scales;
+    for (const BaseItem* item : board()->getItems()) {
+        scales.push_back(item->getSprite()->getScale());
+    }
+    frames(120);
+    EXPECT_EQ(board()->getFeverMgr()->getScore(), score);
+    EXPECT_FLOAT_EQ(board()->getFeverMgr()->getMana(), mana);
+    EXPECT_FLOAT_EQ(board()->getFeverMgr()->getTimeOfGame(), clock);
+    for (int id = 0; id < 49; ++id) {
+        EXPECT_FLOAT_EQ(board()->getItem(id)->getSprite()->getScale(), scales[static_cast<std::size_t>(id)]);
+    }
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, true);
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, false);
+    frames(1);
+    EXPECT_FALSE(scene->isGamePaused());
+    ASSERT_TRUE(settle());
+}
+
+// Touches the board cannot use are ignored without harm.
+TEST_F(BoardTest, BadTouchesAreHarmless)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 3.0e38f;
+    began(0, qe::Vec2(nan, nan));
+    frames(1);
+    began(1, centre(24));
+    frames(1);
+    moved(1, qe::Vec2(huge, -huge));
+    frames(1);
+    moved(1, qe::Vec2(nan, 400.0f));
+    frames(1);
+    ended(42, qe::Vec2(huge, huge));
+    frames(1);
+    Points ten;
+    for (int i = 0; i < 10; ++i) {
+        ten.push_back({100 + i, centre(i * 4)});
+    }
+    qe::InputQueue::getInstance().pushTouches(qe::InputQueue::Kind::TouchesBegan, ten);
+    frames(1);
+    qe::InputQueue::getInstance().pushTouches(qe::InputQueue::Kind::TouchesCancelled, ten);
+    frames(1);
+    ended(1, centre(24));
+    frames(1);
+    expectInvariants();
+    ASSERT_TRUE(settle());
+}
+
+}  // namespace
