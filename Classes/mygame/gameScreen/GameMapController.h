@@ -195,6 +195,16 @@ private:
     std::vector<int> seenTouches;
     /// Whether the last step was settled, for the board trace (once per rest).
     bool wasSettled = false;
-    /// Paths of wind and star balls in flight: each ball keeps its own list here.
+
+    // Super effects' state
+    /// The path list of the fire ball at this place of the ball pool: a flying ball writes
+    /// into its list, so each ball has its own; a reused ball reuses its list.
+    std::vector<qe::Vec2>* ballPath(std::size_t poolIndex);
+    /// Throws a wind or star ball from the item at the angle; its path is the items' current
+    /// positions from the cell after (col, row) in steps of (dCol, dRow) to the board's edge.
+    void launchPathBall(const BaseItem* item, bool star, float angle, int col, int row, int dCol, int dRow);
+    /// The thunder's strike on one item of its column; resting and falling items explode.
+    void strikeOne(BaseItem* item);
+    /// Lists kept at the places of the fire-ball pool (stable addresses: the balls hold them).
     std::vector<std::unique_ptr<std::vector<qe::Vec2>>> ballPaths;
 };
