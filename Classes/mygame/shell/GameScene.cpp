@@ -112,6 +112,9 @@ void GameScene::onKeyReleased(int keyCode, qe::Event*)
     }
 }
 
+// Opens the pause dialog.
+void GameScene::onFocusLost() {}
+
 void GameScene::createBoardController() {}
 
 void GameScene::createPauseDialog() {}

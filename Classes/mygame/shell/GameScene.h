@@ -34,6 +34,8 @@ public:
     /// Cuts the frame into pieces of at most 0.016 s for the camera and the board.
     void update(float dt) override;
     void onKeyReleased(int keyCode, qe::Event* event) override;
+    /// The window lost the focus: opens the pause dialog.
+    void onFocusLost();
 
     /// The point exploding items' particles fly to in fever mode; z is handed on untouched.
     qe::Vec3* blackHole() const { return blackHolePoint.get(); }
