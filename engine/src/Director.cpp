@@ -136,7 +136,7 @@ void Director::drawScene() {
     const Size frame = m_view->getFrameSize();
     const int width = int(frame.width);
     const int height = int(frame.height);
-    m_renderer->beginFrame(width, height, getWinSize(), m_clearColor);
+    m_renderer->beginFrame(m_view->getLetterbox(), getWinSize(), m_clearColor);
     if (m_running != nullptr) {
         m_running->visit(*m_renderer, Transform::identity(), 255, Color3B::WHITE);
     }

@@ -82,6 +82,14 @@ void GameManager::endGame(int score, int best) {
 
 void GameManager::exit() { qe::Director::getInstance().end(); }
 
+void GameManager::onFocusLost() {
+    // Asked of the running scene itself: the pointer kept from the last game may point at a
+    // scene that is gone.
+    if (auto* running = dynamic_cast<GameScene*>(qe::Director::getInstance().getRunningScene())) {
+        running->onFocusLost();
+    }
+}
+
 void GameManager::finishTutorial() {
     qe::Settings::getInstance().setBoolForKey(TUTORIAL_KEY, true);
     tutorialDone = true;

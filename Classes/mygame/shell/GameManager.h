@@ -58,6 +58,9 @@ public:
     void endGame(int score, int best);
     /// Ends the app after this frame.
     void exit();
+    /// The window lost the focus: a game that is running (not one still waiting to start)
+    /// is told, and opens its pause dialog.
+    void onFocusLost();
 
     // --- progress ------------------------------------------------------------------------------
     void finishTutorial();

@@ -44,9 +44,10 @@ void QuintavoApp::onLaunch() {
     qe::Size frame;
     if (qe::GLView* view = director.getOpenGLView()) {
         frame = view->getFrameSize();
-        // The height follows the screen's aspect ratio, so exact fit scales both axes alike.
+        // The height follows the screen's aspect ratio, so the design fills the screen at one
+        // scale on both axes. A window resized afterwards keeps this design and shows it whole.
         designHeight = frame.width > 0.0f ? DESIGN_WIDTH * frame.height / frame.width : 0.0f;
-        view->setDesignResolutionSize(DESIGN_WIDTH, designHeight, qe::ResolutionPolicy::ExactFit);
+        view->setDesignResolutionSize(DESIGN_WIDTH, designHeight, qe::ResolutionPolicy::ShowAll);
         LogUtils::log("screen size w=%f, h=%f", static_cast<double>(frame.width),
                       static_cast<double>(frame.height));
     } else {
@@ -76,6 +77,10 @@ void QuintavoApp::onLaunch() {
 void QuintavoApp::onEnterBackground() { qe::Director::getInstance().stopAnimation(); }
 
 void QuintavoApp::onEnterForeground() { qe::Director::getInstance().startAnimation(); }
+
+void QuintavoApp::onFocusLost() {
+    GameManager::getInstance()->onFocusLost();
+}
 
 void QuintavoApp::runFirstScene() {
     const std::string& name = m_startScene;
