@@ -242,6 +242,7 @@ void allSupersSetOff(benchmark::State& state, bool draw) {
         do {
             const std::size_t before = g_allocations;
             const double t0 = threadSeconds();
+            g_trap = round >= 2 && std::getenv("GAME_BENCH_TRAP") != nullptr;
             if (first) {
                 // The finger runs along the bottom row and lifts: one chain of seven fire items.
                 qe::Touch touch(0, board()->getTruePosition(0, 0));
@@ -254,6 +255,7 @@ void allSupersSetOff(benchmark::State& state, bool draw) {
                 first = false;
             }
             frame(draw);
+            g_trap = false;
             const double t = threadSeconds() - t0;
             if (round >= 2) {
                 allocations += g_allocations - before;

@@ -50,7 +50,10 @@ bool isResting(const BaseItem* item) {
 }
 
 void traceSuper(int type, int cell) {
-    qe::Trace::getInstance().emit("super", {{"type", qe::Trace::num(type)}, {"cell", qe::Trace::num(cell)}});
+    qe::Trace& trace = qe::Trace::getInstance();
+    if (trace.isOpen()) {
+        trace.emit("super", {{"type", qe::Trace::num(type)}, {"cell", qe::Trace::num(cell)}});
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,14 +54,17 @@ public:
 private:
     AudioPlayer() = default;
     void* loadEffect(const std::string& file);
-    bool joinFrameVoice(const std::string& file, bool loop, void* sound, float gain);
+    bool joinFrameVoice(bool loop, void* sound, float gain);
     int startVoice(void* sound, bool loop);
     int effectLevel(float gain, int starts) const;
 
-    // The voice each file started this frame, so further starts join it.
+    // The voice each file started this frame, so further starts join it. A file is decoded
+    // once, so its sound stands for it; the list is searched, never grown past its reserve in
+    // play, so starting a sound allocates nothing.
     struct FrameVoice {
         int channel = -1;
         void* sound = nullptr;
+        bool loop = false;
         int starts = 0;
         float gain = 0.0f;
     };
@@ -72,7 +76,9 @@ private:
     void* m_music = nullptr;
     std::map<std::string, void*> m_musicCache;
     std::map<std::string, void*> m_effects;
-    std::map<std::pair<std::string, bool>, FrameVoice> m_frameVoices;
+    // Without a device: whether each effect's file exists, looked up once.
+    std::map<std::string, bool> m_effectExists;
+    std::vector<FrameVoice> m_frameVoices;
     std::unique_ptr<OutputLimiter> m_limiter;  // runs on the audio thread while open
     unsigned m_nextId = 1;
 };

@@ -111,6 +111,7 @@ bool AudioPlayer::open(bool muted) {
     Mix_Volume(-1, muted ? 0 : mixerVolume(1.0f));
     Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
     m_open = true;
+    m_frameVoices.reserve(MIXING_CHANNELS);
     return true;
 }
 
@@ -245,11 +246,17 @@ unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pit
     if (!m_open) {
         // Without a device nothing can be decoded; an effect whose file exists counts as
         // started, so the trace is the one a machine with sound would write.
-        if (FileUtils::getInstance().fullPathForFilename(file).empty()) {
+        auto known = m_effectExists.find(file);
+        if (known == m_effectExists.end()) {
+            known = m_effectExists.emplace(file, !FileUtils::getInstance().fullPathForFilename(file).empty()).first;
+        }
+        if (!known->second) {
             reportOnce(file, "cannot find the sound");
             return 0;
         }
-        Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+        if (Trace::getInstance().isOpen()) {
+            Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+        }
         return m_nextId++;
     }
     Mix_Chunk* sound = chunk(loadEffect(file));
@@ -257,7 +264,7 @@ unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pit
         return 0;
     }
     // A start that joins this frame's voice is heard in it, so it is traced as started too.
-    if (!joinFrameVoice(file, loop, sound, gain)) {
+    if (!joinFrameVoice(loop, sound, gain)) {
         const int channel = startVoice(sound, loop);
         if (channel < 0) {
             return 0;
@@ -267,18 +274,21 @@ unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pit
         const Uint8 left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
         const Uint8 right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
         Mix_SetPanning(channel, left, right);
-        m_frameVoices[{file, loop}] = FrameVoice{channel, sound, 1, gain};
+        m_frameVoices.push_back(FrameVoice{channel, sound, loop, 1, gain});
     }
-    Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+    if (Trace::getInstance().isOpen()) {
+        Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+    }
     return m_nextId++;
 }
 
-bool AudioPlayer::joinFrameVoice(const std::string& file, bool loop, void* sound, float gain) {
-    const auto found = m_frameVoices.find({file, loop});
+bool AudioPlayer::joinFrameVoice(bool loop, void* sound, float gain) {
+    const auto found = std::find_if(m_frameVoices.begin(), m_frameVoices.end(),
+                                    [&](const FrameVoice& v) { return v.sound == sound && v.loop == loop; });
     if (found == m_frameVoices.end()) {
         return false;
     }
-    FrameVoice& voice = found->second;
+    FrameVoice& voice = *found;
     // The voice may have ended already, or its channel gone to another effect.
     if (Mix_Playing(voice.channel) == 0 || Mix_GetChunk(voice.channel) != sound) {
         m_frameVoices.erase(found);
