@@ -64,23 +64,35 @@ bool isWritableFilePath(const std::string& path) {
     return isDirectory(dir) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-// The installed game keeps its resources at a fixed place relative to its executable
-// (bin/../share/quintavo), so an installed tree runs from anywhere without options; a build
-// tree uses the source tree's folder.
-std::string defaultAssetsDir() {
+// A path relative to the executable's folder, e.g. "../share/quintavo" from /usr/bin; each
+// leading "../" takes a folder off, so it reads /usr/share/quintavo. "" when the executable's
+// folder is unknown.
+std::string besideExecutable(std::string relative) {
     std::string dir = qe::FileUtils::getInstance().getExecutableDirectory();
-    std::string relative = QUINTAVO_INSTALLED_RESOURCES;
     if (dir.empty()) {
-        return QUINTAVO_RESOURCE_DIR;
+        return std::string();
     }
-    // Each leading "../" takes the last folder off, so the path reads /usr/share/quintavo.
     while (relative.compare(0, 3, "../") == 0 && dir.find('/') != std::string::npos &&
            dir != "/") {
         dir.erase(std::max<std::size_t>(dir.find_last_of('/'), 1));
         relative.erase(0, 3);
     }
-    const std::string installed = (dir == "/" ? "" : dir) + "/" + relative;
-    return isDirectory(installed) ? installed : QUINTAVO_RESOURCE_DIR;
+    return (dir == "/" ? "" : dir) + "/" + relative;
+}
+
+// The installed game keeps its resources at a fixed place relative to its executable
+// (bin/../share/quintavo), so an installed tree runs from anywhere without options; a build
+// tree uses the source tree's folder.
+std::string defaultAssetsDir() {
+    const std::string installed = besideExecutable(QUINTAVO_INSTALLED_RESOURCES);
+    return !installed.empty() && isDirectory(installed) ? installed : QUINTAVO_RESOURCE_DIR;
+}
+
+// The window's icon: the installed one, else the source tree's.
+std::string defaultIconPath() {
+    const std::string installed = besideExecutable(QUINTAVO_INSTALLED_ICON);
+    return !installed.empty() && ::access(installed.c_str(), R_OK) == 0 ? installed
+                                                                        : QUINTAVO_SOURCE_ICON;
 }
 
 bool parseScene(const std::string& text) {
@@ -297,6 +309,10 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
 bool CommandLine::checkAfterParsing() {
     if (m_config.assetsDir.empty()) {
         m_config.assetsDir = defaultAssetsDir();
+    }
+    if (!m_config.headless) {
+        m_config.desktopId = QUINTAVO_APP_ID;
+        m_config.iconPath = defaultIconPath();
     }
     if (m_config.headless && !m_dtGiven) {
         m_config.fixedDt = 1.0 / 60.0;
