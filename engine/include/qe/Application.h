@@ -35,6 +35,11 @@ struct AppConfig {
     std::string assetsDir;
     std::string tracePath;
     bool mute = false;
+    /// Windowed: the desktop entry's id, given to the window as its class (X11) and app id
+    /// (Wayland) so the desktop shows the entry's name and icon for it; "" for SDL's default.
+    std::string desktopId;
+    /// Windowed: a PNG shown as the window's icon ("" or a missing file: none).
+    std::string iconPath;
     struct Screenshot {
         long frame;
         std::string path;

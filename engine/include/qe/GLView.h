@@ -62,6 +62,8 @@ public:
     Size getWindowedSize() const;
     /// Resizes the window (screen points, kept within the display) and centres it.
     void setWindowedSize(int width, int height);
+    /// Shows the PNG file as the window's icon. False (nothing changes) if it cannot be read.
+    bool setIcon(const std::string& pngPath);
 
     /// Presents the drawn frame (a no-op headless).
     void swapBuffers();

@@ -383,6 +383,11 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         // An audio driver named in the environment (e.g. "disk") is kept.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (!config.headless && !config.desktopId.empty()) {
+        // Read by SDL when it makes the window; a value in the environment is kept.
+        setenv("SDL_VIDEO_X11_WMCLASS", config.desktopId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.desktopId.c_str(), 0);
+    }
     // Touches and the mouse stay apart: the mouse is touch 0, fingers are 1 and up.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -421,6 +426,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         return 1;
     }
     director.setOpenGLView(view);
+    if (!config.iconPath.empty()) {
+        view->setIcon(config.iconPath);
+    }
 
     AudioPlayer::getInstance().open(config.mute);
     hooks.onLaunch();

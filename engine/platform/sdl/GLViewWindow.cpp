@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform.h"
 #include "qe/GLView.h"
 
 // The desktop window's own operations: fullscreen and its size. Headless there is no window to
@@ -66,6 +67,22 @@ void GLView::setWindowedSize(int width, int height) {
         SDL_SetWindowPosition(win, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                               int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
     }
+}
+
+bool GLView::setIcon(const std::string& pngPath) {
+    SDL_Window* win = window(m_platform);
+    platform::Image image;
+    if (win == nullptr || m_headless || !platform::decodeImage(pngPath, image)) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        image.rgba.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(win, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 }  // namespace qe
