@@ -15,6 +15,7 @@
 #include "CaseName.h"
 #include "HeadlessEngine.h"
 #include "ShellTestSupport.h"
+#include "framework/ITECamera.h"
 #include "framework/KTAniSprite.h"
 #include "mygame/effects/FireBall.h"
 #include "mygame/effects/LightEffect.h"
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"WaterMiddle", TYPE_WATER, 24, {16, 17, 18, 23, 24, 25, 30, 31, 32}}),
     qetest::CaseName());
 
-// The strike spares items that are evolving or held in a chain.
+// The strike spares items that are evolving or held in a chain; the bolt shakes the camera.
 TEST_F(GameMapControllerSupersTest, ThunderSparesEvolvingAndHeldItems)
 {
     makeSupers({{24, TYPE_THUNDER}});
@@ -270,6 +271,9 @@ TEST_F(GameMapControllerSupersTest, ThunderSparesEvolvingAndHeldItems)
     board->getItem(cellAt(3, 1))->setState(STATE_SELECTED);
 
     board->explodeOne(board->getItem(24));
+    const ITECamera* camera = GameScene::getInstance()->getCamera();
+    EXPECT_EQ(camera->getState(), ITECamera::STATE_VIBRATE);
+    EXPECT_FLOAT_EQ(camera->getRemaining(), 0.5f);
     runUntil([this] { return !board->getMapResource()->onUsingEffect(); }, 120, &watch);
 
     EXPECT_EQ(watch.exploded(), (std::set<int>{17, 24, 31, 38, 45}));
