@@ -321,6 +321,32 @@ TEST_F(GameMapControllerSupersTest, ThunderInRowZeroEatenInAChainOfThreeClearsIt
     EXPECT_TRUE(isSuperEvent(summary.supers[0], TYPE_THUNDER, 3)) << summary.supers[0];
 }
 
+// A thunder whose strike hits another thunder of its column sets that one off: the bolt that
+// just ended is handed out again from inside its own call-back and strikes a second time.
+TEST_F(GameMapControllerSupersTest, ThunderHitsAnotherThunderOfItsColumn)
+{
+    makeSupers({{cellAt(3, 0), TYPE_THUNDER}, {cellAt(3, 5), TYPE_ELECT}});
+    shelltest::TraceCapture trace;
+    ExplosionWatch watch(board);
+
+    board->explodeOne(board->getItem(cellAt(3, 0)));
+    settle(watch);
+
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(watch.exploded(), COLUMN_3);
+    // The second strike hits the column's refills of the first.
+    EXPECT_GT(watch.starts(), 8);
+    const TraceSummary summary = summarise(trace);
+    EXPECT_EQ(summary.scored, watch.starts());
+    ASSERT_EQ(summary.supers.size(), 2u);
+    EXPECT_TRUE(isSuperEvent(summary.supers[0], TYPE_THUNDER, cellAt(3, 0))) << summary.supers[0];
+    // Struck while falling one cell lower after the first thunder's refill.
+    EXPECT_TRUE(isSuperEvent(summary.supers[1], TYPE_ELECT, cellAt(3, 4))) << summary.supers[1];
+    for (const KTAniSprite* bolt : board->getMapResource()->getListThunder()) {
+        EXPECT_FALSE(bolt->isVisible());
+    }
+}
+
 // --- fire and magic balls -----------------------------------------------------------------------
 
 struct ThrowCase {
