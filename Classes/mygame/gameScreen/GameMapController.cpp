@@ -88,6 +88,7 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
 
     feverMgr = std::make_unique<FeverMgr>();
     feverMgr->init(mapResource.get(), cx, cy);
+    feverMgr->setTutorial(tutorial);
     feverMgr->create();
 
     parentLayer = parent;

@@ -1,0 +1,233 @@
+// A game's board under load: one board step at rest (49 items and the fever manager), and the
+// heaviest frames a game can bring: the whole board exploding in fever mode (49 bursts pulled
+// into the black hole, 49 score pictures, the refill). Reports the CPU time of the frame's
+// updates and actions (the game's own work, without drawing), the same frames drawn (offscreen
+// GL through Mesa, driver included), and the heap allocations per frame once the pools are warm.
+
+#include <benchmark/benchmark.h>
+
+#include <execinfo.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "../engine/platform/Platform.h"
+#include "mygame/fever/FeverMgr.h"
+#include "mygame/gameScreen/BaseItem.h"
+#include "mygame/gameScreen/GameMapController.h"
+#include "mygame/gameScreen/MapUtils.h"
+#include "mygame/shell/GameScene.h"
+#include "mygame/shell/LogUtils.h"
+#include "qe/Director.h"
+#include "qe/FileUtils.h"
+#include "qe/GLView.h"
+#include "qe/Scheduler.h"
+#include "qe/Settings.h"
+
+// --- allocation counting ------------------------------------------------------------------------
+
+namespace {
+std::size_t g_allocations = 0;
+}
+
+// The replaced operators pair malloc with free themselves; GCC cannot see that and warns. The
+// warning is silenced for these definitions only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+bool g_trap = false;
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (g_trap) {
+        g_trap = false;
+        void* frames[32];
+        backtrace_symbols_fd(frames, backtrace(frames, 32), 2);
+        g_trap = true;
+    }
+    if (void* p = std::malloc(size != 0 ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size != 0 ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+constexpr float DT = 1.0f / 60;
+// Rounds that grow the pools (effects still orbiting the hole from one round make the next take
+// new ones) before anything is counted.
+constexpr int WARM_ROUNDS = 8;
+
+bool engineUp() {
+    static bool up = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        qe::platform::ViewRequest request;
+        request.width = 540;
+        request.height = 960;
+        request.headless = true;
+        qe::platform::setViewRequest(request);
+        qe::FileUtils::getInstance().setResourceDirectory(QUINTAVO_SOURCE_DIR "/Resources");
+        char dir[] = "/tmp/quintavo-game-bench-XXXXXX";
+        if (mkdtemp(dir) != nullptr) {
+            qe::Settings::getInstance().open(dir);
+        }
+        qe::GLView* view = qe::GLView::create("Quintavo game benchmark", qe::GLContextAttrs());
+        if (view == nullptr) {
+            return false;
+        }
+        view->setDesignResolutionSize(540.0f, 960.0f, qe::ResolutionPolicy::ExactFit);
+        qe::Director::getInstance().setOpenGLView(view);
+        return true;
+    }();
+    return up;
+}
+
+/// CPU time of this thread: the driver's worker threads are not counted.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+GameMapController* board() { return GameMapController::getInstance(); }
+
+/// A fresh game, dropped in and at rest.
+void newGame() {
+    LogUtils::setStart(4242);
+    MapUtils::setStart(4242);
+    auto* scene = new GameScene();
+    scene->createScene(false);
+    qe::Director& director = qe::Director::getInstance();
+    if (director.getRunningScene() == nullptr) {
+        director.runWithScene(scene);
+    } else {
+        director.replaceScene(scene);
+    }
+    for (int i = 0; i < 400; ++i) {
+        director.mainLoop(DT);
+    }
+}
+
+bool boardBusy() {
+    if (!board()->isSettled()) {
+        return true;
+    }
+    for (const BaseItem* item : board()->getItems()) {
+        if (item->state() == STATE_BOOM || item->state() == STATE_FALLING) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// One frame: the updates and actions alone (the game's work), or the whole frame drawn.
+void frame(bool draw) {
+    if (draw) {
+        qe::Director::getInstance().mainLoop(DT);
+    } else {
+        qe::Scheduler::getInstance().update(DT);
+    }
+}
+
+/// The whole board explodes in fever mode; every frame until it has refilled is measured.
+void explodeInFever(benchmark::State& state, bool draw) {
+    if (!engineUp()) {
+        state.SkipWithError("no offscreen GL view");
+        return;
+    }
+    newGame();
+    std::size_t frames = 0;
+    std::size_t allocations = 0;
+    double worst = 0.0;
+    double total = 0.0;
+    int round = 0;
+    for (auto _ : state) {
+        if (!board()->isFever()) {
+            board()->getFeverMgr()->eat(40);
+        }
+        double spent = 0.0;
+        bool first = true;
+        do {
+            const std::size_t before = g_allocations;
+            const double t0 = threadSeconds();
+            g_trap = round >= WARM_ROUNDS && std::getenv("GAME_BENCH_TRAP") != nullptr;
+            if (first) {
+                // The explosion starts inside the first frame, with the score pictures a
+                // whole-board explosion by effects raises.
+                board()->eatAll();
+                for (BaseItem* item : board()->getItems()) {
+                    board()->showScoreEate(item);
+                }
+                first = false;
+            }
+            frame(draw);
+            g_trap = false;
+            const double t = threadSeconds() - t0;
+            // The first rounds grow the pools and the engine's lists.
+            if (round >= WARM_ROUNDS) {
+                allocations += g_allocations - before;
+                worst = std::max(worst, t);
+                total += t;
+                ++frames;
+            }
+            spent += t;
+        } while (boardBusy());
+        state.SetIterationTime(spent);
+        ++round;
+    }
+    state.counters["mean_frame_us"] = frames ? total / double(frames) * 1e6 : 0.0;
+    state.counters["worst_frame_us"] = worst * 1e6;
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_GameFrame_EatAllInFever_Update(benchmark::State& state) { explodeInFever(state, false); }
+BENCHMARK(BM_GameFrame_EatAllInFever_Update)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GameFrame_EatAllInFever_Drawn(benchmark::State& state) { explodeInFever(state, true); }
+BENCHMARK(BM_GameFrame_EatAllInFever_Drawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// One board step with everything at rest: 49 items and the fever manager.
+void BM_BoardStep_AtRest(benchmark::State& state) {
+    if (!engineUp()) {
+        state.SkipWithError("no offscreen GL view");
+        return;
+    }
+    newGame();
+    std::size_t allocations = 0;
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_allocations;
+        board()->updateSmooth(0.016f);
+        allocations += g_allocations - before;
+        ++steps;
+    }
+    state.counters["allocs_per_step"] = double(allocations) / double(steps);
+}
+BENCHMARK(BM_BoardStep_AtRest)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
