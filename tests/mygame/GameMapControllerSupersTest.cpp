@@ -22,6 +22,7 @@
 #include "mygame/gameScreen/BaseItem.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/gameScreen/MapResource.h"
+#include "mygame/gameScreen/MapUtils.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
@@ -114,7 +115,9 @@ protected:
     {
         qetest::ensureEngine();
         shelltest::freshSettings();
+        // Seeded as a game start seeds them: a board of mixed types, the same on every run.
         LogUtils::setStart(20240611);
+        MapUtils::setStart(12345);
         auto* scene = new GameScene();
         scene->createScene(false);
         qe::Director& director = qe::Director::getInstance();
