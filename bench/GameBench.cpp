@@ -26,6 +26,8 @@
 #include "qe/GLView.h"
 #include "qe/Scheduler.h"
 #include "qe/Settings.h"
+#include "qe/Touch.h"
+#include "mygame/gameScreen/MapResource.h"
 
 // --- allocation counting ------------------------------------------------------------------------
 
@@ -208,6 +210,73 @@ BENCHMARK(BM_GameFrame_EatAllInFever_Update)->UseManualTime()->Unit(benchmark::k
 
 void BM_GameFrame_EatAllInFever_Drawn(benchmark::State& state) { explodeInFever(state, true); }
 BENCHMARK(BM_GameFrame_EatAllInFever_Drawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// Every item on the board turned super, then a chain through the bottom row sets them all off:
+/// the row's fire balls hit super items of every kind, whose effects hit further ones, until the
+/// board has refilled. Every frame until then is measured.
+void allSupersSetOff(benchmark::State& state, bool draw) {
+    if (!engineUp()) {
+        state.SkipWithError("no offscreen GL view");
+        return;
+    }
+    newGame();
+    static const int kinds[] = {0, 1, 2, 4, 5, 6};
+    std::size_t frames = 0;
+    std::size_t allocations = 0;
+    double worst = 0.0;
+    double total = 0.0;
+    int round = 0;
+    for (auto _ : state) {
+        for (int id = 0; id < GameMapController::CELLS; ++id) {
+            BaseItem* item = board()->getItem(id);
+            item->setType(id < 7 ? 5 : kinds[(id * 5) % 6]);
+            item->setState(STATE_EVOL);
+        }
+        for (int i = 0; i < 300 && (boardBusy() || !board()->getItem(48)->isSuper() ||
+                                    board()->getItem(48)->state() != STATE_NORMAL);
+             ++i) {
+            frame(false);
+        }
+        double spent = 0.0;
+        bool first = true;
+        do {
+            const std::size_t before = g_allocations;
+            const double t0 = threadSeconds();
+            if (first) {
+                // The finger runs along the bottom row and lifts: one chain of seven fire items.
+                qe::Touch touch(0, board()->getTruePosition(0, 0));
+                board()->onTouchBegan(&touch, nullptr);
+                for (int col = 1; col < 7; ++col) {
+                    touch.moveTo(board()->getTruePosition(col, 0));
+                    board()->onTouchMoved(&touch, nullptr);
+                }
+                board()->onTouchEnded(&touch, nullptr);
+                first = false;
+            }
+            frame(draw);
+            const double t = threadSeconds() - t0;
+            if (round >= 2) {
+                allocations += g_allocations - before;
+                worst = std::max(worst, t);
+                total += t;
+                ++frames;
+            }
+            spent += t;
+        } while (boardBusy() || board()->getMapResource()->onUsingEffect());
+        state.SetIterationTime(spent);
+        ++round;
+    }
+    state.counters["mean_frame_us"] = frames ? total / double(frames) * 1e6 : 0.0;
+    state.counters["worst_frame_us"] = worst * 1e6;
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["frames_per_round"] = double(frames) / double(std::max(1, round - 2));
+}
+
+void BM_GameFrame_AllSupersSetOff_Update(benchmark::State& state) { allSupersSetOff(state, false); }
+BENCHMARK(BM_GameFrame_AllSupersSetOff_Update)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_GameFrame_AllSupersSetOff_Drawn(benchmark::State& state) { allSupersSetOff(state, true); }
+BENCHMARK(BM_GameFrame_AllSupersSetOff_Drawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 /// One board step with everything at rest: 49 items and the fever manager.
 void BM_BoardStep_AtRest(benchmark::State& state) {

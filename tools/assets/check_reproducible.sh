@@ -13,8 +13,31 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT INT TERM
 "$HERE/generate.sh" "$TMP" >/dev/null || { echo "check_reproducible: generator failed"; exit 1; }
 status=0
+# A picture may come out a rounding step apart on another processor (the maths libraries pick
+# their vector code by CPU): its pixels are then compared, and a handful of values one or two
+# steps apart still count as the same picture.
+same_picture() {
+    /usr/bin/python3 - "$1" "$2" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+a = np.asarray(Image.open(sys.argv[1]).convert("RGBA"), dtype=np.int16)
+b = np.asarray(Image.open(sys.argv[2]).convert("RGBA"), dtype=np.int16)
+if a.shape != b.shape:
+    sys.exit(1)
+d = np.abs(a - b)
+sys.exit(0 if d.max() <= 2 and np.count_nonzero(d) <= max(8, d.size // 100000) else 1)
+PY
+}
 for f in $(cd "$TMP" && find . -type f | sort); do
     if ! cmp -s "$TMP/$f" "$RES/$f"; then
+        case "$f" in
+            *.png|*.jpg)
+                if same_picture "$TMP/$f" "$RES/$f"; then
+                    echo "rounding apart: ${f#./}"
+                    continue
+                fi ;;
+        esac
         echo "differs: ${f#./}"
         status=1
     fi
@@ -22,5 +45,5 @@ done
 for f in $(cd "$RES" && find . -type f | sort); do
     [ -f "$TMP/$f" ] || { echo "not generated: ${f#./}"; status=1; }
 done
-[ $status -eq 0 ] && echo "reproducible: all generated files are byte-identical"
+[ $status -eq 0 ] && echo "reproducible: every generated file matches"
 exit $status
