@@ -15,12 +15,14 @@
 #include "CaseName.h"
 #include "HeadlessEngine.h"
 #include "ShellTestSupport.h"
+#include "framework/ITECamera.h"
 #include "framework/KTAniSprite.h"
 #include "mygame/effects/FireBall.h"
 #include "mygame/effects/LightEffect.h"
 #include "mygame/gameScreen/BaseItem.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/gameScreen/MapResource.h"
+#include "mygame/gameScreen/MapUtils.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
@@ -113,7 +115,9 @@ protected:
     {
         qetest::ensureEngine();
         shelltest::freshSettings();
+        // Seeded as a game start seeds them: a board of mixed types, the same on every run.
         LogUtils::setStart(20240611);
+        MapUtils::setStart(12345);
         auto* scene = new GameScene();
         scene->createScene(false);
         qe::Director& director = qe::Director::getInstance();
@@ -261,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"WaterMiddle", TYPE_WATER, 24, {16, 17, 18, 23, 24, 25, 30, 31, 32}}),
     qetest::CaseName());
 
-// The strike spares items that are evolving or held in a chain.
+// The strike spares items that are evolving or held in a chain; the bolt shakes the camera.
 TEST_F(GameMapControllerSupersTest, ThunderSparesEvolvingAndHeldItems)
 {
     makeSupers({{24, TYPE_THUNDER}});
@@ -270,6 +274,9 @@ TEST_F(GameMapControllerSupersTest, ThunderSparesEvolvingAndHeldItems)
     board->getItem(cellAt(3, 1))->setState(STATE_SELECTED);
 
     board->explodeOne(board->getItem(24));
+    const ITECamera* camera = GameScene::getInstance()->getCamera();
+    EXPECT_EQ(camera->getState(), ITECamera::STATE_VIBRATE);
+    EXPECT_FLOAT_EQ(camera->getRemaining(), 0.5f);
     runUntil([this] { return !board->getMapResource()->onUsingEffect(); }, 120, &watch);
 
     EXPECT_EQ(watch.exploded(), (std::set<int>{17, 24, 31, 38, 45}));
@@ -315,6 +322,32 @@ TEST_F(GameMapControllerSupersTest, ThunderInRowZeroEatenInAChainOfThreeClearsIt
     EXPECT_EQ(summary.scored, watch.starts());
     ASSERT_EQ(summary.supers.size(), 1u);
     EXPECT_TRUE(isSuperEvent(summary.supers[0], TYPE_THUNDER, 3)) << summary.supers[0];
+}
+
+// A thunder whose strike hits another thunder of its column sets that one off: the bolt that
+// just ended is handed out again from inside its own call-back and strikes a second time.
+TEST_F(GameMapControllerSupersTest, ThunderHitsAnotherThunderOfItsColumn)
+{
+    makeSupers({{cellAt(3, 0), TYPE_THUNDER}, {cellAt(3, 5), TYPE_ELECT}});
+    shelltest::TraceCapture trace;
+    ExplosionWatch watch(board);
+
+    board->explodeOne(board->getItem(cellAt(3, 0)));
+    settle(watch);
+
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(watch.exploded(), COLUMN_3);
+    // The second strike hits the column's refills of the first.
+    EXPECT_GT(watch.starts(), 8);
+    const TraceSummary summary = summarise(trace);
+    EXPECT_EQ(summary.scored, watch.starts());
+    ASSERT_EQ(summary.supers.size(), 2u);
+    EXPECT_TRUE(isSuperEvent(summary.supers[0], TYPE_THUNDER, cellAt(3, 0))) << summary.supers[0];
+    // Struck while falling one cell lower after the first thunder's refill.
+    EXPECT_TRUE(isSuperEvent(summary.supers[1], TYPE_ELECT, cellAt(3, 4))) << summary.supers[1];
+    for (const KTAniSprite* bolt : board->getMapResource()->getListThunder()) {
+        EXPECT_FALSE(bolt->isVisible());
+    }
 }
 
 // --- fire and magic balls -----------------------------------------------------------------------
