@@ -28,8 +28,7 @@ shot() {
 
 # One line per screenshot.
 shot menu 100 --scene menu
-# TODO board: a board in the middle of a chain, e.g.
-#   shot board 240 --scene game --input docs/screenshots/board.txt
-# TODO fever: the board in fever mode, e.g.
-#   shot fever 900 --scene game --input docs/screenshots/fever.txt
+shot board 206 --scene game --input docs/screenshots/board.txt
+# The last hit's fever, 90 s into a game (frames of 0.05 s).
+shot fever 1850 --scene game --dt 0.05
 shot end 150 --scene end:48210:51380
