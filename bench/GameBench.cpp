@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <execinfo.h>
 #include <time.h>
 
@@ -29,51 +31,8 @@
 #include "qe/Touch.h"
 #include "mygame/gameScreen/MapResource.h"
 
-// --- allocation counting ------------------------------------------------------------------------
-
-namespace {
-std::size_t g_allocations = 0;
-}
-
-// The replaced operators pair malloc with free themselves; GCC cannot see that and warns. The
-// warning is silenced for these definitions only.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-bool g_trap = false;
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (g_trap) {
-        g_trap = false;
-        void* frames[32];
-        backtrace_symbols_fd(frames, backtrace(frames, 32), 2);
-        g_trap = true;
-    }
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+using bench::g_allocations;
+using bench::g_trap;
 
 namespace {
 
@@ -82,30 +41,7 @@ constexpr float DT = 1.0f / 60;
 // new ones) before anything is counted.
 constexpr int WARM_ROUNDS = 8;
 
-bool engineUp() {
-    static bool up = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        qe::platform::ViewRequest request;
-        request.width = 540;
-        request.height = 960;
-        request.headless = true;
-        qe::platform::setViewRequest(request);
-        qe::FileUtils::getInstance().setResourceDirectory(QUINTAVO_SOURCE_DIR "/Resources");
-        char dir[] = "/tmp/quintavo-game-bench-XXXXXX";
-        if (mkdtemp(dir) != nullptr) {
-            qe::Settings::getInstance().open(dir);
-        }
-        qe::GLView* view = qe::GLView::create("Quintavo game benchmark", qe::GLContextAttrs());
-        if (view == nullptr) {
-            return false;
-        }
-        view->setDesignResolutionSize(540.0f, 960.0f, qe::ResolutionPolicy::ExactFit);
-        qe::Director::getInstance().setOpenGLView(view);
-        return true;
-    }();
-    return up;
-}
+bool engineUp() { return bench::engineUp("Quintavo game benchmark", "/tmp/quintavo-game-bench-XXXXXX"); }
 
 /// CPU time of this thread: the driver's worker threads are not counted.
 double threadSeconds() {
@@ -175,7 +111,7 @@ void explodeInFever(benchmark::State& state, bool draw) {
         do {
             const std::size_t before = g_allocations;
             const double t0 = threadSeconds();
-            g_trap = round >= WARM_ROUNDS && std::getenv("GAME_BENCH_TRAP") != nullptr;
+            g_trap = round >= WARM_ROUNDS && bench::trapWanted();
             if (first) {
                 // The explosion starts inside the first frame, with the score pictures a
                 // whole-board explosion by effects raises.
@@ -242,7 +178,7 @@ void allSupersSetOff(benchmark::State& state, bool draw) {
         do {
             const std::size_t before = g_allocations;
             const double t0 = threadSeconds();
-            g_trap = round >= 2 && std::getenv("GAME_BENCH_TRAP") != nullptr;
+            g_trap = round >= 2 && bench::trapWanted();
             if (first) {
                 // The finger runs along the bottom row and lifts: one chain of seven fire items.
                 qe::Touch touch(0, board()->getTruePosition(0, 0));

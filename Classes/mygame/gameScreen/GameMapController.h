@@ -160,6 +160,9 @@ private:
     bool tutorialRefuses(int id, bool first) const;
     /// The board came to rest (every settled update): the tutorial's hand-over point.
     void onBoardAtRest();
+    /// An item destroyed by an effect: a super item's own effect first, then it explodes and
+    /// is scored once with its score picture.
+    void blowUp(BaseItem* item);
     /// A touch end reached the board: a tap step of the tutorial moves on.
     void tutorialTouchEnded();
     /// In the tutorial a release that does not cover the guided path is dropped.

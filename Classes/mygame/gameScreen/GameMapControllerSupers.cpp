@@ -143,15 +143,9 @@ void GameMapController::strikeOne(BaseItem* item) {
     // The eaten thunder's own refill has set the column above it falling by the time the bolt
     // strikes, so falling items are hit too; exploding, evolving and held items are not.
     const ItemState s = item->state();
-    if (s != STATE_NORMAL && s != STATE_LANDING && s != STATE_FALLING) {
-        return;
+    if (s == STATE_NORMAL || s == STATE_LANDING || s == STATE_FALLING) {
+        blowUp(item);
     }
-    if (item->isSuper()) {
-        eatSpreadSuperItem(item);
-    }
-    item->setState(STATE_BOOM);
-    feverMgr->eat(1);
-    showScoreEate(item);
 }
 
 void GameMapController::onAniLoopFinished(KTAniSprite*) {}
