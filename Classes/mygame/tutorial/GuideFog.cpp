@@ -165,7 +165,7 @@ void GuideFog::create(float cx, float cy, FeverMgr* fever)
     waiting = true;
     setVisible(false);
 
-    label = qe::Label::createWithTTF("", FONT, FONT_SIZE);
+    label = qe::Label::createWithTTF("", FONT, FONT_SIZE, qe::TextHAlignment::Center);
     label->setAnchorPoint(qe::Vec2(0.5f, 0.5f));
     addChild(label);
     label->setPosition(cx, cy);
@@ -308,7 +308,8 @@ void GuideFog::nextStep()
 
 void GuideFog::placeText()
 {
-    const float h = GameManager::getInstance()->getScreenHeight();
+    GameManager* manager = GameManager::getInstance();
+    const float h = manager->getScreenHeight();
     if (stepId == LAST_STEP) {
         showLetGo();
     } else if (stepId == 12 || stepId == 13) {
@@ -316,20 +317,30 @@ void GuideFog::placeText()
     } else {
         label->setPosition(textHome + listPosText[stepId]);
     }
-    fitLabel(label, GameManager::getInstance()->getScreenWidth() - 2 * TEXT_MARGIN);
+    float right = manager->getScreenWidth() - TEXT_MARGIN;
+    if (arrowBesideText(stepId)) {
+        // The text's trailing blanks make room for the arrow; the text itself stays left of it.
+        right = manaArrowPlace().x - arrow->getContentSize().width / 2 - TEXT_MARGIN;
+    }
+    fitLabel(label, TEXT_MARGIN, right);
 }
 
-void GuideFog::fitLabel(qe::Label* text, float maxWidth)
+void GuideFog::fitLabel(qe::Label* text, float left, float right)
 {
+    // Some texts are wider than the screen in the game's font: they are drawn smaller.
+    const float room = right - left;
     const float width = text->getContentSize().width;
-    const float scale = width > maxWidth && width > 0.0f ? maxWidth / width : 1.0f;
+    const float scale = width > room && width > 0.0f ? room / width : 1.0f;
     text->setScale(scale);
-    // A text placed off the centre keeps inside the screen.
+    // A text placed off the centre keeps inside its room.
     const float half = width * scale / 2;
-    const float w = GameManager::getInstance()->getScreenWidth();
-    const float x = std::min(std::max(text->getPositionX(), half + TEXT_MARGIN), w - half - TEXT_MARGIN);
+    const float x = std::min(std::max(text->getPositionX(), left + half), right - half);
     text->setPositionX(x);
 }
+
+bool GuideFog::arrowBesideText(int step) { return step == 6 || step == 9 || step == 11; }
+
+qe::Vec2 GuideFog::manaArrowPlace() const { return textHome + listPosText[6] + qe::Vec2(207, 0); }
 
 void GuideFog::showLetGo()
 {
@@ -428,7 +439,7 @@ void GuideFog::showTapStep()
     const float h = GameManager::getInstance()->getScreenHeight();
     const qe::Vec2 clockArrowTop(centerX, h - CLOCK_ARROW_BELOW_TOP);
     const qe::Vec2 clockArrowUp(centerX, h - CLOCK_ARROW_BELOW_TOP + CLOCK_ARROW_BOB);
-    const qe::Vec2 manaArrow = textHome + listPosText[6] + qe::Vec2(207, 0);
+    const qe::Vec2 manaArrow = manaArrowPlace();
     switch (stepId) {
     case 3: {
         const qe::Vec2 c = GameMapController::getInstance()->getTruePosition(12);

@@ -99,8 +99,11 @@ private:
     /// Fever has to run when its step shows: until it does, the hand-over waits.
     bool readyFor(int step) const;
     void placeText();
-    /// Scales a label down so that it fits the screen width, and keeps it inside the screen.
-    void fitLabel(qe::Label* text, float maxWidth);
+    /// Scales a label down so that it fits between left and right, and keeps it there.
+    static void fitLabel(qe::Label* text, float left, float right);
+    /// Steps whose arrow stands on the text's line, right of it, pointing at the mana gauge.
+    static bool arrowBesideText(int step);
+    qe::Vec2 manaArrowPlace() const;
     void hideHighlights();
     void showChainStep();
     /// Gives the showing path's cells the kind of its first cell where they differ.
