@@ -318,13 +318,15 @@ TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
 // An evolving item picked up and dropped again goes on evolving: the super item is not lost.
 TEST_F(BoardTest, DroppedEvolvingItemStillBecomesSuper)
 {
-    startGame(true);
+    // Fire is unlocked from the first level. (The tutorial unlocks every kind but takes only
+    // its guided chains.)
+    startGame();
     ASSERT_TRUE(settle());
     std::vector<int> types = stripes();
     for (int id : {0, 1, 2, 3}) {
-        types[static_cast<std::size_t>(id)] = 0;
+        types[static_cast<std::size_t>(id)] = 5;
     }
-    types[7] = types[8] = 0;
+    types[7] = types[8] = 5;
     setTypes(types);
     drag({3, 2, 1, 0});
     BaseItem* evolving = board()->getItem(3);

@@ -15,7 +15,9 @@
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/gameScreen/NodeAniSprite.h"
 #include "mygame/shell/AudioManager.h"
+#include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/tutorial/GuideFog.h"
 #include "qe/Layer.h"
 #include "qe/Trace.h"
 
@@ -30,6 +32,8 @@ constexpr int NO_MOVE_DELAY = 30;
 constexpr float DROP_BASE_ABOVE_CENTRE = 270.0f;
 constexpr float DROP_COLUMN_RISE = 72.0f;
 constexpr double DROP_SPEED = 80.0;
+// The game scene's layer of the clock, the score and the tutorial's overlay.
+constexpr int TUTORIAL_LAYER = 3;
 }  // namespace
 
 GameMapController::GameMapController()
@@ -112,6 +116,12 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
     qe::Trace& trace = qe::Trace::getInstance();
     if (trace.isOpen()) {
         trace.emit("board", {{"types", qe::Trace::array(types)}});
+    }
+
+    if (tutorial) {
+        guideFog = new GuideFog();
+        guideFog->create(cx, cy, feverMgr.get());
+        GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(guideFog);
     }
 }
 
@@ -222,7 +232,20 @@ void GameMapController::updateSmooth(float dt)
 #endif
 }
 
-void GameMapController::onBoardAtRest() {}
+void GameMapController::onBoardAtRest()
+{
+    if (!tutorial || guideFog == nullptr) {
+        return;
+    }
+    if (guideFog->isWaiting()) {
+        // A ball or a bolt still flying is about to change the board.
+        if (!mapResource->onUsingEffect()) {
+            guideFog->nextStep();
+        }
+    } else if (listTouch.empty()) {
+        guideFog->keepPathOpen();
+    }
+}
 
 void GameMapController::changePauseState(bool pause)
 {

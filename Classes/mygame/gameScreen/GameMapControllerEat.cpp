@@ -10,6 +10,7 @@
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/tutorial/GuideFog.h"
 #include "qe/Sprite.h"
 #include "qe/Trace.h"
 
@@ -238,7 +239,19 @@ void GameMapController::traceChain() const
 }
 
 // The tutorial's own release rule comes with its overlay.
-bool GameMapController::tutorialRefusesRelease() { return false; }
+bool GameMapController::tutorialRefusesRelease()
+{
+    if (!tutorial || guideFog == nullptr) {
+        return false;
+    }
+    // A release that does not cover the guided path (a tap's empty chain included) is dropped
+    // and the step stays; the whole path is eaten and the tutorial waits for the board.
+    if (listTouch.size() != guideFog->getTargetTouch().size()) {
+        return true;
+    }
+    guideFog->waitGameRun();
+    return false;
+}
 
 void GameMapController::soundEvolSuper()
 {

@@ -9,6 +9,7 @@
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/gameScreen/TouchPoint.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/tutorial/GuideFog.h"
 #include "qe/Layer.h"
 #include "qe/Touch.h"
 
@@ -231,7 +232,27 @@ bool GameMapController::checkItemOk(const BaseItem* item)
     }
 }
 
-// The tutorial's guidance comes with its overlay; until a game has one, every cell may be chained.
-bool GameMapController::tutorialRefuses(int, bool) const { return false; }
+bool GameMapController::tutorialRefuses(int id, bool first) const
+{
+    if (!tutorial) {
+        return false;
+    }
+    // Only a chain step that is showing takes a chain, and only along its path, in its order.
+    if (guideFog == nullptr || guideFog->isWaiting() || !guideFog->onGuideTouch()) {
+        return true;
+    }
+    const std::vector<int>& path = guideFog->getTargetTouch();
+    const std::size_t at = first ? 0 : listTouch.size();
+    return at >= path.size() || path[at] != id;
+}
 
-void GameMapController::tutorialTouchEnded() {}
+void GameMapController::tutorialTouchEnded()
+{
+    // A touch that ends behind the pause dialog does not move the script on.
+    if (!tutorial || guideFog == nullptr || paused) {
+        return;
+    }
+    if (!guideFog->isWaiting() && !guideFog->onGuideTouch()) {
+        guideFog->nextStep();
+    }
+}
