@@ -252,6 +252,25 @@ TEST_F(FeverTest, TutorialFeverStartsAtSixAndNeverDrains) {
     EXPECT_EQ(f.getState(), 3);
 }
 
+// The tutorial's hook fills the mana of a game that has not earned it: fever starts as from a
+// full gauge, without points; during a fever or after the last hit it changes nothing.
+TEST_F(FeverTest, FillManaStartsFeverOnce) {
+    FeverMgr& f = build(true);
+    f.eat(5);
+    const int score = f.getScore();
+    f.fillMana();
+    EXPECT_TRUE(f.isFever());
+    EXPECT_EQ(f.getState(), 1);
+    EXPECT_FLOAT_EQ(f.getMana(), 6.0f);
+    EXPECT_EQ(f.getScore(), score);
+    EXPECT_TRUE(f.getSuperSprite()->isVisible());
+    ASSERT_GT(stepsUntil(2, true, true), 0.0f);
+    const float ramp = f.getRamp();
+    f.fillMana();
+    EXPECT_EQ(f.getState(), 2);
+    EXPECT_FLOAT_EQ(f.getRamp(), ramp);
+}
+
 TEST_F(FeverTest, ManaDrainsOnlyWhileTheBoardRests) {
     struct DrainCase {
         bool settled;

@@ -294,16 +294,28 @@ void FeverMgr::eat(int n) {
     }
     mana += static_cast<float>(n) * MANA_PER_ITEM;
     if (mana >= maxMana) {
-        if (GameMapController* board = GameMapController::getInstance()) {
-            board->soundEnterSuper();
-        }
-        mana = maxMana;
-        turnOn();
-        superSprite->setVisible(true);
-        resource->stopAllTextEffect();
-        manaGauge->setFlash(true, FLASH_PERIOD);
-        fever = true;
+        enterFever();
     }
+    manaGauge->setValue(mana / maxMana, false);
+}
+
+void FeverMgr::enterFever() {
+    if (GameMapController* board = GameMapController::getInstance()) {
+        board->soundEnterSuper();
+    }
+    mana = maxMana;
+    turnOn();
+    superSprite->setVisible(true);
+    resource->stopAllTextEffect();
+    manaGauge->setFlash(true, FLASH_PERIOD);
+    fever = true;
+}
+
+void FeverMgr::fillMana() {
+    if (fever || lastHit) {
+        return;
+    }
+    enterFever();
     manaGauge->setValue(mana / maxMana, false);
 }
 

@@ -73,6 +73,9 @@ public:
     /// Tutorial hooks: end a running fever at the next step; move the clock to the last hit.
     void offLightNing();
     void moveTimeToLastHit();
+    /// Tutorial hook: full mana now, and fever starts as if the last item had filled it
+    /// (nothing happens during a fever or after the last hit has started).
+    void fillMana();
     void finishTextEffect(qe::Node* node);
 
     // --- read access for the board, the tutorial, tests and tools ------------------------------
@@ -102,6 +105,8 @@ private:
     void buildRing(float cx, float cy);
     void flickerRing(float brightness);
     void buildCurtain();
+    /// Full mana starts fever: its sound, the light show, the burst, the flashing gauge.
+    void enterFever();
     /// The ring light's picture: 0 at rest, 1 and 2 the two lit ones.
     void showLight(std::size_t index, int picture);
 

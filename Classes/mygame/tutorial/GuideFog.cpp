@@ -263,11 +263,19 @@ qe::Sprite* GuideFog::getHole()
     return hole;
 }
 
-bool GuideFog::readyFor(int step) const
+bool GuideFog::readyFor(int step)
 {
     // Its text says fever is on, and a later step ends a running fever: one still starting
     // would survive it.
-    return step != FEVER_STEP || feverMgr == nullptr || feverMgr->getState() == 2;
+    if (step != FEVER_STEP || feverMgr == nullptr) {
+        return true;
+    }
+    // The script fills the mana before this step; should the board have given less (another
+    // clock's fire balls, say), fever starts now, so the tutorial can never wait for ever.
+    if (feverMgr->getState() == 0) {
+        feverMgr->fillMana();
+    }
+    return feverMgr->getState() == 2;
 }
 
 void GuideFog::nextStep()

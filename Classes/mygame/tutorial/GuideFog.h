@@ -97,7 +97,7 @@ public:
 
 private:
     /// Fever has to run when its step shows: until it does, the hand-over waits.
-    bool readyFor(int step) const;
+    bool readyFor(int step);
     void placeText();
     /// Scales a label down so that it fits between left and right, and keeps it there.
     static void fitLabel(qe::Label* text, float left, float right);
