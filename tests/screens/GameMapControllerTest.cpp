@@ -9,6 +9,7 @@
 
 #include "BoardTestSupport.h"
 #include "mygame/shell/AudioManager.h"
+#include "mygame/screens/OnGameDialog.h"
 #include "mygame/shell/GameManager.h"
 #include "qe/AudioPlayer.h"
 #include "qe/KeyCode.h"
@@ -405,6 +406,32 @@ TEST_F(BoardTest, BadTouchesAreHarmless)
     frames(1);
     expectInvariants();
     ASSERT_TRUE(settle());
+}
+
+}  // namespace
+
+namespace {
+
+// The window losing the focus during a game opens the pause dialog, as the back key would; a
+// second loss (window systems repeat themselves) leaves it open, and the back key resumes.
+TEST_F(BoardTest, FocusLossOpensThePauseDialogOnce)
+{
+    GameScene* scene = startGame();
+    ASSERT_TRUE(settle());
+    screens_test::runScreen(scene, DT);
+    GameManager::getInstance()->onFocusLost();
+    EXPECT_TRUE(scene->isGamePaused());
+    EXPECT_TRUE(scene->getPauseDialog()->isVisible());
+    frames(30);
+    GameManager::getInstance()->onFocusLost();
+    frames(1);
+    EXPECT_TRUE(scene->isGamePaused());
+    EXPECT_TRUE(scene->getPauseDialog()->isVisible());
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, true);
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, false);
+    frames(30);
+    EXPECT_FALSE(scene->isGamePaused());
+    EXPECT_FALSE(scene->getPauseDialog()->isVisible());
 }
 
 }  // namespace
