@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayBot.h"
 #include "CommandLine.h"
 #include "InputScript.h"
 #include "mygame/shell/QuintavoApp.h"
@@ -39,5 +40,8 @@ int main(int argc, char** argv) {
 
     QuintavoApp app;
     app.setStartScene(commandLine.getScene());
-    return qe::runApplication(app, commandLine.getConfig(), &script);
+    // The bot runs after the script each frame, so scripted events come first.
+    AutoplayBot bot(commandLine.getBotSeed(), &script);
+    qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
+    return qe::runApplication(app, commandLine.getConfig(), feeder);
 }

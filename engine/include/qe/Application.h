@@ -31,6 +31,8 @@ struct AppConfig {
     std::string assetsDir;
     std::string tracePath;
     bool mute = false;
+    /// Frames are updated but drawn only when a screenshot asks for them.
+    bool fast = false;
     struct Screenshot {
         long frame;
         std::string path;
