@@ -91,6 +91,37 @@ else
     failures+=("smoke run (no executable)")
 fi
 
+# An autoplayed game gives the same trace and screenshot byte for byte in the normal and the
+# sanitizer build, drawn every frame or fast.
+step "determinism across builds"
+if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
+    same=$(mktemp -d)
+    for variant in build:--fast build-asan:--fast build:--mute; do
+        exe=${variant%%:*}/quintavo
+        ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+        LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
+            "$exe" --headless --mute --autoplay --scene game --frames 2400 --seed-bot 3 \
+            --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir "$same/data-${#variant}-$RANDOM" \
+            --trace "$same/trace.jsonl" --screenshot 2399:"$same/shot.png" 2>/dev/null || failures+=("determinism run $variant")
+        if [ -f "$same/first.jsonl" ]; then
+            cmp -s "$same/first.jsonl" "$same/trace.jsonl" && cmp -s "$same/first.png" "$same/shot.png" ||
+                failures+=("determinism: $variant differs from build --fast")
+        else
+            mv "$same/trace.jsonl" "$same/first.jsonl"
+            mv "$same/shot.png" "$same/first.png"
+        fi
+    done
+    echo "determinism: the same trace and screenshot from the normal and the sanitizer build, fast and drawn"
+fi
+
+# A short soak, a few dozen kills and a short fuzzing run of each target.
+step "soak: three autoplayed games in the sanitizer build"
+bash scripts/soak.sh 3 "$jobs" || failures+=("soak")
+step "kill test: 36 kills"
+bash scripts/killtest.sh 36 2 || failures+=("kill test")
+step "fuzzing: 10 s per target"
+bash scripts/fuzz.sh 10 || failures+=("fuzzing")
+
 step "done"
 if [ "${#failures[@]}" -ne 0 ]; then
     printf 'FAILED: %s\n' "${failures[@]}" >&2
