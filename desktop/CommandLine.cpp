@@ -19,7 +19,7 @@ const OptionInfo OPTIONS[] = {
     {"--size", true},     {"--frames", true},   {"--dt", true},        {"--time", true},
     {"--data-dir", true}, {"--assets", true},   {"--input", true},     {"--screenshot", true},
     {"--trace", true},    {"--scene", true},    {"--autoplay", false}, {"--seed-bot", true},
-    {"--fast", false},
+    {"--fast", false},    {"--frame-times", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -190,6 +190,11 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_config.mute = true;
     } else if (name == "--fast") {
         m_config.fast = true;
+    } else if (name == "--frame-times") {
+        if (!isWritableFilePath(value)) {
+            return fail("--frame-times: cannot write '" + value + "'");
+        }
+        m_frameTimesPath = value;
     } else if (name == "--autoplay") {
         m_autoplay = true;
     } else if (name == "--seed-bot") {
@@ -331,6 +336,8 @@ std::string CommandLine::usage() {
            "  --seed-bot N             the bot's own random seed (default 1)\n"
            "  --fast                   draw only the frames --screenshot asks for (the\n"
            "                           trace stays the same)\n"
+           "  --frame-times FILE       write the wall-clock time of every frame (ms, one a\n"
+           "                           line) to FILE at the end, for benchmarks\n"
            "\n"
            "Keys: Escape or Backspace = back, '+' or '=' = faster, '0' = normal speed.\n"
            "Bad input exits with status 2.\n";

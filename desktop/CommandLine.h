@@ -31,6 +31,8 @@ public:
     /// --autoplay: the bot plays, drawing from its own source seeded with getBotSeed().
     bool isAutoplay() const { return m_autoplay; }
     uint32_t getBotSeed() const { return m_botSeed; }
+    /// --frame-times: where the frames' wall-clock times go ("" for nowhere).
+    const std::string& getFrameTimesPath() const { return m_frameTimesPath; }
     bool hasFixedTime() const { return m_hasTime; }
     const qe::LocalTime& getFixedTime() const { return m_time; }
     /// One line, without the program name or a line feed.
@@ -53,6 +55,7 @@ private:
     std::string m_inputPath;
     bool m_autoplay = false;
     uint32_t m_botSeed = 1;
+    std::string m_frameTimesPath;
     bool m_hasTime = false;
     qe::LocalTime m_time;
     std::string m_error;

@@ -44,6 +44,9 @@ TEST(CommandLineTest, TheBotAndFastRunsAreSwitchedOn) {
     ASSERT_EQ(zero.parse({"--seed-bot=0"}), CommandLine::Outcome::Run);
     EXPECT_EQ(zero.getBotSeed(), 0u);
     EXPECT_FALSE(zero.isAutoplay()) << "a seed alone does not start the bot";
+    CommandLine times;
+    ASSERT_EQ(times.parse({"--frame-times", "/tmp/times.txt"}), CommandLine::Outcome::Run);
+    EXPECT_EQ(times.getFrameTimesPath(), "/tmp/times.txt");
 }
 
 TEST(CommandLineTest, EveryOptionReachesTheConfig) {
@@ -122,7 +125,7 @@ TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
     for (const char* option :
          {"--headless", "--size", "--frames", "--dt", "--time", "--data-dir", "--assets", "--input",
           "--screenshot", "--trace", "--mute", "--scene", "--version", "--autoplay", "--seed-bot",
-          "--fast"}) {
+          "--fast", "--frame-times"}) {
         EXPECT_THAT(CommandLine::usage(), HasSubstr(option));
     }
 }
@@ -180,6 +183,7 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--seed-bot", "+7"}, "--seed-bot: expected a whole number"},
         {{"--seed-bot", "0x10"}, "--seed-bot: expected a whole number"},
         {{"--seed-bot", ""}, "--seed-bot: expected a whole number"},
+        {{"--frame-times", dir + "/no/such/folder/t.txt"}, "--frame-times: cannot write"},
     };
     for (const BadCase& c : cases) {
         CommandLine line;
