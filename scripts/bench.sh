@@ -22,7 +22,6 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 rows=$work/rows.txt
 : >"$rows"
 row() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$rows"; }
-game() { "$exe" --headless --mute --scene game --time 2024-05-05T05:05 --data-dir "$work/data-$RANDOM$RANDOM" "$@"; }
 
 # Renderer: sprites per second, the engine and SDL_Renderer on the same workloads.
 if build-release/RendererBench --benchmark_filter='Sprites' --benchmark_format=json \
@@ -83,10 +82,14 @@ row "start to first drawn frame (whole run of --frames 1, exit included)" \
     "$(awk -v s="$start" 'BEGIN { printf "%.0f ms", s * 1000 }')" "<= 150 ms"
 
 # Peak resident memory: after the first frame, a full drawn game, ten games in a row.
-rss() { /usr/bin/time -f %M -o "$work/m" "$@" >/dev/null 2>&1; echo $(($(cat "$work/m") / 1024)); }
-first=$(rss game --frames 2)
-one=$(rss game --frames 6600 --autoplay)
-ten=$(rss game --frames 66000 --autoplay --fast)
+rss() {
+    /usr/bin/time -f %M -o "$work/m" "$exe" --headless --mute --scene game --time 2024-05-05T05:05 \
+        --data-dir "$work/rss-$RANDOM$RANDOM" "$@" >/dev/null 2>&1
+    echo $(($(tail -n 1 "$work/m") / 1024))
+}
+first=$(rss --frames 2)
+one=$(rss --frames 6600 --autoplay)
+ten=$(rss --frames 66000 --autoplay --fast)
 row "peak resident memory: first frame / one full game / ten games (--fast)" \
     "$first / $one / $ten MB" "within 10 % of the first frame"
 
