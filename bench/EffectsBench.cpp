@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,43 +28,8 @@
 #include "qe/Scheduler.h"
 #include "qe/Settings.h"
 
-// --- allocation counting ------------------------------------------------------------------------
-
-namespace {
-std::size_t g_allocations = 0;
-}
-
-// The replaced operators pair malloc with free themselves; GCC cannot see that and warns. The
-// warning is silenced for these definitions only.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+using bench::g_allocations;
+using bench::g_trap;
 
 namespace {
 
@@ -81,24 +48,9 @@ const char* const PARTICLE_BY_TYPE[] = {"particle_magic", "particle_water", "par
 
 bool engineUp() {
     static bool up = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        qe::platform::ViewRequest request;
-        request.width = 540;
-        request.height = 960;
-        request.headless = true;
-        qe::platform::setViewRequest(request);
-        qe::FileUtils::getInstance().setResourceDirectory(QUINTAVO_SOURCE_DIR "/Resources");
-        char dir[] = "/tmp/quintavo-effects-bench-XXXXXX";
-        if (mkdtemp(dir) != nullptr) {
-            qe::Settings::getInstance().open(dir);
-        }
-        qe::GLView* view = qe::GLView::create("Quintavo effects benchmark", qe::GLContextAttrs());
-        if (view == nullptr) {
+        if (!bench::engineUp("Quintavo effects benchmark", "/tmp/quintavo-effects-bench-XXXXXX")) {
             return false;
         }
-        view->setDesignResolutionSize(540.0f, 960.0f, qe::ResolutionPolicy::ExactFit);
-        qe::Director::getInstance().setOpenGLView(view);
         std::vector<std::string> names = {
             "star4",          "star5",          "starPoint",     "star8",          "star4big",
             "star8big",       "star6",          "star_none",     "particle_fire",  "particle_water",

@@ -7,45 +7,15 @@
 // (median, mean, max).
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "AutoplayBot.h"
+#include "BenchSupport.h"
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/shell/GameScene.h"
 #include "qe/Director.h"
-#include "qe/FileUtils.h"
-#include "qe/GLView.h"
 #include "qe/Renderer.h"
-#include "qe/Settings.h"
-
-// Platform.h is the engine's private seam; the benchmark only needs the view request from it.
-#include "../engine/platform/Platform.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-[[gnu::noinline]] void* allocate(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -80,27 +50,11 @@ void report(const char* name, const Phase& phase)
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qe::platform::ViewRequest request;
-    request.width = 540;
-    request.height = 960;
-    request.headless = true;
-    qe::platform::setViewRequest(request);
-    qe::FileUtils::getInstance().setResourceDirectory(QUINTAVO_SOURCE_DIR "/Resources");
-    char dir[] = "/tmp/quintavo-counts-XXXXXX";
-    if (mkdtemp(dir) == nullptr) {
-        return 1;
-    }
-    qe::Settings::getInstance().open(dir);
-    qe::GLView* view = qe::GLView::create("Quintavo counts", qe::GLContextAttrs());
-    if (view == nullptr) {
+    if (!bench::engineUp("Quintavo counts", "/tmp/quintavo-counts-XXXXXX")) {
         std::fprintf(stderr, "no offscreen GL view\n");
         return 1;
     }
-    view->setDesignResolutionSize(540.0f, 960.0f, qe::ResolutionPolicy::ExactFit);
     qe::Director& director = qe::Director::getInstance();
-    director.setOpenGLView(view);
 
     MapUtils::setStart(12345);
     auto* scene = new GameScene();
@@ -113,10 +67,10 @@ int main()
         if (play) {
             bot.beforeFrame(static_cast<unsigned long>(director.getTotalFrames()));
         }
-        const long before = g_allocations.load();
+        const long before = long(bench::g_allocations);
         director.mainLoop(dt);
         if (phase != nullptr) {
-            phase->allocations.push_back(g_allocations.load() - before);
+            phase->allocations.push_back(long(bench::g_allocations) - before);
             phase->drawCalls.push_back(director.getRenderer()->getDrawCallsLastFrame());
         }
     };

@@ -334,17 +334,26 @@ void BM_SdlRendererSprites(benchmark::State& state) {
 
 // --- one game-sized frame on the CPU -------------------------------------------------------
 
-// Times update and draw submission only; the GPU is waited for outside the timed part so a
-// frame does not pay for the previous one's rasterisation.
+// Times update and draw submission only: the director's frame short of the view's end of
+// frame (which, headless, waits for the driver to finish). The GPU is waited for outside the
+// timed part so a frame does not pay for the previous one's rasterisation.
 void BM_EngineFrameCpu(benchmark::State& state) {
     const int n = int(state.range(0));
     showSwarm(n, kCell);
     qe::Director& director = qe::Director::getInstance();
+    qe::Scene* scene = director.getRunningScene();
+    qe::Renderer& renderer = *director.getRenderer();
+    const qe::Letterbox area = director.getOpenGLView()->getLetterbox();
+    const qe::Size design = director.getWinSize();
+    const qe::Color4F black(0.0f, 0.0f, 0.0f, 1.0f);
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
-        director.mainLoop(kDt);
+        qe::Scheduler::getInstance().update(kDt);
+        renderer.beginFrame(area, design, black);
+        scene->visit(renderer, qe::Transform::identity(), 255, qe::Color3B::WHITE);
+        renderer.endFrame();
         const auto end = std::chrono::steady_clock::now();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "qe/FileUtils.h"
 
 namespace {
 
@@ -60,6 +63,37 @@ bool isWritableFilePath(const std::string& path) {
     const std::string dir =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     return isDirectory(dir) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// A path relative to the executable's folder, e.g. "../share/quintavo" from /usr/bin; each
+// leading "../" takes a folder off, so it reads /usr/share/quintavo. "" when the executable's
+// folder is unknown.
+std::string besideExecutable(std::string relative) {
+    std::string dir = qe::FileUtils::getInstance().getExecutableDirectory();
+    if (dir.empty()) {
+        return std::string();
+    }
+    while (relative.compare(0, 3, "../") == 0 && dir.find('/') != std::string::npos &&
+           dir != "/") {
+        dir.erase(std::max<std::size_t>(dir.find_last_of('/'), 1));
+        relative.erase(0, 3);
+    }
+    return (dir == "/" ? "" : dir) + "/" + relative;
+}
+
+// The installed game keeps its resources at a fixed place relative to its executable
+// (bin/../share/quintavo), so an installed tree runs from anywhere without options; a build
+// tree uses the source tree's folder.
+std::string defaultAssetsDir() {
+    const std::string installed = besideExecutable(QUINTAVO_INSTALLED_RESOURCES);
+    return !installed.empty() && isDirectory(installed) ? installed : QUINTAVO_RESOURCE_DIR;
+}
+
+// The window's icon: the installed one, else the source tree's.
+std::string defaultIconPath() {
+    const std::string installed = besideExecutable(QUINTAVO_INSTALLED_ICON);
+    return !installed.empty() && ::access(installed.c_str(), R_OK) == 0 ? installed
+                                                                        : QUINTAVO_SOURCE_ICON;
 }
 
 bool parseScene(const std::string& text) {
@@ -289,7 +323,11 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
 
 bool CommandLine::checkAfterParsing() {
     if (m_config.assetsDir.empty()) {
-        m_config.assetsDir = QUINTAVO_RESOURCE_DIR;
+        m_config.assetsDir = defaultAssetsDir();
+    }
+    if (!m_config.headless) {
+        m_config.desktopId = QUINTAVO_APP_ID;
+        m_config.iconPath = defaultIconPath();
     }
     if (m_config.headless && !m_dtGiven) {
         m_config.fixedDt = 1.0 / 60.0;
@@ -318,13 +356,14 @@ std::string CommandLine::usage() {
            "  --version                the version, then exit\n"
            "  --headless               no window and no display: offscreen GL, dummy audio\n"
            "  --size WxH               screen size in pixels (default 540x960; windowed:\n"
-           "                           scaled down to fit the display)\n"
+           "                           scaled down to fit the display, or the last run's)\n"
            "  --frames N               run N frames, then quit with status 0\n"
            "  --dt S                   fixed frame time in seconds (headless default 1/60;\n"
            "                           windowed default: the wall clock)\n"
            "  --time YYYY-MM-DDTHH:MM  the local time the game reads for its random seeds\n"
            "  --data-dir DIR           where the settings are stored\n"
-           "  --assets DIR             the resource folder\n"
+           "  --assets DIR             the resource folder (default: the installed one, else\n"
+           "                           the source tree's)\n"
            "  --input FILE             replay the events of an input script\n"
            "  --screenshot FRAME:PATH  save frame FRAME as a PNG after drawing it (repeatable)\n"
            "  --trace FILE             write the JSON Lines trace to FILE ('-' = stdout)\n"
@@ -339,6 +378,7 @@ std::string CommandLine::usage() {
            "  --frame-times FILE       write the wall-clock time of every frame (ms, one a\n"
            "                           line) to FILE at the end, for benchmarks\n"
            "\n"
-           "Keys: Escape or Backspace = back, '+' or '=' = faster, '0' = normal speed.\n"
+           "Keys: Escape or Backspace = back, '+' or '=' = faster, '0' = normal speed,\n"
+           "F11 or Alt+Enter = fullscreen.\n"
            "Bad input exits with status 2.\n";
 }

@@ -9,7 +9,9 @@ source scripts/deps.sh
 # The asset generators' tools too, so the test that regenerates the assets and compares them
 # byte for byte runs instead of being skipped.
 mapfile -t asset_tools < <(grep -v '^[[:space:]]*\(#\|$\)' tools/assets/packages.txt)
-install_missing_packages "${asset_tools[@]}" || exit 1
+# The validators of the desktop entry and the AppStream metadata, and the package checker.
+packaging_tools=(desktop-file-utils appstream lintian)
+install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" || exit 1
 
 jobs=$(nproc)
 failures=()

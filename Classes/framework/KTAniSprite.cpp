@@ -250,7 +250,8 @@ void KTAniSprite::update(float dt) {
         setFrame((m_currentStep + 1) % m_stepCount);
         if (m_callback) {
             m_callback->onAniChanged(this);
-            if (generation == m_generation && m_currentStep == 0) {
+            // onAniChanged may have cleared the receiver.
+            if (generation == m_generation && m_currentStep == 0 && m_callback) {
                 m_callback->onAniLoopFinished(this);
             }
             // The receiver restarted or stopped the animation: that state stands.

@@ -48,6 +48,9 @@ struct ViewRequest {
     bool headless = false;
     /// Windowed only: shrink the size, keeping its aspect ratio, until it fits the display.
     bool fitToDisplay = false;
+    /// Windowed only: the window stays hidden until the host shows it (after giving it the
+    /// size it had in the last run).
+    bool startHidden = false;
 };
 
 void setViewRequest(const ViewRequest& request);

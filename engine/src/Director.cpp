@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "qe/ActionManager.h"
+#include "qe/AudioPlayer.h"
 #include "qe/AutoreleasePool.h"
 #include "qe/EventDispatcher.h"
 #include "qe/GLView.h"
@@ -92,17 +93,23 @@ void Director::replaceScene(Scene* scene) {
     }
     if (scene == m_running) {
         // Asking for the scene that already runs cancels a pending switch.
-        if (m_next != nullptr) {
-            m_next->release();
-            m_next = nullptr;
-        }
+        dropNextScene();
         return;
     }
     scene->retain();
-    if (m_next != nullptr) {
-        m_next->release();  // a scene asked for earlier in the same frame never runs
-    }
+    dropNextScene();  // a scene asked for earlier in the same frame never runs
     m_next = scene;
+}
+
+void Director::dropNextScene() {
+    if (m_next == nullptr) {
+        return;
+    }
+    // Cleaned up like a scene that ran: its actions and updates would keep it alive and busy.
+    Scene* dropped = m_next;
+    m_next = nullptr;
+    dropped->cleanup();
+    dropped->release();
 }
 
 void Director::setNextScene() {
@@ -129,7 +136,7 @@ void Director::drawScene() {
     const Size frame = m_view->getFrameSize();
     const int width = int(frame.width);
     const int height = int(frame.height);
-    m_renderer->beginFrame(width, height, getWinSize(), m_clearColor);
+    m_renderer->beginFrame(m_view->getLetterbox(), getWinSize(), m_clearColor);
     if (m_running != nullptr) {
         m_running->visit(*m_renderer, Transform::identity(), 255, Color3B::WHITE);
     }
@@ -153,6 +160,7 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance().clear();
     m_totalTime += double(dt);
     Settings::getInstance().endFrame(m_totalTime);
+    AudioPlayer::getInstance().endFrame();
     ++m_frames;
 }
 
@@ -163,11 +171,7 @@ void Director::reset() {
         m_running->release();
         m_running = nullptr;
     }
-    if (m_next != nullptr) {
-        m_next->cleanup();
-        m_next->release();
-        m_next = nullptr;
-    }
+    dropNextScene();
     InputQueue::getInstance().clear();
     ActionManager::getInstance().removeAllActions();
     Scheduler::getInstance().unscheduleAll();

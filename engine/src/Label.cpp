@@ -66,7 +66,9 @@ float Label::currentPixelScale() const {
     if (view == nullptr || designWidth <= 0.0f) {
         return 1.0f;
     }
-    const float scale = view->getFrameSize().width / designWidth;
+    // Drawn at the size the design area has on the screen, so text stays sharp in a large
+    // window or on a high-density display.
+    const float scale = view->getLetterbox().getScale();
     return scale > 0.0f ? scale : 1.0f;
 }
 

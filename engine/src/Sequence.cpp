@@ -3,10 +3,10 @@
 namespace qe {
 
 namespace {
-float totalDuration(const std::vector<Action*>& actions) {
+float totalDuration(Action* const* first, Action* const* last) {
     float sum = 0.0f;
-    for (const Action* a : actions) {
-        if (a != nullptr) {
+    for (Action* const* it = first; it != last; ++it) {
+        if (const Action* a = *it; a != nullptr) {
             sum += a->getDuration();
         }
     }
@@ -15,17 +15,21 @@ float totalDuration(const std::vector<Action*>& actions) {
 }  // namespace
 
 Sequence* Sequence::create(std::initializer_list<Action*> actions) {
-    return create(std::vector<Action*>(actions));
-}
-
-Sequence* Sequence::create(const std::vector<Action*>& actions) {
-    auto* sequence = new Sequence(actions);
+    auto* sequence = new Sequence(actions.begin(), actions.end());
     sequence->autorelease();
     return sequence;
 }
 
-Sequence::Sequence(const std::vector<Action*>& actions) : Action(totalDuration(actions)) {
-    for (Action* a : actions) {
+Sequence* Sequence::create(const std::vector<Action*>& actions) {
+    auto* sequence = new Sequence(actions.data(), actions.data() + actions.size());
+    sequence->autorelease();
+    return sequence;
+}
+
+Sequence::Sequence(Action* const* first, Action* const* last) : Action(totalDuration(first, last)) {
+    m_actions.reserve(static_cast<std::size_t>(last - first));
+    for (Action* const* it = first; it != last; ++it) {
+        Action* a = *it;
         if (a != nullptr) {
             a->retain();
             m_actions.push_back(a);

@@ -192,7 +192,9 @@ void Settings::setIntegerForKey(const std::string& key, int value) {
         log("Settings: refusing the key \"%s\" (it must be one word)", key.c_str());
         return;
     }
-    Trace::getInstance().emit("setting", {{"key", Trace::str(key)}, {"value", Trace::num(value)}});
+    if (Trace::getInstance().isOpen()) {
+        Trace::getInstance().emit("setting", {{"key", Trace::str(key)}, {"value", Trace::num(value)}});
+    }
     const auto it = m_values.find(key);
     if (it == m_values.end() || it->second.isBool || it->second.number != value) {
         m_dirty = true;

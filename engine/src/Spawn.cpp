@@ -5,10 +5,10 @@
 namespace qe {
 
 namespace {
-float longestDuration(const std::vector<Action*>& actions) {
+float longestDuration(Action* const* first, Action* const* last) {
     float longest = 0.0f;
-    for (const Action* a : actions) {
-        if (a != nullptr) {
+    for (Action* const* it = first; it != last; ++it) {
+        if (const Action* a = *it; a != nullptr) {
             longest = std::max(longest, a->getDuration());
         }
     }
@@ -16,16 +16,22 @@ float longestDuration(const std::vector<Action*>& actions) {
 }
 }  // namespace
 
-Spawn* Spawn::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
-
-Spawn* Spawn::create(const std::vector<Action*>& actions) {
-    auto* spawn = new Spawn(actions);
+Spawn* Spawn::create(std::initializer_list<Action*> actions) {
+    auto* spawn = new Spawn(actions.begin(), actions.end());
     spawn->autorelease();
     return spawn;
 }
 
-Spawn::Spawn(const std::vector<Action*>& actions) : Action(longestDuration(actions)) {
-    for (Action* a : actions) {
+Spawn* Spawn::create(const std::vector<Action*>& actions) {
+    auto* spawn = new Spawn(actions.data(), actions.data() + actions.size());
+    spawn->autorelease();
+    return spawn;
+}
+
+Spawn::Spawn(Action* const* first, Action* const* last) : Action(longestDuration(first, last)) {
+    m_actions.reserve(static_cast<std::size_t>(last - first));
+    for (Action* const* it = first; it != last; ++it) {
+        Action* a = *it;
         if (a != nullptr) {
             a->retain();
             m_actions.push_back(a);

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,11 +104,12 @@ TEST_F(AudioPlayerTest, EffectsPlayAndAreTraced) {
     player().preloadEffect("click.wav");
     EXPECT_TRUE(player().isEffectPreloaded("click.wav"));
     const unsigned first = player().playEffect("click.wav");
+    player().endFrame();
     const unsigned second = player().playEffect("click.wav", false, 1.0f, -0.5f, 0.5f);
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second);
-    EXPECT_GE(Mix_Playing(-1), 2) << "the same effect plays twice at once";
+    EXPECT_EQ(Mix_Playing(-1), 2) << "started in two frames, the same effect plays twice at once";
 
     const std::vector<std::string> lines = traceLines();
     EXPECT_EQ(countContaining(lines, "\"event\":\"sound\",\"file\":\"click.wav\""), 2);
@@ -116,8 +119,62 @@ TEST_F(AudioPlayerTest, EveryEffectStartsEvenWhenAllChannelsAreBusy) {
     ASSERT_TRUE(player().open(false));
     for (int i = 0; i < 40; ++i) {
         EXPECT_NE(player().playEffect("click.wav", true), 0u) << "effect " << i;
+        player().endFrame();
     }
+    EXPECT_EQ(Mix_Playing(-1), 32);
     EXPECT_EQ(countContaining(traceLines(), "\"event\":\"sound\""), 40);
+}
+
+// The channels that play, with the volume of each.
+std::vector<int> playingVolumes() {
+    std::vector<int> volumes;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel) != 0) {
+            volumes.push_back(Mix_Volume(channel, -1));
+        }
+    }
+    return volumes;
+}
+
+TEST_F(AudioPlayerTest, StartsOfOneEffectInOneFramePlayAsOneVoice) {
+    ASSERT_TRUE(player().open(false));
+    const unsigned once = player().playEffect("click.wav");
+    const int single = playingVolumes().at(0);
+    player().stopAllEffects();
+
+    std::set<unsigned> ids{once};
+    for (int i = 0; i < 10; ++i) {
+        ids.insert(player().playEffect("click.wav"));
+    }
+    ids.insert(player().playEffect("tune.wav"));
+    EXPECT_EQ(ids.size(), 12u) << "every start gets its own id";
+    EXPECT_EQ(ids.count(0u), 0u);
+
+    const std::vector<int> volumes = playingVolumes();
+    ASSERT_EQ(volumes.size(), 2u) << "one voice per file";
+    const int joined = std::max(volumes[0], volumes[1]);
+    EXPECT_GT(joined, single) << "ten starts are a little louder than one";
+    EXPECT_LE(joined, int(std::lround(single * 1.42))) << "by no more than 3 dB";
+
+    // The next frame starts a new voice that overlaps the first.
+    player().endFrame();
+    player().playEffect("click.wav");
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    // A joined voice stopped in the same frame is started again.
+    player().stopAllEffects();
+    player().playEffect("click.wav");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    EXPECT_EQ(countContaining(traceLines(), "\"event\":\"sound\",\"file\":\"click.wav\""), 13)
+        << "each start is traced";
+}
+
+TEST_F(AudioPlayerTest, ADirectorFrameEndsTheAudioFrame) {
+    ASSERT_TRUE(player().open(false));
+    player().playEffect("click.wav");
+    qetest::runFrames(1);
+    player().playEffect("click.wav");
+    EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
 TEST_F(AudioPlayerTest, ABrokenOrMissingSoundPlaysNothingAndIsLoggedOnce) {
@@ -159,7 +216,8 @@ TEST_F(AudioPlayerTest, MusicCallsAreTracedAndTheVolumeIsKept) {
     EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "music started later keeps the volume";
     player().setBackgroundMusicVolume(2.0f);
     EXPECT_FLOAT_EQ(player().getBackgroundMusicVolume(), 1.0f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_GT(Mix_VolumeMusic(-1), 0);
+    EXPECT_LT(Mix_VolumeMusic(-1), MIX_MAX_VOLUME) << "full volume is mixed with headroom";
     player().stopBackgroundMusic();
     EXPECT_FALSE(player().isBackgroundMusicPlaying());
     // Stopped without releasing: it plays again from the cache.

@@ -6,6 +6,9 @@
 
 #include "EngineFixture.h"
 #include "HeadlessEngine.h"
+#include "qe/ActionManager.h"
+#include "qe/RepeatForever.h"
+#include "qe/ScaleTo.h"
 #include "qe/Scheduler.h"
 #include "qe/Trace.h"
 
@@ -89,6 +92,37 @@ TEST_F(DirectorTest, ReplacingTwiceInOneFrameRunsOnlyTheLastScene) {
     frames(1, 0.016f);
     EXPECT_EQ(Director::getInstance().getRunningScene(), second);
     EXPECT_EQ(deaths, 1);  // the first scene never ran and went with the pool
+}
+
+// A scene that never runs goes with its endless actions and updates, whether another scene or
+// the running one is asked for after it.
+TEST_F(DirectorTest, APendingSceneThatIsReplacedIsCleanedUpAndFreed) {
+    Director& director = Director::getInstance();
+    Scene* running = Scene::create();
+    director.runWithScene(running);
+    frames(1, 0.016f);
+    for (const bool backToTheRunning : {false, true}) {
+        SCOPED_TRACE(backToTheRunning ? "the running scene asked for" : "another scene asked for");
+        const std::size_t actionsBefore = ActionManager::getInstance().getNumberOfRunningActions();
+        const std::size_t updatesBefore = Scheduler::getInstance().getScheduledCount();
+        int deaths = 0;
+        auto* pending = new Scene();
+        pending->autorelease();
+        Node* pulse = CountedNode::create(&deaths);
+        pending->addChild(pulse);
+        pulse->runAction(RepeatForever::create(ScaleTo::create(0.5f, 1.1f)));
+        pulse->scheduleUpdate();
+        director.replaceScene(pending);
+        director.replaceScene(backToTheRunning ? running : Scene::create());
+        frames(2, 0.016f);
+        EXPECT_EQ(deaths, 1);
+        if (backToTheRunning) {
+            EXPECT_EQ(director.getRunningScene(), running);
+            EXPECT_EQ(ActionManager::getInstance().getNumberOfRunningActions(), actionsBefore);
+            EXPECT_EQ(Scheduler::getInstance().getScheduledCount(), updatesBefore);
+        }
+        running = director.getRunningScene();
+    }
 }
 
 TEST_F(DirectorTest, EndIsOnlyARequestToTheHost) {

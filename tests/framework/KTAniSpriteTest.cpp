@@ -18,9 +18,15 @@ namespace {
 struct Recorder : AniSpriteCallback {
     std::vector<std::string> events;
     std::function<void(KTAniSprite*)> onFinished;
+    std::function<void(KTAniSprite*)> onChanged;
 
     void onAniStart(KTAniSprite*) override { events.push_back("start"); }
-    void onAniChanged(KTAniSprite* s) override { events.push_back("step " + std::to_string(s->getCurrentStep())); }
+    void onAniChanged(KTAniSprite* s) override {
+        events.push_back("step " + std::to_string(s->getCurrentStep()));
+        if (onChanged) {
+            onChanged(s);
+        }
+    }
     void onAniLoopFinished(KTAniSprite*) override { events.push_back("loop"); }
     void onAniFinished(KTAniSprite* s) override {
         events.push_back("finished");
@@ -236,6 +242,23 @@ TEST_F(AniSpriteTest, ReceiverMayRestartTheAnimationWhenItFinishes) {
     sprite->update(0.35f);
     EXPECT_FALSE(sprite->isAnimating());
     EXPECT_EQ(restarts, 2);
+}
+
+// A receiver that lets go of the sprite on the step that wraps gets no loop call; the
+// animation plays on without a receiver.
+TEST_F(AniSpriteTest, ReceiverMayLetGoOnTheWrappingStep) {
+    useFrames(3);
+    recorder.onChanged = [](KTAniSprite* s) {
+        if (s->getCurrentStep() == 0) {
+            s->setCallback(nullptr);
+        }
+    };
+    sprite->animation(0.1f);
+    sprite->update(0.35f);
+    EXPECT_EQ(shown(), 0);
+    sprite->update(0.35f);
+    EXPECT_THAT(recorder.events, ElementsAre("start", "step 1", "step 2", "step 0"));
+    EXPECT_TRUE(sprite->isAnimating());
 }
 
 TEST_F(AniSpriteTest, StillPicturesAndSteps) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,7 +162,8 @@ TEST(GameManagerProgress, SeedFromTime) {
         qe::LocalTime time;
         int32_t seed;
     } cases[] = {
-        {{0, 0, 0}, 0},
+        // The first minute of the year would give 0, a fixed point of both sources.
+        {{0, 0, 0}, GameManager::FIRST_MINUTE_SEED},
         {{0, 0, 1}, 1},
         {{0, 1, 0}, 60},
         {{1, 0, 0}, 3600},
@@ -170,6 +172,20 @@ TEST(GameManagerProgress, SeedFromTime) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GameManager::seedFromTime(c.time), c.seed);
+    }
+}
+
+// Every minute of the year keeps a seed of its own, and none of them is 0.
+TEST(GameManagerProgress, EveryMinuteHasItsOwnNonZeroSeed) {
+    std::set<int32_t> seen;
+    for (int day = 0; day <= 365; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            for (int minute = 0; minute < 60; ++minute) {
+                const int32_t seed = GameManager::seedFromTime({day, hour, minute});
+                ASSERT_NE(seed, 0) << day << " " << hour << ":" << minute;
+                ASSERT_TRUE(seen.insert(seed).second) << day << " " << hour << ":" << minute;
+            }
+        }
     }
 }
 
@@ -294,6 +310,14 @@ TEST_F(GameManagerSwitches, BoardSeedComesFromTheTime) {
     qe::LocalTime::setFixed({41, 13, 8});
     manager->restartGame(false);
     EXPECT_NE(boardDraws(), first);
+}
+
+TEST_F(GameManagerSwitches, FirstMinuteOfTheYearStillGivesAMixedBoard) {
+    qe::LocalTime::setFixed({0, 0, 0});
+    manager->restartGame(false);
+    const std::vector<int32_t> draws = boardDraws();
+    EXPECT_TRUE(continuesFrom(GameManager::FIRST_MINUTE_SEED, draws));
+    EXPECT_NE(draws.front(), 0);
 }
 
 TEST_F(GameManagerSwitches, TutorialBoardSeedIsTwoWhateverTheTime) {

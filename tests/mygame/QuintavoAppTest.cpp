@@ -9,11 +9,13 @@
 #include "ShellTestSupport.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
+#include "mygame/shell/GameManager.h"
 #include "mygame/shell/HostBridge.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
 #include "qe/GLView.h"
 #include "qe/LocalTime.h"
+#include "qe/SpriteFrameCache.h"
 #include "qe/Trace.h"
 
 namespace {
@@ -45,7 +47,7 @@ TEST_F(QuintavoAppTest, LaunchSeedsTheGeneralSourceFromTheLocalTime) {
         int32_t seed;
     } cases[] = {
         {{10, 8, 30}, 10 * 3600 + 8 * 60 + 30},
-        {{0, 0, 0}, 0},
+        {{0, 0, 0}, GameManager::FIRST_MINUTE_SEED},  // never 0: it would freeze the source
         {{365, 23, 59}, 1315439},
     };
     for (const auto& c : cases) {
@@ -102,6 +104,24 @@ TEST_F(QuintavoAppTest, LaunchRunsAFirstScene) {
     app.onLaunch();
     qetest::runFrames(1);
     EXPECT_NE(qe::Director::getInstance().getRunningScene(), nullptr);
+}
+
+// A start that skips the menu still leaves the frames the menu cuts for the game.
+TEST_F(QuintavoAppTest, DirectStartsCacheTheFramesTheMenuWouldHaveCut) {
+    for (const char* scene : {"game", "tutorial", "end:5000:12345"}) {
+        SCOPED_TRACE(scene);
+        shelltest::freshSettings();
+        // Nothing of the last start is left to hold the frames the cache lets go of.
+        qetest::freshScene();
+        qe::SpriteFrameCache::getInstance().removeAllSpriteFrames();
+        QuintavoApp app;
+        app.setStartScene(scene);
+        app.onLaunch();
+        qetest::runFrames(1);
+        for (const char* name : {"lightEff0", "lightEff1", "lightEff2"}) {
+            EXPECT_TRUE(qe::SpriteFrameCache::getInstance().hasSpriteFrame(name)) << name;
+        }
+    }
 }
 
 TEST_F(QuintavoAppTest, BackgroundStopsTheFrameLoopAndForegroundStartsIt) {

@@ -249,6 +249,31 @@ TEST_F(EndScreenTest, FailedCapturesAreRetriedNineTimes)
     EXPECT_TRUE(screen->getButtonPanel()->isVisible());
 }
 
+// Leaving on the frame the picture is taken just leaves: the picture (of the next screen) is
+// neither shared nor, when it failed, tried again.
+TEST_F(EndScreenTest, LeavingWhileSharingSharesNothing)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "picture saved" : "picture not saved");
+        if (!saved) {
+            host->picturePath = "/nonexistent-folder/share.png";
+        }
+        EndScreen* screen = build(500, 700);
+        screen->retain();
+        screen->shareFace();
+        qetest::runFrames(4);
+        ASSERT_EQ(host->count("getPicturePath:0"), 0);
+        // The capture is asked for in the next frame, which also switches the scene.
+        qe::Director::getInstance().replaceScene(qe::Scene::create());
+        qetest::runFrames(10);
+        EXPECT_EQ(host->count("getPicturePath:0"), 1);
+        EXPECT_EQ(host->count("shareFace:0"), 0);
+        EXPECT_FALSE(screen->isUpdateScheduled());
+        screen->release();
+        host->calls.clear();
+    }
+}
+
 TEST_F(EndScreenTest, LeaderboardButtonAsksTheHost)
 {
     EndScreen* screen = build(10, 10);

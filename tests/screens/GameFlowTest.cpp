@@ -125,6 +125,18 @@ TEST(GameFlow, EndScreenSharesACapturedPicture)
     EXPECT_EQ(result.events("sound", "file", "share_score_to_face.mp3").size(), 1u);
 }
 
+// The back key on the frame the picture is taken: the screen leaves for the menu and nothing
+// is shared.
+TEST(GameFlow, EndScreenLeftWhileSharingSharesNothing)
+{
+    const RunResult result = endRun(5000, 12345, tap(100, SHARE) + "105 key 6\n", 120).go();
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.scenes(), (std::vector<std::string>{"EndScreen", "MenuGame"}));
+    ASSERT_EQ(result.events("host", "method", "getPicturePath").size(), 1u);
+    EXPECT_EQ(result.events("host", "method", "getPicturePath")[0].frame, 105);
+    EXPECT_TRUE(result.events("host", "method", "shareFace").empty());
+}
+
 struct LeaveCase {
     const char* name;
     std::string input;
@@ -192,6 +204,35 @@ TEST(GameFlow, SceneOptionStartsAGame)
         EXPECT_EQ(hostMethods(result), std::vector<std::string>{"enterGame"});
         EXPECT_EQ(result.events("music", "action", "play").size(), 1u);
     }
+}
+
+// A game started straight away plays its music at the stored volume: switched off in the
+// menu of an earlier run, it starts muted.
+TEST(GameFlow, SceneOptionGameKeepsTheStoredMusicSwitch)
+{
+    GameRun menu;
+    menu.frames = 110;
+    menu.input = tap(100, "130 45");  // the menu's music switch
+    menu.options = {"--scene", "menu"};
+    const RunResult first = menu.go();
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.events("setting", "key", "MUSIC_STATE_KEY").size(), 1u);
+
+    GameRun game;
+    game.frames = 5;
+    game.dataDir = first.dataDir;
+    game.options = {"--scene", "game"};
+    const RunResult second = game.go();
+    ASSERT_EQ(second.status, 0);
+    std::string volume = "none";
+    for (const TraceEvent& e : second.events("music")) {
+        if (e.field("action") == "volume") {
+            volume = e.field("volume");
+        } else if (e.field("action") == "play") {
+            break;
+        }
+    }
+    EXPECT_EQ(volume, "0");
 }
 
 // On a 3 : 4 screen (540 x 720 design units) the panel sits lower: the play button rests at

@@ -1,12 +1,19 @@
+#include <SDL_mixer.h>
+
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
+#include "qe/AudioPlayer.h"
 #include "qe/KeyCode.h"
 #include "qe/Settings.h"
+#include "qe/Trace.h"
 
 using namespace board_test;
 
@@ -251,6 +258,35 @@ TEST_F(BoardTest, EatAllDropsTheChainAndRefillsTheWholeBoard)
     ended(0, centre(1));
     frames(1);
     ASSERT_TRUE(settle(2000));
+}
+
+// Forty-nine items exploding in one call start the boom twice (the eat-sound limiter), both
+// starts traced, and the audio player plays the two as one voice; once the board's updates have
+// run the counter down, the next burst booms again.
+TEST_F(BoardTest, AWholeBoardExplosionBoomsTwiceInOneVoice)
+{
+    qe::AudioPlayer& player = qe::AudioPlayer::getInstance();
+    ASSERT_TRUE(player.open(false));
+    AudioManager::getInstance()->OnOffSound(true);
+    startGame();
+    ASSERT_TRUE(settle());
+    player.stopAllEffects();
+    const std::string tracePath = qetest::makeTempDir() + "/trace.jsonl";
+    ASSERT_TRUE(qe::Trace::getInstance().open(tracePath));
+
+    board()->eatAll();
+    EXPECT_EQ(Mix_Playing(-1), 1) << "two boom starts, one voice";
+    ASSERT_TRUE(settle(2000));
+    board()->eatAll();
+    qe::Trace::getInstance().close();
+    player.close();
+
+    std::ifstream trace(tracePath);
+    int booms = 0;
+    for (std::string line; std::getline(trace, line);) {
+        booms += line.find("\"event\":\"sound\",\"file\":\"boom.mp3\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(booms, 4);
 }
 
 // A board without a move explodes by itself 28 update calls (14 frames) after it came to rest.

@@ -203,52 +203,53 @@ def sparkle(ctx, x, y, r, a=1.0):
 
 def body_layer(t, scale, rim=None, rim_w=0.0):
     """The item's body: outline, shaded fill, details, gloss; centred in 128 x 128."""
+    return gfx.draw(CELL, CELL, lambda ctx: paint_body(ctx, t, scale, rim, rim_w))
+
+
+def paint_body(ctx, t, scale, rim=None, rim_w=0.0):
+    """Paints the item's body into a context whose unit is one pixel of a 128 x 128 cell."""
     k = KIND[t]
-
-    def paint(ctx):
-        ctx.translate(C, C)
-        ctx.scale(scale, scale)
-        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
-        # outline: dark rim (a golden rim around it for super items)
-        if rim is not None:
-            fill_shape(ctx, t)
-            ctx.set_source_rgb(*gfx.darker(k["dark"], 0.35))
-            ctx.set_line_width(7 + 2 * rim_w)
-            ctx.stroke()
-            fill_shape(ctx, t)
-            ctx.set_source(gfx.linear_source(0, -45, 0, 45, [(0, gfx.rgb("#fff6b0")), (0.5, rim),
-                                                            (1, gfx.rgb("#c07a00"))]))
-            ctx.set_line_width(2 * rim_w)
-            ctx.stroke()
-        else:
-            fill_shape(ctx, t)
-            ctx.set_source_rgb(*k["dark"])
-            ctx.set_line_width(6)
-            ctx.stroke()
-        # shaded fill
-        SHAPES[t](ctx)
-        ctx.set_source(gfx.radial_source(0, 0, 52, [(0, k["light"]), (0.45, k["mid"]),
-                                                    (1, gfx.mix(k["mid"], k["dark"], 0.7))],
-                                         fx=-14, fy=-18))
-        ctx.fill()
-        # details and gloss, clipped to the body
-        ctx.save()
-        SHAPES[t](ctx)
-        ctx.clip()
-        details(ctx, t, k)
-        ctx.set_source(gfx.radial_source(-12, -26, 34, [(0, (1, 1, 1, 0.75)), (0.6, (1, 1, 1, 0.25)),
-                                                        (1, (1, 1, 1, 0))]))
-        ctx.save()
-        ctx.scale(1.0, 0.62)
-        ctx.arc(-12, -40, 30, 0, 2 * math.pi)
-        ctx.restore()
-        ctx.fill()
-        # a darker lower edge gives the body weight
-        ctx.set_source(gfx.linear_source(0, 10, 0, 48, [(0, (0, 0, 0, 0)), (1, (0, 0, 0.1, 0.22))]))
-        ctx.paint()
-        ctx.restore()
-
-    return gfx.draw(CELL, CELL, paint)
+    ctx.translate(C, C)
+    ctx.scale(scale, scale)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    # outline: dark rim (a golden rim around it for super items)
+    if rim is not None:
+        fill_shape(ctx, t)
+        ctx.set_source_rgb(*gfx.darker(k["dark"], 0.35))
+        ctx.set_line_width(7 + 2 * rim_w)
+        ctx.stroke()
+        fill_shape(ctx, t)
+        ctx.set_source(gfx.linear_source(0, -45, 0, 45, [(0, gfx.rgb("#fff6b0")), (0.5, rim),
+                                                        (1, gfx.rgb("#c07a00"))]))
+        ctx.set_line_width(2 * rim_w)
+        ctx.stroke()
+    else:
+        fill_shape(ctx, t)
+        ctx.set_source_rgb(*k["dark"])
+        ctx.set_line_width(6)
+        ctx.stroke()
+    # shaded fill
+    SHAPES[t](ctx)
+    ctx.set_source(gfx.radial_source(0, 0, 52, [(0, k["light"]), (0.45, k["mid"]),
+                                                (1, gfx.mix(k["mid"], k["dark"], 0.7))],
+                                     fx=-14, fy=-18))
+    ctx.fill()
+    # details and gloss, clipped to the body
+    ctx.save()
+    SHAPES[t](ctx)
+    ctx.clip()
+    details(ctx, t, k)
+    ctx.set_source(gfx.radial_source(-12, -26, 34, [(0, (1, 1, 1, 0.75)), (0.6, (1, 1, 1, 0.25)),
+                                                    (1, (1, 1, 1, 0))]))
+    ctx.save()
+    ctx.scale(1.0, 0.62)
+    ctx.arc(-12, -40, 30, 0, 2 * math.pi)
+    ctx.restore()
+    ctx.fill()
+    # a darker lower edge gives the body weight
+    ctx.set_source(gfx.linear_source(0, 10, 0, 48, [(0, (0, 0, 0, 0)), (1, (0, 0, 0.1, 0.22))]))
+    ctx.paint()
+    ctx.restore()
 
 
 def plain(t):

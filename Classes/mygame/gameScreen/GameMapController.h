@@ -160,6 +160,9 @@ private:
     bool tutorialRefuses(int id, bool first) const;
     /// The board came to rest (every settled update): the tutorial's hand-over point.
     void onBoardAtRest();
+    /// An item destroyed by an effect: a super item's own effect first, then it explodes and
+    /// is scored once with its score picture.
+    void blowUp(BaseItem* item);
     /// A touch end reached the board: a tap step of the tutorial moves on.
     void tutorialTouchEnded();
     /// In the tutorial a release that does not cover the guided path is dropped.
@@ -195,6 +198,16 @@ private:
     std::vector<int> seenTouches;
     /// Whether the last step was settled, for the board trace (once per rest).
     bool wasSettled = false;
-    /// Paths of wind and star balls in flight: each ball keeps its own list here.
+
+    // Super effects' state
+    /// The path list of the fire ball at this place of the ball pool: a flying ball writes
+    /// into its list, so each ball has its own; a reused ball reuses its list.
+    std::vector<qe::Vec2>* ballPath(std::size_t poolIndex);
+    /// Throws a wind or star ball from the item at the angle; its path is the items' current
+    /// positions from the cell after (col, row) in steps of (dCol, dRow) to the board's edge.
+    void launchPathBall(const BaseItem* item, bool star, float angle, int col, int row, int dCol, int dRow);
+    /// The thunder's strike on one item of its column; resting and falling items explode.
+    void strikeOne(BaseItem* item);
+    /// Lists kept at the places of the fire-ball pool (stable addresses: the balls hold them).
     std::vector<std::unique_ptr<std::vector<qe::Vec2>>> ballPaths;
 };

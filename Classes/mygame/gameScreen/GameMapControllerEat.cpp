@@ -179,9 +179,13 @@ void GameMapController::eatWave(int col, int row)
 
 void GameMapController::explodeOne(BaseItem* item)
 {
-    if (!atRest(item->state())) {
-        return;
+    if (atRest(item->state())) {
+        blowUp(item);
     }
+}
+
+void GameMapController::blowUp(BaseItem* item)
+{
     if (item->isSuper()) {
         eatSpreadSuperItem(item);
     }

@@ -14,6 +14,7 @@
 #include "qe/BlendFunc.h"
 #include "qe/CallFuncN.h"
 #include "qe/DelayTime.h"
+#include "qe/Director.h"
 #include "qe/FadeIn.h"
 #include "qe/FadeOut.h"
 #include "qe/KeyCode.h"
@@ -320,10 +321,13 @@ void EndScreen::update(float)
         audio->playEffect("share_score_to_face.mp3");
         const std::string path = AndroidPlugin::getPicturePath();
         // The screen may be replaced before the capture reports back; keep it alive till then.
+        // A screen left meanwhile only lets go: the picture is of the next screen.
         retain();
         qe::ScreenCapture::getInstance().captureNextFrame(
             path, [this](bool success, const std::string& savedPath) {
-                afterCaptured(success, savedPath);
+                if (qe::Director::getInstance().getRunningScene() == getScene()) {
+                    afterCaptured(success, savedPath);
+                }
                 release();
             });
         LogUtils::log("EndScreen", "Path = %s", path.c_str());

@@ -69,6 +69,11 @@ void MenuGame::loadScene()
     soundOnFrames = cutSheet("sound_on.png", 160, 80, 2, 1, 2, "sound_on.png%d");
     soundOffFrames = cutSheet("sound_off.png", 160, 80, 2, 1, 2, "sound_off.png%d");
     helpFrames = cutSheet("help_btn.png", 160, 80, 2, 1, 2, "help_btn.png%d");
+    cacheGameFrames();
+}
+
+void MenuGame::cacheGameFrames()
+{
     // Only fills the frame cache: the game's fever display fetches these frames by name.
     std::unique_ptr<SpriteFrameList>(
         SpriteUtils::loadResourceData("itemNew.png", 640, 0, 96, 32, 3, 1, 3, "lightEff%d"));

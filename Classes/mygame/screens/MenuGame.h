@@ -41,6 +41,9 @@ public:
 
     /// Loads the pictures and cuts the sheets.
     void loadScene();
+    /// Cuts the frames the menu leaves in the frame cache for the game (the light effect's
+    /// "lightEff0-2"); a start that skips the menu calls it instead.
+    static void cacheGameFrames();
     /// Builds the screen and starts the intro animations and the per-frame update.
     void createMenuScene();
     void update(float delta) override;

@@ -6,6 +6,7 @@
 #include "mygame/screens/EndScreen.h"
 #include "mygame/screens/MenuGame.h"
 #include "mygame/shell/AndroidPlugin.h"
+#include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/AudioPlayer.h"
@@ -41,7 +42,10 @@ GameManager::GameManager() : audio(qe::AudioPlayer::getInstance()) {
 }
 
 int32_t GameManager::seedFromTime(const qe::LocalTime& time) {
-    return time.yearDay * 3600 + time.hour * 60 + time.minute;
+    const int32_t seed = time.yearDay * 3600 + time.hour * 60 + time.minute;
+    // 0 (the first minute of the year) would hold both random sources at 0 for ever; it takes
+    // the first value no minute reaches instead (hour * 60 + minute stays below 1440).
+    return seed == 0 ? FIRST_MINUTE_SEED : seed;
 }
 
 void GameManager::startGame() { enterMenu(); }
@@ -56,6 +60,9 @@ void GameManager::restartGame(bool tutorial) {
     const int32_t seed = tutorial ? TUTORIAL_SEED : seedFromTime(qe::LocalTime::now());
     MapUtils::setStart(seed);
     audio.stopBackgroundMusic(false);
+    // The stored music switch sets the volume before the music starts, also when no screen
+    // has read it yet (a game started without the menu).
+    AudioManager::getInstance();
     createGameScreen(tutorial);
     runGameScene();
     audio.playBackgroundMusic(MAIN_MUSIC, false);
@@ -74,6 +81,14 @@ void GameManager::endGame(int score, int best) {
 }
 
 void GameManager::exit() { qe::Director::getInstance().end(); }
+
+void GameManager::onFocusLost() {
+    // Asked of the running scene itself: the pointer kept from the last game may point at a
+    // scene that is gone.
+    if (auto* running = dynamic_cast<GameScene*>(qe::Director::getInstance().getRunningScene())) {
+        running->onFocusLost();
+    }
+}
 
 void GameManager::finishTutorial() {
     qe::Settings::getInstance().setBoolForKey(TUTORIAL_KEY, true);

@@ -40,7 +40,11 @@ public:
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
-    /// The random seed of a moment: day of the year * 3600 + hour * 60 + minute.
+    /// The seed of the first minute of the year, which the formula would make 0.
+    static constexpr int32_t FIRST_MINUTE_SEED = 1440;
+
+    /// The random seed of a moment: day of the year * 3600 + hour * 60 + minute, except that
+    /// 1 January 00:00 gives FIRST_MINUTE_SEED, since a source started from 0 stays at 0.
     static int32_t seedFromTime(const qe::LocalTime& time);
 
     // --- scene switches ------------------------------------------------------------------------
@@ -54,6 +58,9 @@ public:
     void endGame(int score, int best);
     /// Ends the app after this frame.
     void exit();
+    /// The window lost the focus: a game that is running (not one still waiting to start)
+    /// is told, and opens its pause dialog.
+    void onFocusLost();
 
     // --- progress ------------------------------------------------------------------------------
     void finishTutorial();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "mygame/screens/MenuGame.h"
 #include "mygame/screens/Splash.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
@@ -43,9 +44,10 @@ void QuintavoApp::onLaunch() {
     qe::Size frame;
     if (qe::GLView* view = director.getOpenGLView()) {
         frame = view->getFrameSize();
-        // The height follows the screen's aspect ratio, so exact fit scales both axes alike.
+        // The height follows the screen's aspect ratio, so the design fills the screen at one
+        // scale on both axes. A window resized afterwards keeps this design and shows it whole.
         designHeight = frame.width > 0.0f ? DESIGN_WIDTH * frame.height / frame.width : 0.0f;
-        view->setDesignResolutionSize(DESIGN_WIDTH, designHeight, qe::ResolutionPolicy::ExactFit);
+        view->setDesignResolutionSize(DESIGN_WIDTH, designHeight, qe::ResolutionPolicy::ShowAll);
         LogUtils::log("screen size w=%f, h=%f", static_cast<double>(frame.width),
                       static_cast<double>(frame.height));
     } else {
@@ -76,6 +78,10 @@ void QuintavoApp::onEnterBackground() { qe::Director::getInstance().stopAnimatio
 
 void QuintavoApp::onEnterForeground() { qe::Director::getInstance().startAnimation(); }
 
+void QuintavoApp::onFocusLost() {
+    GameManager::getInstance()->onFocusLost();
+}
+
 void QuintavoApp::runFirstScene() {
     const std::string& name = m_startScene;
     int score = 0;
@@ -83,8 +89,11 @@ void QuintavoApp::runFirstScene() {
     if (name == "menu") {
         GameManager::getInstance()->enterMenu();
     } else if (name == "game" || name == "tutorial") {
+        // Started without the menu: the game gets from here what the menu would have left.
+        MenuGame::cacheGameFrames();
         GameManager::getInstance()->restartGame(name == "tutorial");
     } else if (std::sscanf(name.c_str(), "end:%d:%d", &score, &best) == 2) {
+        MenuGame::cacheGameFrames();  // for the game its replay button starts
         GameManager::getInstance()->endGame(score, best);
     } else {
         auto* splash = new Splash();

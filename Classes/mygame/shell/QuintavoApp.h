@@ -17,13 +17,16 @@ public:
     const std::string& getStartScene() const { return m_startScene; }
 
     /// Seeds the general random source from the local time, opens the view if there is none,
-    /// sets the design resolution (540 wide, exact fit) and 60 frames per second, installs the
+    /// sets the design resolution (540 wide, the height from the view's aspect ratio; a window
+    /// resized later shows it whole with bars) and 60 frames per second, installs the
     /// desktop host unless one is installed, then shows the first screen.
     void onLaunch() override;
     /// The frame loop stops in the background and starts again in the foreground; the music
     /// is left alone.
     void onEnterBackground() override;
     void onEnterForeground() override;
+    /// The player switched to another window: a running game pauses as on the back key.
+    void onFocusLost() override;
 
 private:
     /// The splash, or the screen asked for with setStartScene.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <memory_resource>
+
 #include "qe/Ref.h"
 
 namespace qe {
@@ -13,6 +16,14 @@ class Node;
 /// was left over after the action finished, so sequences and repeats carry it on.
 class Action : public Ref {
 public:
+    /// Actions come and go by the hundred when a board explodes; their memory is recycled from
+    /// a pool of its own (not in sanitizer builds, where the heap's checks matter more), so a
+    /// game that has warmed up starts actions without touching the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    /// The same pool, for the lists inside composite actions.
+    static std::pmr::memory_resource* memory();
+
     /// Called once when the action starts on a node (start values are read here).
     virtual void startWithTarget(Node* target);
     /// Advances by dt seconds; returns the time not used (0 unless the action just finished).

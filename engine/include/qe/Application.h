@@ -14,6 +14,10 @@ public:
     /// The app went to the background (desktop: window minimised).
     virtual void onEnterBackground() {}
     virtual void onEnterForeground() {}
+    /// The window lost the keyboard focus (the player switched to another window; also just
+    /// before it is minimised), or got it back. Called once per change.
+    virtual void onFocusLost() {}
+    virtual void onFocusGained() {}
 };
 
 /// How the desktop host runs the engine (the command line fills it in).
@@ -33,6 +37,11 @@ struct AppConfig {
     bool mute = false;
     /// Frames are updated but drawn only when a screenshot asks for them.
     bool fast = false;
+    /// Windowed: the desktop entry's id, given to the window as its class (X11) and app id
+    /// (Wayland) so the desktop shows the entry's name and icon for it; "" for SDL's default.
+    std::string desktopId;
+    /// Windowed: a PNG shown as the window's icon ("" or a missing file: none).
+    std::string iconPath;
     struct Screenshot {
         long frame;
         std::string path;
@@ -51,6 +60,9 @@ public:
 /// Brings up SDL, the data directory, settings, audio, trace and asset lookup, calls
 /// hooks.onLaunch(), then runs frames until the app ends or config.frames have run. Returns the
 /// process exit status (0, or 1 when the platform could not start; the message is printed).
+/// A window (not headless) takes the size and fullscreen state it had at the end of the last
+/// run unless config.sizeGiven, and leaves them for the next (WindowMemory); F11 and Alt+Enter
+/// switch it between fullscreen and windowed.
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder = nullptr);
 
 }  // namespace qe

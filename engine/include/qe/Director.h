@@ -19,7 +19,8 @@ class Scene;
 ///   3. a scene set by replaceScene since the last frame becomes the running one (the old one
 ///      is cleaned up and released with everything under it);
 ///   4. the running scene is drawn, captures are written, the view presents the frame;
-///   5. the autorelease pool is drained; settings written during the frame reach the disk.
+///   5. the autorelease pool is drained; settings written during the frame reach the disk; the
+///      audio player's frame ends (starts of one effect within a frame play as one voice).
 class Director {
 public:
     static Director& getInstance();
@@ -37,7 +38,9 @@ public:
     void setAnimationInterval(double seconds) { m_interval = seconds; }
     double getAnimationInterval() const { return m_interval; }
 
-    /// The first scene, or the next one: takes effect in step 3 of the next frame.
+    /// The first scene, or the next one: takes effect in step 3 of the next frame. A scene
+    /// still waiting when another one (or the running one) is asked for is cleaned up and
+    /// released without ever running.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_running; }
@@ -78,6 +81,8 @@ public:
 private:
     Director() = default;
     void setNextScene();
+    /// Cleans up and releases a scene asked for that will not run.
+    void dropNextScene();
     void drawScene();
 
     GLView* m_view = nullptr;

@@ -25,6 +25,8 @@ public:
     bool createDirectories(const std::string& dir) const;
     /// The user's data directory for the game (created if needed).
     std::string getWritablePath() const;
+    /// The folder the running executable is in (no trailing slash), "" when it cannot be told.
+    std::string getExecutableDirectory() const;
 
 private:
     FileUtils() = default;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "qe/Letterbox.h"
 #include "qe/Ref.h"
 #include "qe/Size.h"
 #include "qe/Vec2.h"
@@ -21,6 +22,10 @@ struct GLContextAttrs {
 enum class ResolutionPolicy {
     /// The design area is stretched over the whole window (no borders).
     ExactFit,
+    /// The design area keeps its aspect ratio, scaled to fit the window whole and centred;
+    /// the rest of the window shows the clear colour (bars). The same as ExactFit while the
+    /// window has the design's aspect ratio.
+    ShowAll,
 };
 
 /// The window (or, headless, the offscreen surface) with its GL context, and the mapping from
@@ -33,15 +38,32 @@ public:
     static GLView* create(const std::string& title, const GLContextAttrs& attrs);
     ~GLView() override;
 
-    /// The framebuffer size in pixels.
+    /// The framebuffer size in pixels, as it is now (a window may be resized at any time; on a
+    /// high-density display it has more pixels than the window has points).
     Size getFrameSize() const;
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// Where the design area is drawn in the framebuffer as it is now (the whole of it with
+    /// exact fit).
+    Letterbox getLetterbox() const;
     Size getDesignResolutionSize() const { return m_designSize; }
     /// With exact fit the visible area is the whole design area from (0, 0).
     Size getVisibleSize() const { return m_designSize; }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
-    /// Window pixel (origin top-left, y down) to design units (origin bottom-left, y up).
+    /// Window pixel (origin top-left, y down) to design units (origin bottom-left, y up),
+    /// through the letterbox the frame is drawn with.
     Vec2 convertPixelToDesign(float px, float py) const;
+
+    /// Desktop windows only (a no-op headless): fullscreen on the window's display, or back to
+    /// the window it was.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    /// The window's size in screen points when it is not fullscreen (while fullscreen, the
+    /// size it goes back to).
+    Size getWindowedSize() const;
+    /// Resizes the window (screen points, kept within the display) and centres it.
+    void setWindowedSize(int width, int height);
+    /// Shows the PNG file as the window's icon. False (nothing changes) if it cannot be read.
+    bool setIcon(const std::string& pngPath);
 
     /// Presents the drawn frame (a no-op headless).
     void swapBuffers();
@@ -54,6 +76,9 @@ private:
 
     Size m_designSize;
     Size m_frameSize;
+    Size m_windowedSize;
+    ResolutionPolicy m_policy = ResolutionPolicy::ExactFit;
+    bool m_headless = false;
     void* m_platform = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "qe/BlendFunc.h"
 #include "qe/Color.h"
+#include "qe/Letterbox.h"
 #include "qe/Size.h"
 
 namespace qe {
@@ -38,10 +39,10 @@ public:
     bool initGL();
     bool isReady() const;
 
-    /// Starts a frame: viewport of the framebuffer in pixels, projection of the design size,
-    /// clear to the colour (and the stencil to 0).
-    void beginFrame(int framebufferWidth, int framebufferHeight, const Size& designSize,
-                    const Color4F& clearColor);
+    /// Starts a frame: the whole framebuffer cleared to the colour (and the stencil to 0), so
+    /// the bars around a letterboxed design area show it; then the design size projected onto
+    /// the letterbox's rectangle.
+    void beginFrame(const Letterbox& area, const Size& designSize, const Color4F& clearColor);
     /// Flushes what is batched. The frame is then complete in the framebuffer.
     void endFrame();
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include <initializer_list>
+#include <memory_resource>
 #include <vector>
 
 #include "qe/Action.h"
@@ -23,8 +24,8 @@ public:
     void stop() override;
 
 private:
-    explicit Sequence(const std::vector<Action*>& actions);
-    std::vector<Action*> m_actions;
+    Sequence(Action* const* first, Action* const* last);
+    std::pmr::vector<Action*> m_actions{Action::memory()};
     std::size_t m_current = 0;
 };
 

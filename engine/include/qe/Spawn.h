@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory_resource>
 #include <vector>
 
 #include "qe/Action.h"
@@ -19,9 +20,9 @@ public:
     void stop() override;
 
 private:
-    explicit Spawn(const std::vector<Action*>& actions);
-    std::vector<Action*> m_actions;
-    std::vector<bool> m_done;
+    Spawn(Action* const* first, Action* const* last);
+    std::pmr::vector<Action*> m_actions{Action::memory()};
+    std::pmr::vector<bool> m_done{Action::memory()};
 };
 
 }  // namespace qe

@@ -22,6 +22,7 @@
 #include "qe/ScreenCapture.h"
 #include "qe/Settings.h"
 #include "qe/Trace.h"
+#include "qe/WindowMemory.h"
 
 // The desktop host: brings the services up, translates SDL's events into the engine's input
 // queue and runs the frame loop. All SDL event handling of the engine lives in this file.
@@ -98,6 +99,9 @@ private:
                     enterBackground();
                 } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
                     enterForeground();
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                           event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -137,6 +141,19 @@ private:
         }
         m_background = false;
         m_hooks.onEnterForeground();
+    }
+
+    // The game hears of each change once, whatever the window system repeats.
+    void focus(bool gained) {
+        if (gained == m_focused) {
+            return;
+        }
+        m_focused = gained;
+        if (gained) {
+            m_hooks.onFocusGained();
+        } else {
+            m_hooks.onFocusLost();
+        }
     }
 
     static GLView* view() { return Director::getInstance().getOpenGLView(); }
@@ -211,14 +228,29 @@ private:
         if (key.repeat != 0) {
             return;
         }
+        if (isFullscreenToggle(key)) {
+            if (key.type == SDL_KEYDOWN && view() != nullptr) {
+                view()->setFullscreen(!view()->isFullscreen());
+            }
+            return;
+        }
         const int code = engineKeyCode(key.keysym.sym);
         if (code != KeyCode::NONE) {
             InputQueue::getInstance().pushKey(code, key.type == SDL_KEYDOWN);
         }
     }
 
+    // F11, or Alt+Enter: the window's own keys, never the game's.
+    static bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
+        const SDL_Keycode sym = key.keysym.sym;
+        return sym == SDLK_F11 ||
+               ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+    }
+
     AppHooks& m_hooks;
     bool m_background = false;
+    // Assumed at the start, so the first loss is reported and a first gain is not.
+    bool m_focused = true;
     bool m_mouseDown = false;
     std::map<SDL_FingerID, int> m_fingers;
 };
@@ -268,6 +300,51 @@ private:
     std::size_t m_failed = 0;
 };
 
+// The window's size and fullscreen state from the last run, applied once the game has set
+// its design resolution from the size the window opened with (so a window left in another
+// shape letterboxes the same design instead of changing it). Headless runs neither read nor
+// write it.
+class RememberedWindow {
+public:
+    RememberedWindow(const AppConfig& config, const std::string& dataDir)
+        : m_dataDir(config.headless ? std::string() : dataDir) {
+        m_restore =
+            !config.headless && !config.sizeGiven && WindowMemory::load(m_dataDir, m_memory);
+    }
+
+    // The window waits hidden until it has its remembered size.
+    bool opensHidden() const { return m_restore; }
+
+    void apply(GLView& view) const {
+        if (!m_restore) {
+            return;
+        }
+        view.setWindowedSize(m_memory.width, m_memory.height);
+        view.setFullscreen(m_memory.fullscreen);
+        SDL_ShowWindow(static_cast<SDL_Window*>(view.getPlatformHandle()));
+    }
+
+    void save(const GLView* view) const {
+        if (m_dataDir.empty() || view == nullptr) {
+            return;
+        }
+        const Size size = view->getWindowedSize();
+        WindowMemory memory;
+        memory.width = int(size.width);
+        memory.height = int(size.height);
+        memory.fullscreen = view->isFullscreen();
+        if (memory.width > 0 && memory.height > 0 && !memory.save(m_dataDir)) {
+            std::fprintf(stderr, "quintavo: cannot save the window size in %s\n",
+                         m_dataDir.c_str());
+        }
+    }
+
+private:
+    std::string m_dataDir;
+    WindowMemory m_memory;
+    bool m_restore = false;
+};
+
 void sleepUntil(double deadline) {
     const double remaining = deadline - platform::monotonicSeconds();
     if (remaining > 0.0) {
@@ -310,6 +387,11 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         // An audio driver named in the environment (e.g. "disk") is kept.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (!config.headless && !config.desktopId.empty()) {
+        // Read by SDL when it makes the window; a value in the environment is kept.
+        setenv("SDL_VIDEO_X11_WMCLASS", config.desktopId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.desktopId.c_str(), 0);
+    }
     // Touches and the mouse stay apart: the mouse is touch 0, fingers are 1 and up.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -323,12 +405,15 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     }
     FileUtils& files = FileUtils::getInstance();
     files.setResourceDirectory(config.assetsDir);
-    Settings::getInstance().open(config.dataDir.empty() ? files.getWritablePath() : config.dataDir);
+    const std::string dataDir = config.dataDir.empty() ? files.getWritablePath() : config.dataDir;
+    Settings::getInstance().open(dataDir);
+    const RememberedWindow remembered(config, dataDir);
     platform::ViewRequest request;
     request.width = config.width;
     request.height = config.height;
     request.headless = config.headless;
     request.fitToDisplay = !config.headless && !config.sizeGiven;
+    request.startHidden = remembered.opensHidden();
     platform::setViewRequest(request);
 
     // The host opens the window itself, before anything else starts, so a missing display is
@@ -345,9 +430,13 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         return 1;
     }
     director.setOpenGLView(view);
+    if (!config.iconPath.empty()) {
+        view->setIcon(config.iconPath);
+    }
 
     AudioPlayer::getInstance().open(config.mute);
     hooks.onLaunch();
+    remembered.apply(*view);
 
     EventPump events(hooks);
     Screenshots screenshots(config.screenshots);
@@ -392,6 +481,7 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     }
 
     const bool screenshotsOk = screenshots.allSaved();
+    remembered.save(director.getOpenGLView());
     platform::shutdownEngine();
     return screenshotsOk ? 0 : 2;
 }

@@ -25,6 +25,19 @@ constexpr int CHUNK_SAMPLES = 1024;
 // Several effects, some of them the same, overlap during chains and super items.
 constexpr int MIXING_CHANNELS = 32;
 
+// Headroom. Every source is mixed 12 dB below its own level, so the 16-bit sum saturates only
+// if more than four full-scale sources meet in phase; the limiter on the output then raises the
+// sum by 6 dB. The mix plays 6 dB below the files' own level, and where sounds pile up (fever
+// over the music, two booms, a thunder strike) the limiter turns them down instead of clipping.
+constexpr float SOURCE_LEVEL = 0.25f;
+constexpr float MAKEUP_GAIN = 2.0f;
+constexpr float CEILING = 0.891f;  // -1 dBFS
+
+// A voice that gathers several starts of one frame is a little louder, never much: the starts
+// stand for "this moment is loud", not for a sum of copies.
+constexpr float JOINED_DB_PER_DOUBLING = 1.5f;
+constexpr float JOINED_MAX_DB = 3.0f;
+
 // Names already reported as missing or broken, so each is logged once per run.
 std::set<std::string>& reportedFiles() {
     static std::set<std::string> files;
@@ -38,7 +51,14 @@ void reportOnce(const std::string& file, const char* what) {
 }
 
 int mixerVolume(float volume) {
-    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * SOURCE_LEVEL * MIX_MAX_VOLUME));
+}
+
+// The mixer's post-mix hook: the limiter runs on the mixed output, on the audio thread.
+void limitOutput(void* limiter, Uint8* stream, int bytes) {
+    OutputLimiter* l = static_cast<OutputLimiter*>(limiter);
+    const std::size_t frameBytes = sizeof(int16_t) * std::size_t(l->channels());
+    l->process(reinterpret_cast<int16_t*>(stream), std::size_t(bytes) / frameBytes);
 }
 
 Mix_Chunk* chunk(void* p) {
@@ -58,7 +78,7 @@ AudioPlayer& AudioPlayer::getInstance() {
 bool AudioPlayer::open(bool muted) {
     m_muted = muted;
     if (m_open) {
-        Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+        Mix_Volume(-1, muted ? 0 : mixerVolume(1.0f));
         Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
         return true;
     }
@@ -78,13 +98,25 @@ bool AudioPlayer::open(bool muted) {
         return false;
     }
     Mix_AllocateChannels(MIXING_CHANNELS);
-    Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (format == AUDIO_S16SYS) {
+        m_limiter = std::make_unique<OutputLimiter>(channels, frequency, MAKEUP_GAIN, CEILING);
+        Mix_SetPostMix(limitOutput, m_limiter.get());
+    } else {
+        log("audio: the device took another sample format; the mix plays without its limiter");
+    }
+    Mix_Volume(-1, muted ? 0 : mixerVolume(1.0f));
     Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
     m_open = true;
+    m_frameVoices.reserve(MIXING_CHANNELS);
     return true;
 }
 
 void AudioPlayer::close() {
+    m_frameVoices.clear();
     if (!m_open) {
         m_effects.clear();
         m_musicCache.clear();
@@ -108,7 +140,9 @@ void AudioPlayer::close() {
     m_musicCache.clear();
     m_music = nullptr;
     m_musicFile.clear();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    m_limiter.reset();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
@@ -212,40 +246,89 @@ unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pit
     if (!m_open) {
         // Without a device nothing can be decoded; an effect whose file exists counts as
         // started, so the trace is the one a machine with sound would write.
-        if (FileUtils::getInstance().fullPathForFilename(file).empty()) {
+        auto known = m_effectExists.find(file);
+        if (known == m_effectExists.end()) {
+            known = m_effectExists.emplace(file, !FileUtils::getInstance().fullPathForFilename(file).empty()).first;
+        }
+        if (!known->second) {
             reportOnce(file, "cannot find the sound");
             return 0;
         }
-        Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+        if (Trace::getInstance().isOpen()) {
+            Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
+        }
         return m_nextId++;
     }
     Mix_Chunk* sound = chunk(loadEffect(file));
     if (sound == nullptr) {
         return 0;
     }
-    int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
-    if (channel < 0) {
-        // All channels busy: the oldest effect makes room, so every effect asked for starts
-        // (and the trace does not depend on how fast the device drains).
-        const int oldest = Mix_GroupOldest(-1);
-        if (oldest >= 0) {
-            Mix_HaltChannel(oldest);
-            channel = Mix_PlayChannel(oldest, sound, loop ? -1 : 0);
+    // A start that joins this frame's voice is heard in it, so it is traced as started too.
+    if (!joinFrameVoice(loop, sound, gain)) {
+        const int channel = startVoice(sound, loop);
+        if (channel < 0) {
+            return 0;
         }
+        Mix_Volume(channel, effectLevel(gain, 1));
+        const float p = std::clamp(pan, -1.0f, 1.0f);
+        const Uint8 left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+        const Uint8 right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+        Mix_SetPanning(channel, left, right);
+        m_frameVoices.push_back(FrameVoice{channel, sound, loop, 1, gain});
     }
-    if (channel < 0) {
-        return 0;
+    if (Trace::getInstance().isOpen()) {
+        Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
     }
-    Mix_Volume(channel, m_muted ? 0 : mixerVolume(gain));
-    const float p = std::clamp(pan, -1.0f, 1.0f);
-    const Uint8 left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
-    const Uint8 right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
-    Mix_SetPanning(channel, left, right);
-    Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
     return m_nextId++;
 }
 
+bool AudioPlayer::joinFrameVoice(bool loop, void* sound, float gain) {
+    const auto found = std::find_if(m_frameVoices.begin(), m_frameVoices.end(),
+                                    [&](const FrameVoice& v) { return v.sound == sound && v.loop == loop; });
+    if (found == m_frameVoices.end()) {
+        return false;
+    }
+    FrameVoice& voice = *found;
+    // The voice may have ended already, or its channel gone to another effect.
+    if (Mix_Playing(voice.channel) == 0 || Mix_GetChunk(voice.channel) != sound) {
+        m_frameVoices.erase(found);
+        return false;
+    }
+    ++voice.starts;
+    voice.gain = std::max(voice.gain, gain);
+    Mix_Volume(voice.channel, effectLevel(voice.gain, voice.starts));
+    return true;
+}
+
+int AudioPlayer::startVoice(void* sound, bool loop) {
+    const int channel = Mix_PlayChannel(-1, chunk(sound), loop ? -1 : 0);
+    if (channel >= 0) {
+        return channel;
+    }
+    // All channels busy: the oldest effect makes room, so every effect asked for starts
+    // (and the trace does not depend on how fast the device drains).
+    const int oldest = Mix_GroupOldest(-1);
+    if (oldest < 0) {
+        return -1;
+    }
+    Mix_HaltChannel(oldest);
+    return Mix_PlayChannel(oldest, chunk(sound), loop ? -1 : 0);
+}
+
+int AudioPlayer::effectLevel(float gain, int starts) const {
+    if (m_muted) {
+        return 0;
+    }
+    const float boostDb =
+        std::min(JOINED_MAX_DB, JOINED_DB_PER_DOUBLING * std::log2(float(std::max(1, starts))));
+    const float level = std::clamp(gain, 0.0f, 1.0f) * std::pow(10.0f, boostDb / 20.0f);
+    return int(std::lround(level * SOURCE_LEVEL * MIX_MAX_VOLUME));
+}
+
+void AudioPlayer::endFrame() { m_frameVoices.clear(); }
+
 void AudioPlayer::stopAllEffects() {
+    m_frameVoices.clear();
     if (m_open) {
         Mix_HaltChannel(-1);
     }

@@ -187,4 +187,19 @@ std::string FileUtils::getWritablePath() const {
     return path;
 }
 
+std::string FileUtils::getExecutableDirectory() const {
+    // SDL reads the executable's own link (/proc/self/exe on Linux), so the answer does not
+    // depend on the working directory or on how the program was started.
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return std::string();
+    }
+    std::string path(base);
+    SDL_free(base);
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
 }  // namespace qe

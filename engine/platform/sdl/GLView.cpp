@@ -1,5 +1,6 @@
 #include "qe/GLView.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char* kContextKey = "qe.gl";
 constexpr const char* kHeadlessKey = "qe.headless";
+// A window is never made smaller than this many points across or down.
+constexpr int kMinimumWindowSide = 120;
 
 bool driverNamedByUser() {
     const char* named = SDL_getenv("SDL_VIDEODRIVER");
@@ -117,8 +120,13 @@ GLView* GLView::create(const std::string& title, const GLContextAttrs& attrs) {
         fitToDisplay(width, height);
     }
     setContextAttributes(attrs);
+    // A desktop window may be resized (the frame is letterboxed into it) and draws at the
+    // display's pixel density.
     const Uint32 flags =
-        SDL_WINDOW_OPENGL | (request.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        SDL_WINDOW_OPENGL |
+        (request.headless ? SDL_WINDOW_HIDDEN
+                          : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                (request.startHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
     SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (win == nullptr) {
@@ -150,6 +158,10 @@ GLView* GLView::create(const std::string& title, const GLContextAttrs& attrs) {
     view->m_platform = win;
     view->m_frameSize = Size(float(drawableW), float(drawableH));
     view->m_designSize = view->m_frameSize;
+    view->m_headless = request.headless;
+    if (!request.headless) {
+        SDL_SetWindowMinimumSize(win, kMinimumWindowSide, kMinimumWindowSide);
+    }
     view->autorelease();
     return view;
 }
@@ -170,33 +182,56 @@ GLView::~GLView() {
 }
 
 Size GLView::getFrameSize() const {
+    // Asked for each time: the window may have been resized, or moved to a display of another
+    // pixel density, since the last frame.
+    if (SDL_Window* win = window(m_platform)) {
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(win, &w, &h);
+        if (w > 0 && h > 0) {
+            return Size(float(w), float(h));
+        }
+    }
     return m_frameSize;
 }
 
-void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width > 0 && height > 0) {
         m_designSize = Size(width, height);
+        m_policy = policy;
     }
+}
+
+Letterbox GLView::getLetterbox() const {
+    const Size frame = getFrameSize();
+    return Letterbox(m_designSize, int(frame.width), int(frame.height),
+                     m_policy == ResolutionPolicy::ShowAll);
 }
 
 Vec2 GLView::convertPixelToDesign(float px, float py) const {
     // Pointer events come in window coordinates, which may differ from drawable pixels.
-    int w = int(m_frameSize.width);
-    int h = int(m_frameSize.height);
+    const Size frame = getFrameSize();
+    int w = int(frame.width);
+    int h = int(frame.height);
     if (SDL_Window* win = window(m_platform)) {
         SDL_GetWindowSize(win, &w, &h);
     }
-    if (w <= 0 || h <= 0) {
-        return Vec2(0, 0);
-    }
-    return Vec2(px * m_designSize.width / float(w),
-                m_designSize.height - py * m_designSize.height / float(h));
+    return getLetterbox().toDesign(px, py, float(w), float(h));
 }
 
 void GLView::swapBuffers() {
     SDL_Window* win = window(m_platform);
-    if (win != nullptr && SDL_GetWindowData(win, kHeadlessKey) == nullptr) {
+    if (win == nullptr) {
+        return;
+    }
+    if (SDL_GetWindowData(win, kHeadlessKey) == nullptr) {
         SDL_GL_SwapWindow(win);
+    } else {
+        // The offscreen surface has nothing to swap (swapping it is a no-op), so nothing would
+        // end the frame: the driver would keep every frame's commands and buffer stores queued
+        // until the next read-back, growing without bound. Finishing the frame here, as a
+        // window's swap does, keeps memory flat and pays each frame's cost in that frame.
+        glFinish();
     }
 }
 

@@ -349,7 +349,7 @@ bool Renderer::isReady() const {
     return m_impl->ready;
 }
 
-void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Size& designSize,
+void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
                           const Color4F& clearColor) {
     Impl& r = *m_impl;
     r.drawCallsThisFrame = 0;
@@ -359,8 +359,8 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Siz
     if (!r.ready) {
         return;
     }
-    const float w = designSize.width > 0 ? designSize.width : float(framebufferWidth);
-    const float h = designSize.height > 0 ? designSize.height : float(framebufferHeight);
+    const float w = designSize.width > 0 ? designSize.width : float(area.getWidth());
+    const float h = designSize.height > 0 ? designSize.height : float(area.getHeight());
     r.projection[0] = 2.0f / w;
     r.projection[1] = 2.0f / h;
     r.projection[2] = -1.0f;
@@ -368,7 +368,7 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, const Siz
 
     // Everything is set afresh each frame: other GL users (texture uploads, a capture) may
     // have touched the state in between.
-    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glViewport(area.getX(), area.getY(), area.getWidth(), area.getHeight());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshots (docs/screenshots/*.png) from headless runs with a fixed
+# clock, fixed input and a fresh data folder each, so the same tree always gives the same
+# pictures. Builds build/ first if needed. Usage: bash scripts/screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target quintavo >/dev/null
+
+out=docs/screenshots
+# Two thirds of the design's pixels: sharp enough for a README, small enough to commit.
+size=360x640
+clock=2024-03-01T10:30
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# shot NAME FRAME [OPTION...]: runs the game headless up to frame FRAME and saves that frame as
+# docs/screenshots/NAME.png. The options pick the screen and the input (--scene, --input, ...).
+shot() {
+    local name=$1 frame=$2
+    shift 2
+    rm -rf "$work/data"
+    ./build/quintavo --headless --size "$size" --time "$clock" --mute --data-dir "$work/data" \
+        --frames "$((frame + 1))" --screenshot "$frame:$out/$name.png" "$@"
+    echo "wrote $out/$name.png"
+}
+
+# One line per screenshot.
+shot menu 100 --scene menu
+shot board 206 --scene game --input docs/screenshots/board.txt
+# The last hit's fever, 90 s into a game (frames of 0.05 s).
+shot fever 1850 --scene game --dt 0.05
+shot end 150 --scene end:48210:51380

@@ -1,0 +1,91 @@
+"""The desktop icon at the usual hicolor sizes, from the game's own art.
+
+Usage: python3 icons.py OUT_DIR NAME
+
+Writes OUT_DIR/<N>x<N>/apps/NAME.png for each size: the golden-rimmed super
+star of the board, with its burst of rays, on a rounded tile of the menu's
+violet sky. Each size is drawn afresh (not scaled down from the largest), and
+the smallest leave out the rays and the sparkles, which would only blur.
+"""
+import math
+import os
+import sys
+
+import gfx
+import items
+import pictures
+from gfx import rgb
+
+SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+STAR = 4          # the item type drawn
+RIM = rgb("#ffd23a")
+
+
+def tile(ctx, s):
+    """The rounded violet tile, lit from the top, with a thin light edge."""
+    inset = s * 0.04
+    gfx.round_rect(ctx, inset, inset, s - 2 * inset, s - 2 * inset, s * 0.2)
+    ctx.set_source(gfx.linear_source(0, inset, 0, s - inset,
+                                     [(0, pictures.SKY_TOP), (0.55, pictures.SKY_MID),
+                                      (1, pictures.SKY_LOW)]))
+    ctx.fill_preserve()
+    ctx.set_source(gfx.radial_source(s / 2, s * 0.46, s * 0.5,
+                                     [(0, (1, 0.9, 1, 0.45)), (1, (1, 1, 1, 0))]))
+    ctx.fill_preserve()
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.set_line_width(max(1.0, s / 64))
+    ctx.stroke()
+
+
+def rays(ctx, s):
+    k = items.KIND[STAR]
+    cx, cy, r = s / 2, s / 2, s * 0.44
+    n = 12
+    for i in range(n):
+        a = i * 2 * math.pi / n + math.pi / n
+        ctx.move_to(cx, cy)
+        ctx.line_to(cx + r * math.cos(a - 0.11), cy + r * math.sin(a - 0.11))
+        ctx.line_to(cx + r * math.cos(a + 0.11), cy + r * math.sin(a + 0.11))
+        ctx.close_path()
+    ctx.set_source(gfx.radial_source(cx, cy, r, [(0, (1, 1, 1, 0.8)), (0.5, k["light"] + (0.5,)),
+                                                (1, k["mid"] + (0.0,))]))
+    ctx.fill()
+
+
+def icon(s):
+    detailed = s >= 48
+
+    def paint(ctx):
+        tile(ctx, s)
+        if detailed:
+            rays(ctx, s)
+
+    out = gfx.draw(s, s, paint)
+
+    def star(ctx):
+        # items are drawn on a 128-unit cell; the star's body fills most of the tile
+        ctx.scale(s / items.CELL, s / items.CELL)
+        items.paint_body(ctx, STAR, 1.0, rim=RIM, rim_w=3.0 if detailed else 4.0)
+
+    body = gfx.draw(s, s, star)
+    if detailed:
+        gfx.over(out, gfx.glow(body, s / 64, gfx.lighter(items.KIND[STAR]["light"], 0.5), 1.0))
+    gfx.over(out, body)
+    if detailed:
+        def sparkles(ctx):
+            u = s / 128
+            items.sparkle(ctx, 100 * u, 28 * u, 11 * u)
+            items.sparkle(ctx, 27 * u, 100 * u, 8 * u, 0.9)
+
+        gfx.over(out, gfx.draw(s, s, sparkles))
+    return out
+
+
+def main(out_dir, name):
+    for s in SIZES:
+        gfx.save_png(icon(s), os.path.join(out_dir, "%dx%d" % (s, s), "apps", name + ".png"))
+    print("wrote the icon", name, "at", ", ".join(str(s) for s in SIZES))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
