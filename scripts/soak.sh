@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays GAMES full autoplayed games in the sanitizer build (build-asan/, AddressSanitizer and
-# UndefinedBehaviorSanitizer, the board's invariant checks on), JOBS at a time, each game with its
+# Plays GAMES full autoplayed games in a sanitizer build of the executable (build-soak/,
+# AddressSanitizer and UndefinedBehaviorSanitizer, the board's invariant checks on), JOBS at a time, each game with its
 # own --time and --seed-bot, and checks every one: a clean exit (no sanitizer report, no broken
 # board invariant, no leak), every eat adding n x 50 points (n x 100 in fever) to the score, the
 # stored best score never below a score reached, and the game reaching its end.
@@ -20,10 +20,10 @@ case "$games$jobs" in
 esac
 [ "$jobs" -ge 1 ] || jobs=1
 
-build=${QUINTAVO_SOAK_BUILD:-build-asan}
+build=${QUINTAVO_SOAK_BUILD:-build-soak}
 if [ -z "${QUINTAVO_SOAK_BUILD:-}" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
-        -DQUINTAVO_GAME_CHECKS=ON -DQUINTAVO_BENCHMARKS=OFF >/dev/null &&
+        -DQUINTAVO_GAME_CHECKS=ON -DQUINTAVO_TESTS=OFF -DQUINTAVO_BENCHMARKS=OFF >/dev/null &&
         cmake --build "$build" -j"$(nproc)" --target quintavo >/dev/null || {
         echo "soak: the sanitizer build failed" >&2
         exit 1

@@ -49,8 +49,10 @@ else
 fi
 
 step "sanitizer build in build-asan/"
+# The board's invariant checks stay off here: unit tests lay out board states by hand (a
+# selected item with no chain) that the checks would abort on. The soak below has them on.
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
-        -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
+        -DQUINTAVO_GAME_CHECKS=OFF -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
     step "tests of the sanitizer build"
     # The runtime's record of dynamically loaded thread-local blocks goes wrong for the GL
     # driver's (bogus ranges, and the leak checker's tracer crashes at exit scanning them), so
@@ -117,7 +119,7 @@ if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
 fi
 
 # A short soak, a few dozen kills and a short fuzzing run of each target.
-step "soak: three autoplayed games in the sanitizer build"
+step "soak: three autoplayed games in a sanitizer build with the board checks (build-soak/)"
 bash scripts/soak.sh 3 "$jobs" || failures+=("soak")
 step "kill test: 36 kills"
 bash scripts/killtest.sh 36 2 || failures+=("kill test")
