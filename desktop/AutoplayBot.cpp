@@ -9,6 +9,7 @@
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/screens/EndScreen.h"
 #include "mygame/screens/MenuGame.h"
+#include "mygame/screens/OnGameDialog.h"
 #include "mygame/shell/GameScene.h"
 #include "qe/Director.h"
 #include "qe/KeyCode.h"
@@ -161,6 +162,12 @@ void AutoplayBot::playGame(unsigned long frame, GameScene& scene)
 {
     GameMapController* board = scene.getBoard();
     if (board == nullptr) {
+        return;
+    }
+    // The pause dialog takes touches until it has closed: a tap on the board while it shrinks
+    // away could press one of its buttons.
+    const OnGameDialog* dialog = scene.getPauseDialog();
+    if (!scene.isGamePaused() && dialog != nullptr && dialog->isVisible()) {
         return;
     }
     if (scene.isGamePaused()) {

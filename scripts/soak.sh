@@ -63,7 +63,8 @@ play_one() {
             return -1
         }
         function fail(why) { if (reason == "") reason = why }
-        /"event":"game"/ { sum = 0; inGame = 1 }
+        # A tutorial game (after the bot left a game for the menu) keeps the best as it was.
+        /"event":"game"/ { sum = 0; tutorial = /"tutorial":true/ }
         /"event":"chain"/ { chains++ }
         /"event":"super"/ { supers++ }
         /"event":"fever"/ { if (num("state") == 1) fevers++ }
@@ -72,8 +73,8 @@ play_one() {
             sum += num("n") * (/"fever":true/ ? 100 : 50)
             score = num("score")
             if (score != sum) fail("score " score " is not the sum of the eats " sum)
-            if (score > reached) reached = score
-            if (best < score) fail("stored best " best " below the score " score)
+            if (!tutorial && score > reached) reached = score
+            if (!tutorial && best < score) fail("stored best " best " below the score " score)
         }
         /"event":"end"/ {
             ends++

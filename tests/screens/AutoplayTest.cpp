@@ -159,6 +159,17 @@ TEST(Autoplay, PlaysGameAfterGameThroughTheRealTouchPath)
     }
 }
 
+// The pause dialog still takes touches while it shrinks away after the back key closed it; the
+// bot waits for it to be gone, so its next chain cannot press the dialog's menu button (on this
+// board and seed a chain started right after resuming did, and the game went to the menu).
+TEST(Autoplay, AfterAPauseItWaitsForTheDialogToClose)
+{
+    const RunResult result = botRun(1300, {"--time", "2024-04-29T17:00", "--seed-bot", "421"}).go();
+    ASSERT_EQ(result.status, 0);
+    ASSERT_GE(result.events("pause").size(), 2u);
+    EXPECT_EQ(result.scenes(), (std::vector<std::string>{"GameScene"}));
+}
+
 TEST(Autoplay, OnTheMenuItPressesPlay)
 {
     GameRun run;
