@@ -18,8 +18,8 @@ install_missing_packages clang libclang-rt-14-dev || exit 1
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_FUZZ=ON \
     -DQUINTAVO_GAME_CHECKS=ON -DQUINTAVO_TESTS=OFF -DQUINTAVO_BENCHMARKS=OFF >/dev/null &&
-    cmake --build build-fuzz -j"$(nproc)" >/dev/null || {
-    echo "fuzz: the fuzz build failed" >&2
+    cmake --build build-fuzz -j"$(nproc)" >build-fuzz/build.log 2>&1 || {
+    echo "fuzz: the fuzz build failed (build-fuzz/build.log)" >&2
     exit 1
 }
 

@@ -24,8 +24,8 @@ build=${QUINTAVO_SOAK_BUILD:-build-soak}
 if [ -z "${QUINTAVO_SOAK_BUILD:-}" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
         -DQUINTAVO_GAME_CHECKS=ON -DQUINTAVO_TESTS=OFF -DQUINTAVO_BENCHMARKS=OFF >/dev/null &&
-        cmake --build "$build" -j"$(nproc)" --target quintavo >/dev/null || {
-        echo "soak: the sanitizer build failed" >&2
+        cmake --build "$build" -j"$(nproc)" --target quintavo >"$build/build.log" 2>&1 || {
+        echo "soak: the sanitizer build failed ($build/build.log)" >&2
         exit 1
     }
 fi
