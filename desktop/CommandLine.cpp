@@ -21,7 +21,8 @@ const OptionInfo OPTIONS[] = {
     {"--help", false},    {"--version", false}, {"--headless", false}, {"--mute", false},
     {"--size", true},     {"--frames", true},   {"--dt", true},        {"--time", true},
     {"--data-dir", true}, {"--assets", true},   {"--input", true},     {"--screenshot", true},
-    {"--trace", true},    {"--scene", true},
+    {"--trace", true},    {"--scene", true},    {"--autoplay", false}, {"--seed-bot", true},
+    {"--fast", false},    {"--frame-times", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -221,6 +222,20 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_config.headless = true;
     } else if (name == "--mute") {
         m_config.mute = true;
+    } else if (name == "--fast") {
+        m_config.fast = true;
+    } else if (name == "--frame-times") {
+        if (!isWritableFilePath(value)) {
+            return fail("--frame-times: cannot write '" + value + "'");
+        }
+        m_frameTimesPath = value;
+    } else if (name == "--autoplay") {
+        m_autoplay = true;
+    } else if (name == "--seed-bot") {
+        if (!parseInteger(value, m_botSeed)) {
+            return fail("--seed-bot: expected a whole number from 0 to 4294967295, got '" + value +
+                        "'");
+        }
     } else if (name == "--size") {
         const std::size_t x = value.find('x');
         int width = 0;
@@ -355,6 +370,13 @@ std::string CommandLine::usage() {
            "  --mute                   start with the audio muted (settings unchanged)\n"
            "  --scene NAME             start on menu, game, tutorial or end:SCORE:BEST\n"
            "                           instead of the splash\n"
+           "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
+           "                           replay on the end screen, through real touches\n"
+           "  --seed-bot N             the bot's own random seed (default 1)\n"
+           "  --fast                   draw only the frames --screenshot asks for (the\n"
+           "                           trace stays the same)\n"
+           "  --frame-times FILE       write the wall-clock time of every frame (ms, one a\n"
+           "                           line) to FILE at the end, for benchmarks\n"
            "\n"
            "Keys: Escape or Backspace = back, '+' or '=' = faster, '0' = normal speed,\n"
            "F11 or Alt+Enter = fullscreen.\n"

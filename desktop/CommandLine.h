@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     const std::string& getScene() const { return m_scene; }
     /// The input script to replay ("" for none).
     const std::string& getInputPath() const { return m_inputPath; }
+    /// --autoplay: the bot plays, drawing from its own source seeded with getBotSeed().
+    bool isAutoplay() const { return m_autoplay; }
+    uint32_t getBotSeed() const { return m_botSeed; }
+    /// --frame-times: where the frames' wall-clock times go ("" for nowhere).
+    const std::string& getFrameTimesPath() const { return m_frameTimesPath; }
     bool hasFixedTime() const { return m_hasTime; }
     const qe::LocalTime& getFixedTime() const { return m_time; }
     /// One line, without the program name or a line feed.
@@ -47,6 +53,9 @@ private:
     bool m_dtGiven = false;
     std::string m_scene;
     std::string m_inputPath;
+    bool m_autoplay = false;
+    uint32_t m_botSeed = 1;
+    std::string m_frameTimesPath;
     bool m_hasTime = false;
     qe::LocalTime m_time;
     std::string m_error;

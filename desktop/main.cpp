@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayBot.h"
 #include "CommandLine.h"
+#include "FrameTimer.h"
 #include "InputScript.h"
 #include "mygame/shell/QuintavoApp.h"
 #include "qe/Application.h"
@@ -39,5 +41,15 @@ int main(int argc, char** argv) {
 
     QuintavoApp app;
     app.setStartScene(commandLine.getScene());
-    return qe::runApplication(app, commandLine.getConfig(), &script);
+    // The bot runs after the script each frame, so scripted events come first.
+    AutoplayBot bot(commandLine.getBotSeed(), &script);
+    qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
+    FrameTimer timer(feeder);
+    const std::string& timesPath = commandLine.getFrameTimesPath();
+    const int status = qe::runApplication(app, commandLine.getConfig(), timesPath.empty() ? feeder : &timer);
+    if (!timesPath.empty() && !timer.write(timesPath)) {
+        std::fprintf(stderr, "quintavo: cannot write the frame times to %s\n", timesPath.c_str());
+        return status == 0 ? 2 : status;
+    }
+    return status;
 }

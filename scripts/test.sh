@@ -49,8 +49,10 @@ else
 fi
 
 step "sanitizer build in build-asan/"
+# The board's invariant checks stay off here: unit tests lay out board states by hand (a
+# selected item with no chain) that the checks would abort on. The soak below has them on.
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
-        -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
+        -DQUINTAVO_GAME_CHECKS=OFF -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
     step "tests of the sanitizer build"
     # The runtime's record of dynamically loaded thread-local blocks goes wrong for the GL
     # driver's (bogus ranges, and the leak checker's tracer crashes at exit scanning them), so
@@ -92,6 +94,37 @@ if [ -x build/quintavo ]; then
 else
     failures+=("smoke run (no executable)")
 fi
+
+# An autoplayed game gives the same trace and screenshot byte for byte in the normal and the
+# sanitizer build, drawn every frame or fast.
+step "determinism across builds"
+if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
+    same=$(mktemp -d)
+    for variant in build:--fast build-asan:--fast build:--mute; do
+        exe=${variant%%:*}/quintavo
+        ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+        LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
+            "$exe" --headless --mute --autoplay --scene game --frames 2400 --seed-bot 3 \
+            --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir "$same/data-${#variant}-$RANDOM" \
+            --trace "$same/trace.jsonl" --screenshot 2399:"$same/shot.png" 2>/dev/null || failures+=("determinism run $variant")
+        if [ -f "$same/first.jsonl" ]; then
+            cmp -s "$same/first.jsonl" "$same/trace.jsonl" && cmp -s "$same/first.png" "$same/shot.png" ||
+                failures+=("determinism: $variant differs from build --fast")
+        else
+            mv "$same/trace.jsonl" "$same/first.jsonl"
+            mv "$same/shot.png" "$same/first.png"
+        fi
+    done
+    echo "determinism: the same trace and screenshot from the normal and the sanitizer build, fast and drawn"
+fi
+
+# A short soak, a few dozen kills and a short fuzzing run of each target.
+step "soak: three autoplayed games in a sanitizer build with the board checks (build-soak/)"
+bash scripts/soak.sh 3 "$jobs" || failures+=("soak")
+step "kill test: 36 kills"
+bash scripts/killtest.sh 36 2 || failures+=("kill test")
+step "fuzzing: 10 s per target"
+bash scripts/fuzz.sh 10 || failures+=("fuzzing")
 
 step "done"
 if [ "${#failures[@]}" -ne 0 ]; then

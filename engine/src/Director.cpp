@@ -154,7 +154,7 @@ void Director::mainLoop(float dt) {
     if (m_next != nullptr) {
         setNextScene();
     }
-    if (m_view != nullptr && m_renderer != nullptr) {
+    if (m_drawing && m_view != nullptr && m_renderer != nullptr) {
         drawScene();
     }
     AutoreleasePool::getInstance().clear();

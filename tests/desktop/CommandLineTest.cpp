@@ -28,6 +28,25 @@ TEST(CommandLineTest, NoOptionsPlaysWindowedWithTheDefaults) {
     EXPECT_EQ(line.getScene(), "");
     EXPECT_EQ(line.getInputPath(), "");
     EXPECT_FALSE(line.hasFixedTime());
+    EXPECT_FALSE(line.isAutoplay());
+    EXPECT_EQ(line.getBotSeed(), 1u);
+    EXPECT_FALSE(config.fast);
+}
+
+TEST(CommandLineTest, TheBotAndFastRunsAreSwitchedOn) {
+    CommandLine line;
+    ASSERT_EQ(line.parse({"--autoplay", "--seed-bot", "4294967295", "--fast"}), CommandLine::Outcome::Run)
+        << line.getError();
+    EXPECT_TRUE(line.isAutoplay());
+    EXPECT_EQ(line.getBotSeed(), 4294967295u);
+    EXPECT_TRUE(line.getConfig().fast);
+    CommandLine zero;
+    ASSERT_EQ(zero.parse({"--seed-bot=0"}), CommandLine::Outcome::Run);
+    EXPECT_EQ(zero.getBotSeed(), 0u);
+    EXPECT_FALSE(zero.isAutoplay()) << "a seed alone does not start the bot";
+    CommandLine times;
+    ASSERT_EQ(times.parse({"--frame-times", "/tmp/times.txt"}), CommandLine::Outcome::Run);
+    EXPECT_EQ(times.getFrameTimesPath(), "/tmp/times.txt");
 }
 
 TEST(CommandLineTest, EveryOptionReachesTheConfig) {
@@ -105,7 +124,8 @@ TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(CommandLine::version(), std::string("quintavo ") + QUINTAVO_VERSION);
     for (const char* option :
          {"--headless", "--size", "--frames", "--dt", "--time", "--data-dir", "--assets", "--input",
-          "--screenshot", "--trace", "--mute", "--scene", "--version"}) {
+          "--screenshot", "--trace", "--mute", "--scene", "--version", "--autoplay", "--seed-bot",
+          "--fast", "--frame-times"}) {
         EXPECT_THAT(CommandLine::usage(), HasSubstr(option));
     }
 }
@@ -155,6 +175,15 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--scene", "end:12:x"}, "--scene: expected"},
         {{"--scene", "end:1:2:3"}, "--scene: expected"},
         {{"--scene", "end:99999999999:0"}, "--scene: expected"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
+        {{"--fast=yes"}, "--fast takes no value"},
+        {{"--seed-bot"}, "--seed-bot needs a value"},
+        {{"--seed-bot", "-1"}, "--seed-bot: expected a whole number"},
+        {{"--seed-bot", "4294967296"}, "--seed-bot: expected a whole number"},
+        {{"--seed-bot", "+7"}, "--seed-bot: expected a whole number"},
+        {{"--seed-bot", "0x10"}, "--seed-bot: expected a whole number"},
+        {{"--seed-bot", ""}, "--seed-bot: expected a whole number"},
+        {{"--frame-times", dir + "/no/such/folder/t.txt"}, "--frame-times: cannot write"},
     };
     for (const BadCase& c : cases) {
         CommandLine line;

@@ -35,6 +35,8 @@ struct AppConfig {
     std::string assetsDir;
     std::string tracePath;
     bool mute = false;
+    /// Frames are updated but drawn only when a screenshot asks for them.
+    bool fast = false;
     /// Windowed: the desktop entry's id, given to the window as its class (X11) and app id
     /// (Wayland) so the desktop shows the entry's name and icon for it; "" for SDL's default.
     std::string desktopId;

@@ -65,6 +65,11 @@ public:
 
     void setClearColor(const Color4F& color) { m_clearColor = color; }
 
+    /// Whether mainLoop draws the scene (on by default). A frame run without drawing is updated
+    /// exactly like a drawn one; the host switches drawing off for frames nobody looks at.
+    void setDrawingEnabled(bool on) { m_drawing = on; }
+    bool isDrawingEnabled() const { return m_drawing; }
+
     /// Back to the state before the first frame, keeping the view, the renderer and the caches:
     /// the scenes are cleaned up and released, every action, update, listener and queued input
     /// goes, the pool is drained, the frame counter, game time and time scale start again.
@@ -87,6 +92,7 @@ private:
     double m_interval = 1.0 / 60.0;
     bool m_animating = true;
     bool m_endRequested = false;
+    bool m_drawing = true;
     uint64_t m_frames = 0;
     double m_totalTime = 0.0;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -22,7 +22,7 @@ public:
 private:
     Spawn(Action* const* first, Action* const* last);
     std::pmr::vector<Action*> m_actions{Action::memory()};
-    std::pmr::vector<bool> m_done{Action::memory()};
+    std::pmr::vector<bool> m_done{std::pmr::polymorphic_allocator<bool>(Action::memory())};
 };
 
 }  // namespace qe

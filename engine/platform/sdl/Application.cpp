@@ -261,9 +261,12 @@ public:
     explicit Screenshots(const std::vector<AppConfig::Screenshot>& requests)
         : m_requests(requests) {}
 
-    void requestFor(unsigned long frame) {
+    // Returns whether a screenshot of this frame was asked for.
+    bool requestFor(unsigned long frame) {
+        bool requested = false;
         for (const AppConfig::Screenshot& shot : m_requests) {
             if (shot.frame >= 0 && static_cast<unsigned long>(shot.frame) == frame) {
+                requested = true;
                 ScreenCapture::getInstance().captureNextFrame(
                     shot.path, [this](bool ok, const std::string& path) {
                         ++m_answered;
@@ -275,6 +278,7 @@ public:
                     });
             }
         }
+        return requested;
     }
 
     // Every screenshot asked for must exist at the end: a failed save or a frame never drawn
@@ -436,7 +440,7 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
 
     EventPump events(hooks);
     Screenshots screenshots(config.screenshots);
-    const bool sleepToInterval = !config.headless;
+    const bool sleepToInterval = !config.headless && !config.fast;
     double frameStart = platform::monotonicSeconds();
     double lastFrameStart = frameStart - director.getAnimationInterval();
     for (unsigned long frame = 0;; ++frame) {
@@ -456,7 +460,8 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
             // The time spent minimised is not game time.
             lastFrameStart = platform::monotonicSeconds() - director.getAnimationInterval();
         }
-        screenshots.requestFor(frame);
+        const bool shotRequested = screenshots.requestFor(frame);
+        director.setDrawingEnabled(!config.fast || shotRequested);
 
         frameStart = platform::monotonicSeconds();
         double dt = config.fixedDt;

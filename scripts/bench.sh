@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Builds Release (build-release/) and prints one table of Quintavo's performance figures, each
+# measured in this run; rows with a peer are measured side by side. Takes a few minutes.
+#
+#   bash scripts/bench.sh
+#
+# Rows that cannot be measured on this machine (no Xvfb, no heaptrack, no bench/GameBench) say so.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+source scripts/deps.sh
+install_missing_packages python3 xvfb xauth heaptrack util-linux time || exit 1
+
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUINTAVO_TESTS=OFF >/dev/null &&
+    cmake --build build-release -j"$(nproc)" >/dev/null || {
+    echo "bench: the Release build failed" >&2
+    exit 1
+}
+exe=$root/build-release/quintavo
+work=$(mktemp -d /tmp/quintavo-bench-XXXXXX)
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+rows=$work/rows.txt
+: >"$rows"
+row() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$rows"; }
+
+# Renderer: sprites per second, the engine and SDL_Renderer on the same workloads.
+if build-release/RendererBench --benchmark_filter='Sprites' --benchmark_format=json \
+        >"$work/renderer.json" 2>/dev/null; then
+    python3 - "$work/renderer.json" >>"$rows" <<'EOF'
+import json, sys
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    side, n, size = b["name"].split("/")[:3]
+    runs[(int(size), int(n), side)] = b["fps"] * int(n)
+for size in (8, 32):
+    for n in (1000, 10000, 50000):
+        engine = runs.get((size, n, "BM_EngineSprites"), 0)
+        sdl = runs.get((size, n, "BM_SdlRendererSprites"), 0)
+        print("renderer, %d px sprites, %dk: sprites/s engine vs SDL_Renderer\t%.2fM vs %.2fM (%.1fx)\t" %
+              (size, n // 1000, engine / 1e6, sdl / 1e6, engine / sdl if sdl else 0))
+EOF
+else
+    row "renderer sprites per second" "not measured (RendererBench failed)" ""
+fi
+
+# The heaviest game frames.
+if [ -x build-release/GameBench ]; then
+    build-release/GameBench --benchmark_format=json >"$work/game.json" 2>/dev/null
+    python3 - "$work/game.json" >>"$rows" <<'EOF'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if "mean_frame_us" not in b:
+        continue
+    name = b["name"].split("/")[0].replace("BM_GameFrame_", "")
+    kind = "wall with the driver" if name.endswith("Drawn") else "CPU without the driver"
+    print("GameBench %s (%s): frame mean / worst\t%.0f us / %.0f us\t" %
+          (name, kind, b["mean_frame_us"], b["worst_frame_us"]))
+EOF
+else
+    row "heaviest game frames (bench/GameBench)" "not measured: no GameBench in this tree" ""
+fi
+
+# A 100-second autoplayed game in --fast on one core, and the start-up alone.
+median_of() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+for i in 1 2 3 4 5; do
+    /usr/bin/time -f %e -o "$work/t" taskset -c 0 "$exe" --headless --mute --frames 1 \
+        --data-dir "$work/start-$i" >/dev/null 2>&1
+    cat "$work/t"
+done | median_of >"$work/start"
+start=$(cat "$work/start")
+for i in 1 2 3; do
+    /usr/bin/time -f %e -o "$work/t" taskset -c 0 \
+        "$exe" --headless --mute --fast --autoplay --scene game --frames 6000 --time 2024-05-05T05:05 \
+        --data-dir "$work/fast-$i" >/dev/null 2>&1
+    cat "$work/t"
+done | median_of >"$work/fast"
+fast=$(cat "$work/fast")
+row "100 s autoplayed game, --fast, one core: simulated s per real s" \
+    "$(awk -v f="$fast" -v s="$start" 'BEGIN { printf "%.0fx (whole run %.2f s); %.0fx without start-up and exit", 100 / f, f, (f > s ? 100 / (f - s) : 0) }')" \
+    ">= 1000x"
+row "start to first drawn frame (whole run of --frames 1, exit included)" \
+    "$(awk -v s="$start" 'BEGIN { printf "%.0f ms", s * 1000 }')" "<= 150 ms"
+
+# Peak resident memory: after the first frame, a full drawn game, ten games in a row.
+rss() {
+    /usr/bin/time -f %M -o "$work/m" "$exe" --headless --mute --scene game --time 2024-05-05T05:05 \
+        --data-dir "$work/rss-$RANDOM$RANDOM" "$@" >/dev/null 2>&1
+    echo $(($(tail -n 1 "$work/m") / 1024))
+}
+first=$(rss --frames 2)
+one=$(rss --frames 6600 --autoplay)
+ten=$(rss --frames 66000 --autoplay --fast)
+row "peak resident memory: first frame / one full game / ten games (--fast)" \
+    "$first / $one / $ten MB" "within 10 % of the first frame"
+
+# The heap: peak of a full game, and allocations per steady frame (no input, board at rest).
+if command -v heaptrack >/dev/null && command -v heaptrack_print >/dev/null; then
+    heap_of() {
+        heaptrack -o "$work/heap-$1" "${@:2}" >/dev/null 2>&1
+        heaptrack_print "$work/heap-$1".zst 2>/dev/null >"$work/heap-$1.txt" ||
+            heaptrack_print "$work/heap-$1".gz 2>/dev/null >"$work/heap-$1.txt"
+    }
+    heap_of game "$exe" --headless --mute --scene game --time 2024-05-05T05:05 --frames 6600 --autoplay \
+        --data-dir "$work/heap-data"
+    heap_of fastgame "$exe" --headless --mute --scene game --time 2024-05-05T05:05 --frames 6600 --autoplay \
+        --fast --data-dir "$work/heap-data2"
+    peak=$(sed -n 's/^peak heap memory consumption: *//p' "$work/heap-game.txt")
+    peakfast=$(sed -n 's/^peak heap memory consumption: *//p' "$work/heap-fastgame.txt")
+    row "peak heap of a full game: drawn / --fast (GL driver mostly idle)" "${peak:-?} / ${peakfast:-?}" \
+        "game and engine < 20 MB"
+else
+    row "peak heap of a full game" "not measured: no heaptrack" ""
+fi
+if [ -x build-release/GameCountsBench ]; then
+    build-release/GameCountsBench >"$work/counts.txt" 2>/dev/null
+    awk '/^at rest: / { sub(/^at rest: /, ""); print "per game frame, board at rest (clock running)\t" $0 "\t0 allocations, <= 16 draw calls" }
+         /^autoplay: / { sub(/^autoplay: /, ""); print "per game frame while the bot plays (chains, supers, fever)\t" $0 "\t0 allocations, <= 16 draw calls" }' \
+        "$work/counts.txt" >>"$rows"
+fi
+
+# Frame times of an autoplayed game in a real window under Xvfb, pinned to 2 cores.
+if command -v xvfb-run >/dev/null; then
+    SDL_VIDEODRIVER=x11 timeout 300 xvfb-run -a -s "-screen 0 720x1280x24" taskset -c 0,1 \
+        "$exe" --mute --autoplay --scene game --size 540x960 --frames 3600 --time 2024-05-05T05:05 \
+        --data-dir "$work/window" --frame-times "$work/frames.txt" >/dev/null 2>&1
+    if [ -s "$work/frames.txt" ]; then
+        row "windowed autoplay under Xvfb, 2 cores, 60 s: frame time median / 99th percentile" \
+            "$(tail -n +61 "$work/frames.txt" | sort -n |
+                awk '{ a[NR] = $1 } END { printf "%.1f / %.1f ms (max %.1f)", a[int(NR / 2)], a[int(NR * 0.99)], a[NR] }')" \
+            "99th <= 16.7 ms"
+    else
+        row "windowed frame times under Xvfb" "not measured: the windowed run failed" ""
+    fi
+else
+    row "windowed frame times under Xvfb" "not measured: no Xvfb" ""
+fi
+
+echo
+echo "Quintavo benchmarks, $(date -u +%Y-%m-%d), $(nproc) cores: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
+echo
+echo "| measure | result | target |"
+echo "| --- | --- | --- |"
+awk -F'\t' '{ printf "| %s | %s | %s |\n", $1, $2, $3 }' "$rows"
+rm -rf "$work"
