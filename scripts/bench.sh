@@ -69,14 +69,14 @@ for i in 1 2 3 4 5; do
 done | median_of >"$work/start"
 start=$(cat "$work/start")
 for i in 1 2 3; do
-    /usr/bin/time -f %e -o "$work/t" taskset -c 0 \
+    /usr/bin/time -f '%e %U %S' -o "$work/t" taskset -c 0 \
         "$exe" --headless --mute --fast --autoplay --scene game --frames 6000 --time 2024-05-05T05:05 \
         --data-dir "$work/fast-$i" >/dev/null 2>&1
-    cat "$work/t"
-done | median_of >"$work/fast"
-fast=$(cat "$work/fast")
+    tail -n 1 "$work/t"
+done | sort -n | sed -n 2p >"$work/fast"
+read -r fast user sys <"$work/fast"
 row "100 s autoplayed game, --fast, one core: simulated s per real s" \
-    "$(awk -v f="$fast" -v s="$start" 'BEGIN { printf "%.0fx (whole run %.2f s); %.0fx without start-up and exit", 100 / f, f, (f > s ? 100 / (f - s) : 0) }')" \
+    "$(awk -v f="$fast" -v s="$start" -v c="$(awk -v u="$user" -v y="$sys" 'BEGIN { print u + y }')" 'BEGIN { printf "%.0fx wall (run %.2f s, %.0fx without start-up and exit); %.0fx on CPU time (%.2f s)", 100 / f, f, (f > s ? 100 / (f - s) : 0), (c > 0 ? 100 / c : 0), c }')" \
     ">= 1000x"
 row "start to first drawn frame (whole run of --frames 1, exit included)" \
     "$(awk -v s="$start" 'BEGIN { printf "%.0f ms", s * 1000 }')" "<= 150 ms"
