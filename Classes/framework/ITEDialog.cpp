@@ -57,6 +57,7 @@ void ITEDialog::show(TypeShow type, float duration) {
     // A shrink still running would hide the dialog at its end, in the middle of the pop-in.
     stopTransition();
     m_busy = true;
+    m_hiding = false;
     if (type != ZOOM) {
         return;
     }
@@ -73,6 +74,7 @@ void ITEDialog::hide(TypeShow type, float duration) {
     // A pop-in still running would report the dialog idle at its end while this one shrinks.
     stopTransition();
     m_busy = true;
+    m_hiding = true;
     if (type != ZOOM) {
         return;
     }
@@ -89,4 +91,5 @@ void ITEDialog::endShow(qe::Node*) { m_busy = false; }
 void ITEDialog::endHide(qe::Node*) {
     setVisible(false);
     m_busy = false;
+    m_hiding = false;
 }

@@ -33,6 +33,8 @@ public:
     /// True when no show or hide is running. Only one runs at a time: each start stops the
     /// other, so the end of a stopped one never reports the dialog idle.
     bool check();
+    /// True from a hide until the dialog has gone: its buttons are on their way out.
+    bool isHiding() const { return m_hiding; }
     void endShow(qe::Node* node);
     void endHide(qe::Node* node);
 
@@ -44,6 +46,7 @@ protected:
     qe::Sprite* m_backdrop = nullptr;
     qe::Node* m_content = nullptr;
     bool m_busy = false;
+    bool m_hiding = false;
 
 private:
     /// Stops the running show or hide, if any.

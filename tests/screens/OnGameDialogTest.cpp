@@ -359,6 +359,21 @@ TEST_F(OnGameDialogTest, TouchOnTheBackdropReachesNoButtonAndNotTheBoard)
 }
 
 // The menu button leaves the game for the main menu straight away: no end screen on the way.
+// Once the back key has resumed the game, the shrinking dialog's buttons do nothing: a tap meant
+// for the board right after resuming does not leave the game through the menu button.
+TEST_F(OnGameDialogTest, ShrinkingDialogTakesNoButtonAction)
+{
+    build();
+    openDialog();
+    pressBack();
+    ASSERT_TRUE(dialog->isHiding());
+    ASSERT_FALSE(scene->isGamePaused());
+    tap(0, worldPosition(dialog->getMenuButton()));
+    runUntil(1.0f);
+    EXPECT_EQ(qe::Director::getInstance().getRunningScene(), scene);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(OnGameDialogTest, MenuButtonGoesStraightToTheMenu)
 {
     build();

@@ -55,13 +55,18 @@ void OnGameDialog::create(float, float)
 
 void OnGameDialog::onPress(int id, float, float)
 {
-    if (id >= ID_RESUME && id <= ID_MUSIC) {
+    if (id >= ID_RESUME && id <= ID_MUSIC && !isHiding()) {
         AudioManager::getInstance()->playEffect("btn_click.mp3");
     }
 }
 
 void OnGameDialog::onRelease(int id, float, float)
 {
+    // A dialog shrinking away after the game resumed only absorbs touches: a tap meant for the
+    // board must not land on its menu button.
+    if (isHiding()) {
+        return;
+    }
     AudioManager* audio = AudioManager::getInstance();
     switch (id) {
     case ID_RESUME:

@@ -29,6 +29,9 @@ public:
     /// arguments (half the visible size) are not used: the content sits at the window centre.
     void create(float x, float y);
 
+    // The touchable's own press and release stay visible beside the receiver's.
+    using ITEDialog::onPress;
+    using ITEDialog::onRelease;
     void onPress(int id, float x, float y) override;
     void onRelease(int id, float x, float y) override;
 
