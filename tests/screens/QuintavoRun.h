@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,11 +100,28 @@ struct RunResult {
     }
 };
 
+/// The folders made for runs, removed when the test program ends.
+struct TempDirs {
+    std::vector<std::string> made;
+    ~TempDirs()
+    {
+        std::error_code ignored;
+        for (const std::string& dir : made) {
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+};
+
 inline std::string makeTempDir()
 {
+    static TempDirs dirs;
     char pattern[] = "/tmp/quintavo-screens-XXXXXX";
     const char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) : std::string();
+    if (dir == nullptr) {
+        return std::string();
+    }
+    dirs.made.emplace_back(dir);
+    return dirs.made.back();
 }
 
 inline void writeFile(const std::string& path, const std::string& text)
