@@ -30,6 +30,13 @@ constexpr float BUBBLE_SCALE = 0.75f;
 constexpr int EFFECT_LAYER = 3;
 constexpr int TEXT_LAYER = 4;
 constexpr int BACKGROUND_LAYER = 0;
+// Each kind of effect is drawn as one group above the clock and score display, whatever order
+// the pools grew in, so a frame full of bursts and score pictures draws them in a few batches
+// instead of one per switch of picture sheet.
+constexpr int Z_BURSTS = 1;
+constexpr int Z_BALLS = 2;
+constexpr int Z_BOLTS = 3;
+constexpr int Z_SCORES = 4;
 
 // Sheet row of the plain (column 0) and super (column 1) picture of each item type; type 7's
 // super picture is its plain one.
@@ -48,11 +55,11 @@ qe::Layer* sceneLayer(int index) {
 // The pool keeps its own reference, so a pointer in a pool stays valid even when the scene
 // lets go of the object first.
 template <class T>
-T* adopt(std::vector<T*>& pool, T* object, int layerIndex) {
+T* adopt(std::vector<T*>& pool, T* object, int layerIndex, int zOrder = 0) {
     object->retain();
     pool.push_back(object);
     if (qe::Layer* layer = sceneLayer(layerIndex)) {
-        layer->addChild(object);
+        layer->addChild(object, zOrder);
     }
     return object;
 }
@@ -217,7 +224,7 @@ qe::Sprite* MapResource::getScoreEat(int type, bool fever) {
     }
     qe::Sprite* sprite = frame != nullptr ? qe::Sprite::createWithSpriteFrame(frame) : qe::Sprite::create();
     sprite->setBlendFunc(qe::BlendFunc::ADDITIVE);
-    return adopt(listScoreEat, sprite, EFFECT_LAYER);
+    return adopt(listScoreEat, sprite, EFFECT_LAYER, Z_SCORES);
 }
 
 KTAniSprite* MapResource::getPubble(qe::Layer* layer) {
@@ -245,7 +252,7 @@ KTAniSprite* MapResource::getThunder() {
     }
     auto* bolt = new KTAniSprite();
     bolt->createAniSprite(thunderFrames.get());
-    return adopt(listThunder, bolt, EFFECT_LAYER);
+    return adopt(listThunder, bolt, EFFECT_LAYER, Z_BOLTS);
 }
 
 KTParticalEffect* MapResource::getParticleEffectAtBg() {
@@ -257,7 +264,7 @@ KTParticalEffect* MapResource::getParticleEffectAtBg() {
     }
     auto* effect = new KTParticalEffect();
     effect->createPartical();
-    return adopt(listParticleEffect, effect, EFFECT_LAYER);
+    return adopt(listParticleEffect, effect, EFFECT_LAYER, Z_BURSTS);
 }
 
 LightEffect* MapResource::getLightEffectAtBg() {
@@ -276,7 +283,7 @@ FireBall* MapResource::getFireBall() {
         ball->setVisible(true);
         return ball;
     }
-    return adopt(listFireBall, new FireBall(), EFFECT_LAYER);
+    return adopt(listFireBall, new FireBall(), EFFECT_LAYER, Z_BALLS);
 }
 
 qe::Sprite* MapResource::getTextEffect(int index) {
