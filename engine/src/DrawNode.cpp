@@ -84,8 +84,11 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fill,
         const Vec2 d = normalized(to - from);
         return Vec2(d.y, -d.x) * outwardSign;
     };
-    std::vector<Vec2> outer(static_cast<std::size_t>(count));
-    std::vector<Vec2> inner(static_cast<std::size_t>(count));
+    // Kept between calls, so a node drawn again and again allocates nothing.
+    std::vector<Vec2>& outer = m_borderOuter;
+    std::vector<Vec2>& inner = m_borderInner;
+    outer.resize(static_cast<std::size_t>(count));
+    inner.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Vec2& prev = vertices[(i + count - 1) % count];
         const Vec2& cur = vertices[i];

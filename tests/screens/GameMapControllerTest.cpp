@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "mygame/gameScreen/TouchPoint.h"
+#include "qe/DrawNode.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/screens/OnGameDialog.h"
 #include "mygame/shell/GameManager.h"
@@ -68,6 +70,18 @@ TEST_F(BoardTest, ChainOfThreeIsEatenAndRefilled)
     hold({0, 1, 9});
     EXPECT_EQ(board()->getListTouch(), (std::vector<int>{0, 1, 9}));
     EXPECT_EQ(GameMapController::getListTouchPoint().size(), 3u);
+    // One line, redrawn in place: two steps drawn, in the chain's colour.
+    ASSERT_EQ(board()->getLineNode()->getChildrenCount(), 1u);
+    auto* line = static_cast<TouchPoint*>(board()->getLineNode()->getChildren().front());
+    const std::size_t twoSteps = line->getDrawNode()->getTriangleCount();
+    EXPECT_GT(twoSteps, 0u);
+    moved(0, centre(1));
+    frames(1);
+    EXPECT_EQ(board()->getLineNode()->getChildren().front(), line);
+    EXPECT_LT(line->getDrawNode()->getTriangleCount(), twoSteps) << "the back-step's segment is gone";
+    moved(0, centre(9));
+    frames(1);
+    EXPECT_EQ(line->getDrawNode()->getTriangleCount(), twoSteps);
     EXPECT_FLOAT_EQ(board()->getItem(0)->getSprite()->getScale(), BaseItem::SELECTED_SCALE);
     ended(0, centre(9));
     frames(1);

@@ -153,8 +153,13 @@ void GameMapController::pushCell(int id)
 
 void GameMapController::redrawLine(int type)
 {
-    lineNode->removeAllChildrenWithCleanup(true);
-    lineNode->addChild(TouchPoint::touchPointWithParent(parentLayer, MapUtils::getColorByItemType(type)));
+    // One line node for the board's life, drawn again on every change of the chain.
+    const qe::Color3B colour = MapUtils::getColorByItemType(type);
+    if (lineNode->getChildrenCount() == 0) {
+        lineNode->addChild(TouchPoint::touchPointWithParent(parentLayer, colour));
+    } else {
+        static_cast<TouchPoint*>(lineNode->getChildren().front())->redraw(colour);
+    }
 }
 
 void GameMapController::onTouchEnded(qe::Touch* touch, qe::Event*)
@@ -181,7 +186,9 @@ void GameMapController::clearListTouch()
         bubble->stop();
     }
     getListTouchPointStore().clear();
-    lineNode->removeAllChildrenWithCleanup(true);
+    for (qe::Node* line : lineNode->getChildren()) {
+        static_cast<TouchPoint*>(line)->clear();
+    }
     chainTouchId = -1;
 }
 

@@ -17,7 +17,14 @@ TouchPoint::TouchPoint(const qe::Color3B& colour)
     init();
     drawNode = qe::DrawNode::create();
     addChild(drawNode);
+    redraw(colour);
+}
 
+void TouchPoint::clear() { drawNode->clear(); }
+
+void TouchPoint::redraw(const qe::Color3B& colour)
+{
+    drawNode->clear();
     const qe::Color4F c(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
     const auto diagonal = static_cast<float>(HALF_WIDTH_DIAGONAL);
     const std::vector<qe::Vec2>& points = GameMapController::getListTouchPoint();

@@ -44,6 +44,9 @@ private:
 
     std::vector<Point> m_triangles;
     BlendFunc m_blend = BlendFunc::ALPHA;
+    // Scratch corners of a polygon's border.
+    std::vector<Vec2> m_borderOuter;
+    std::vector<Vec2> m_borderInner;
 };
 
 }  // namespace qe
