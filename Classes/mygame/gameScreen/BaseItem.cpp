@@ -163,7 +163,7 @@ void BaseItem::evolutionEffect(float dt)
     }
     // A wave mark bursts the block around the item in every evolving state, falling and landing
     // included, so it never lingers until some later explosion.
-    if (m_wave && isEvolving(m_state) && scaleProgress < WAVE_AT) {
+    if (m_wave && scaleProgress < WAVE_AT) {
         m_wave = false;
         board()->eatWave(m_col, m_row);
     }
@@ -244,9 +244,7 @@ void BaseItem::setState(ItemState s)
         selectedFrom = m_state;
     }
     m_state = s;
-
     showPicture();
-    setType(m_type);
 
     if (s == STATE_BOOM || s == STATE_EVOL) {
         scaleProgress = 1.0f;

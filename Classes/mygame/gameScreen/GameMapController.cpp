@@ -319,13 +319,9 @@ bool GameMapController::checkInvariants(const char** reason) const
         if (item == nullptr) {
             return fail("an empty cell");
         }
+        // An item has one row and column, so one in two places fails this at one of them.
         if (item->row() * COLUMNS + item->col() != static_cast<int>(i)) {
             return fail("an item's row and column do not match its place");
-        }
-        for (std::size_t j = i + 1; j < items.size(); ++j) {
-            if (items[j] == item) {
-                return fail("an item holds two cells");
-            }
         }
         if (item->state() == STATE_SELECTED && checkIdOnlist(static_cast<int>(i)) < 0) {
             return fail("a selected item outside the chain");

@@ -127,11 +127,9 @@ void GameMapController::gen(int col, int row)
 
     // A held chain with an item above this cell is released before the column shifts: its cell
     // ids would otherwise name other items when it is eaten.
-    for (int id : listTouch) {
-        if (id % COLUMNS == col && id / COLUMNS > row) {
-            eat();
-            break;
-        }
+    if (std::any_of(listTouch.begin(), listTouch.end(),
+                    [&](int id) { return id % COLUMNS == col && id / COLUMNS > row; })) {
+        eat();
     }
 
     bool moving = true;

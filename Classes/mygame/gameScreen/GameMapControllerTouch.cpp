@@ -115,14 +115,12 @@ void GameMapController::touchProcess(float x, float y)
         if (lastItem->type() != item->type() || !checkTargetOK(id)) {
             return;
         }
-        const bool refused = tutorialRefuses(id, false);
-        if (std::abs(last / COLUMNS - id / COLUMNS) > 1 || std::abs(last % COLUMNS - id % COLUMNS) > 1) {
+        if (std::abs(last / COLUMNS - id / COLUMNS) > 1 || std::abs(last % COLUMNS - id % COLUMNS) > 1 ||
+            tutorialRefuses(id, false)) {
             return;
         }
-        if (!refused) {
-            pushCell(id);
-            redrawLine(item->type());
-        }
+        pushCell(id);
+        redrawLine(item->type());
     } else if (p == static_cast<int>(listTouch.size()) - 2) {
         // Back onto the previous cell: the last one leaves the chain with its bubble and point.
         items[static_cast<std::size_t>(last)]->leaveChain();

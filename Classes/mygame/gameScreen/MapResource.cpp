@@ -109,7 +109,9 @@ std::unique_ptr<SpriteFrameList> cut(int x, int y, int w, int h, int columns, in
 
 MapResource::MapResource() = default;
 
-MapResource::~MapResource() {
+MapResource::~MapResource() { releasePools(); }
+
+void MapResource::releasePools() {
     releaseAll(listParticleEffect);
     releaseAll(listFireBall);
     releaseAll(listLightEffect);
@@ -181,13 +183,7 @@ void MapResource::loadResouce() {
 
 void MapResource::create() {
     // A board built again starts from empty pools; what the old ones held stays with its scene.
-    releaseAll(listParticleEffect);
-    releaseAll(listFireBall);
-    releaseAll(listLightEffect);
-    releaseAll(listPubble);
-    releaseAll(listThunder);
-    releaseAll(listTextEffect);
-    releaseAll(listScoreEat);
+    releasePools();
 }
 
 SpriteFrameList* MapResource::getBaseItemlSpriteFrame(int type, int, bool super) {

@@ -90,6 +90,9 @@ public:
     const std::vector<qe::Sprite*>& getListScoreEat() const { return listScoreEat; }
 
 private:
+    /// Lets go of every pooled object (they stay with their scene's layers).
+    void releasePools();
+
     std::vector<std::unique_ptr<SpriteFrameList>> normalItemFrames;
     std::vector<std::unique_ptr<SpriteFrameList>> superItemFrames;
     std::unique_ptr<SpriteFrameList> lightSpriteFrame;
