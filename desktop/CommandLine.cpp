@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "qe/DecimalText.h"
 #include "qe/FileUtils.h"
 
 namespace {
@@ -256,10 +257,7 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         }
     } else if (name == "--dt") {
         double dt = 0.0;
-        const char* end = value.data() + value.size();
-        const std::from_chars_result result = std::from_chars(value.data(), end, dt);
-        if (value.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(dt) ||
-            dt <= 0.0 || dt > 1.0) {
+        if (!qe::DecimalText::parse(value, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
             return fail("--dt: expected seconds per frame, more than 0 and at most 1, got '" +
                         value + "'");
         }

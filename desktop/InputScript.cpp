@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "qe/DecimalText.h"
 #include "qe/FileUtils.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool parseNumber(const std::string& text, Number& out) {
 
 bool parseCoordinate(const std::string& text, float& out) {
     double value = 0.0;
-    if (!parseNumber(text, value) || !std::isfinite(value) || std::fabs(value) > 1e6) {
+    if (!qe::DecimalText::parse(text, value) || !std::isfinite(value) || std::fabs(value) > 1e6) {
         return false;
     }
     out = float(value);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "qe/ActionPool.h"
+
 namespace qe {
 
 namespace {
@@ -10,30 +12,9 @@ namespace {
 constexpr double kEndTolerance = 1e-5;
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QE_ACTION_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QE_ACTION_POOL 0
-#endif
-#endif
-#ifndef QE_ACTION_POOL
-#define QE_ACTION_POOL 1
-#endif
+void* Action::operator new(std::size_t size) { return ActionPool::allocate(size); }
 
-std::pmr::memory_resource* Action::memory() {
-#if QE_ACTION_POOL
-    // Never destroyed: actions may still be released while statics are torn down at exit.
-    static auto* pool = new std::pmr::unsynchronized_pool_resource();
-    return pool;
-#else
-    return std::pmr::new_delete_resource();
-#endif
-}
-
-void* Action::operator new(std::size_t size) { return memory()->allocate(size, alignof(std::max_align_t)); }
-
-void Action::operator delete(void* p, std::size_t size) { memory()->deallocate(p, size, alignof(std::max_align_t)); }
+void Action::operator delete(void* p, std::size_t size) { ActionPool::deallocate(p, size); }
 
 void Action::startWithTarget(Node* target) { m_target = target; }
 

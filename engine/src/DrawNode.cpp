@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "qe/Renderer.h"
+#include "qe/PortableMath.h"
 
 namespace qe {
 
@@ -140,7 +141,7 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
     Vec2 ring[kDotSegments];
     for (int i = 0; i < kDotSegments; ++i) {
         const double angle = 2.0 * 3.14159265358979323846 * i / kDotSegments;
-        ring[i] = centre + Vec2(float(std::cos(angle)), float(std::sin(angle))) * radius;
+        ring[i] = centre + Vec2(float(PortableMath::cos(angle)), float(PortableMath::sin(angle))) * radius;
     }
     drawSolidPolygon(ring, kDotSegments, color);
 }

@@ -9,6 +9,7 @@
 #include "qe/EventDispatcher.h"
 #include "qe/Log.h"
 #include "qe/Scheduler.h"
+#include "qe/PortableMath.h"
 
 namespace qe {
 
@@ -208,8 +209,8 @@ const Transform& Node::getNodeToParentTransform() const {
         float sinR = 0.0f;
         if (m_rotation != 0.0f) {
             const float radians = m_rotation * (3.14159265358979323846f / 180.0f);
-            cosR = std::cos(radians);
-            sinR = std::sin(radians);
+            cosR = PortableMath::cos(radians);
+            sinR = PortableMath::sin(radians);
         }
         Transform& t = m_transform;
         t.a = cosR * m_scaleX;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include <charconv>
 #include <cmath>
 
+#include "qe/DecimalText.h"
 #include "qe/Director.h"
 
 namespace qe {
@@ -117,9 +117,7 @@ std::string Trace::num(double v) {
     }
     // The shortest text that reads back as the same double: the same value always gives the
     // same bytes, independent of the locale.
-    char buffer[64];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
+    return DecimalText::format(v);
 }
 
 std::string Trace::boolean(bool v) {

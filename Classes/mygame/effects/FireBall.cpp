@@ -6,6 +6,7 @@
 #include "mygame/effects/KTParticalFire.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "qe/PortableMath.h"
 
 namespace {
 constexpr float PI_F = 3.1415927f;
@@ -25,8 +26,8 @@ FireBall::~FireBall() = default;
 
 void FireBall::create(int count, float sizeIn, float spreadIn, float frequency, float amplitude, float speed,
                       float angle, const qe::Color3B& color, int rateIn, const std::string& particleName) {
-    vx = float(double(speed) * std::cos(double(angle)));
-    vy = float(double(speed) * std::sin(double(angle)));
+    vx = float(double(speed) * qe::PortableMath::cos(double(angle)));
+    vy = float(double(speed) * qe::PortableMath::sin(double(angle)));
     // Rotation is clockwise in degrees; the angle counter-clockwise in radians.
     setRotation(angle * -180.0f / PI_F);
     size = sizeIn;

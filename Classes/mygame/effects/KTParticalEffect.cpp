@@ -6,6 +6,7 @@
 #include "mygame/shell/LogUtils.h"
 #include "qe/BlendFunc.h"
 #include "qe/SpriteFrameCache.h"
+#include "qe/PortableMath.h"
 
 namespace {
 constexpr float FIRST_BURST_DELAY = 0.1f;
@@ -146,7 +147,7 @@ void KTParticalEffect::gen() {
         Emitter* emitter = takePartical(frame);
         const double angle = LogUtils::rand_0_1() * PI_2;
         const double speed = (LogUtils::rand_0_1() + 0.5) * 300.0;
-        emitter->setPositionVelocity(float(speed * std::cos(angle)), float(speed * std::sin(angle)), 0.0f,
+        emitter->setPositionVelocity(float(speed * qe::PortableMath::cos(angle)), float(speed * qe::PortableMath::sin(angle)), 0.0f,
                                      0.0f);
         emitter->setScale(float((1.8 - LogUtils::rand_0_1() * 0.5) * 1.5));
         emitter->setColorVelocity(0.0f, 0.0f, 0.0f, -720.0f);

@@ -7,6 +7,7 @@
 #include "mygame/shell/LogUtils.h"
 #include "qe/BlendFunc.h"
 #include "qe/SpriteFrameCache.h"
+#include "qe/PortableMath.h"
 
 namespace {
 constexpr float PARTICLE_MIN_SCALE = 0.35f;
@@ -80,7 +81,7 @@ void KTParticalFire::update(float dt) {
         dropParticle();
     }
     wobbleTime += dt;
-    setPositionY(wobbleCentre + wobbleAmplitude * std::cos(wobbleFrequency * wobbleTime));
+    setPositionY(wobbleCentre + wobbleAmplitude * qe::PortableMath::cos(wobbleFrequency * wobbleTime));
 }
 
 NormalEmitter* KTParticalFire::takeParticle() {
@@ -115,7 +116,7 @@ void KTParticalFire::dropParticle() {
     }
     const double direction = double(LogUtils::rand_0_1() * TWO_PI);
     const double speed = double((LogUtils::rand_0_1() + 1.0f) * particleSpeed);
-    particle->setPositionVelocity(float(speed * std::cos(direction)), float(speed * std::sin(direction)), 0.0f, 0.0f);
+    particle->setPositionVelocity(float(speed * qe::PortableMath::cos(direction)), float(speed * qe::PortableMath::sin(direction)), 0.0f, 0.0f);
 
     particle->setScale(startScale - LogUtils::rand_0_1() * 0.5f);
     particle->setScaleVelocity(scaleVelocity, PARTICLE_MIN_SCALE);

@@ -27,6 +27,7 @@
 #include "qe/Sprite.h"
 #include "qe/SpriteFrameCache.h"
 #include "qe/Trace.h"
+#include "qe/PortableMath.h"
 
 float maxMana = 8.0f;
 const float lastHitTime = maxMana + 4.0f;
@@ -520,7 +521,7 @@ void FeverMgr::updateStart(float dt) {
         return;
     }
     flickerPhase += FLICKER_SPEED * dt;
-    flickerRing(static_cast<float>(std::fabs(std::sin(static_cast<double>(flickerPhase * startTime))) * ramp));
+    flickerRing(static_cast<float>(std::fabs(qe::PortableMath::sin(static_cast<double>(flickerPhase * startTime))) * ramp));
 }
 
 void FeverMgr::updateRun(float dt, bool tutorial) {
@@ -567,7 +568,7 @@ void FeverMgr::updateStop(float dt) {
     }
     // The start's flicker played backwards, under the falling ceiling.
     flickerPhase -= FLICKER_SPEED * dt;
-    flickerRing(static_cast<float>(std::fabs(std::sin(static_cast<double>(flickerPhase * startTime))) * ramp));
+    flickerRing(static_cast<float>(std::fabs(qe::PortableMath::sin(static_cast<double>(flickerPhase * startTime))) * ramp));
 }
 
 void FeverMgr::timeOut() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory_resource>
 
 #include "qe/Ref.h"
 
@@ -21,8 +20,6 @@ public:
     /// game that has warmed up starts actions without touching the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
-    /// The same pool, for the lists inside composite actions.
-    static std::pmr::memory_resource* memory();
 
     /// Called once when the action starts on a node (start values are read here).
     virtual void startWithTarget(Node* target);

@@ -3,10 +3,10 @@
 #include <cstddef>
 
 #include <initializer_list>
-#include <memory_resource>
 #include <vector>
 
 #include "qe/Action.h"
+#include "qe/ActionAllocator.h"
 
 namespace qe {
 
@@ -25,7 +25,7 @@ public:
 
 private:
     Sequence(Action* const* first, Action* const* last);
-    std::pmr::vector<Action*> m_actions{Action::memory()};
+    std::vector<Action*, ActionAllocator<Action*>> m_actions;
     std::size_t m_current = 0;
 };
 

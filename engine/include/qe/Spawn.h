@@ -1,10 +1,10 @@
 #pragma once
 
 #include <initializer_list>
-#include <memory_resource>
 #include <vector>
 
 #include "qe/Action.h"
+#include "qe/ActionAllocator.h"
 
 namespace qe {
 
@@ -21,8 +21,8 @@ public:
 
 private:
     Spawn(Action* const* first, Action* const* last);
-    std::pmr::vector<Action*> m_actions{Action::memory()};
-    std::pmr::vector<bool> m_done{std::pmr::polymorphic_allocator<bool>(Action::memory())};
+    std::vector<Action*, ActionAllocator<Action*>> m_actions;
+    std::vector<bool, ActionAllocator<bool>> m_done;
 };
 
 }  // namespace qe
