@@ -1,7 +1,9 @@
 #pragma once
 
 // The engine's private seam to the platform: everything below is implemented under
-// engine/platform/sdl with SDL2, SDL2_image, SDL2_ttf and OpenGL ES 2.0. Engine core code
+// engine/platform/sdl with SDL2, SDL2_image, SDL2_ttf and OpenGL ES 2.0, and under
+// engine/platform/web with emscripten and the browser (the GL parts both share live in
+// engine/platform/gles, the plain C++ ones in engine/platform/shared). Engine core code
 // (engine/src) calls only these functions and the public classes whose GL or SDL parts live
 // there (Renderer, Texture2D, GLView, FileUtils, AudioPlayer, ScreenCapture, runApplication).
 
@@ -34,6 +36,11 @@ bool savePng(const std::string& path, const Image& image);
 
 /// Reads the current framebuffer (after drawing) into an image, rows from the top.
 bool readFramebuffer(int width, int height, Image& out);
+
+/// A file was written or renamed (the name it had and the one it got both come here). The web
+/// keeps the user's files in the browser's storage and saves them from here; the desktop's are
+/// on disk already.
+void fileChanged(const std::string& path);
 
 /// Monotonic seconds since an arbitrary start (the wall clock for frame times).
 double monotonicSeconds();

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 
 #include <utility>
+
+#include "GLContext.h"
 
 namespace qe::gl {
 
@@ -29,7 +30,7 @@ public:
     GLuint get() const { return m_name; }
     explicit operator bool() const { return m_name != 0; }
     void reset(GLuint name = 0) {
-        if (m_name != 0 && SDL_GL_GetCurrentContext() != nullptr) {
+        if (m_name != 0 && hasCurrentContext()) {
             Delete(m_name);
         }
         m_name = name;

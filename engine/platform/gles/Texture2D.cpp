@@ -1,8 +1,8 @@
 #include "qe/Texture2D.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 
+#include "GLContext.h"
 #include "qe/Log.h"
 
 namespace qe {
@@ -35,7 +35,7 @@ void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSi
 }  // namespace
 
 Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int height) {
-    if (SDL_GL_GetCurrentContext() == nullptr) {
+    if (!gl::hasCurrentContext()) {
         log("texture: no current GL context, cannot upload %d x %d pixels", width, height);
         return nullptr;
     }
@@ -59,7 +59,7 @@ Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int heigh
 }
 
 Texture2D::~Texture2D() {
-    if (m_name != 0 && SDL_GL_GetCurrentContext() != nullptr) {
+    if (m_name != 0 && gl::hasCurrentContext()) {
         glDeleteTextures(1, &m_name);
     }
 }

@@ -317,7 +317,7 @@ Renderer::~Renderer() = default;
 bool Renderer::initGL() {
     Impl& r = *m_impl;
     r.ready = false;
-    if (SDL_GL_GetCurrentContext() == nullptr) {
+    if (!gl::hasCurrentContext()) {
         log("renderer: no current GL context");
         return false;
     }

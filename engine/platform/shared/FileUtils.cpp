@@ -1,6 +1,5 @@
 #include "qe/FileUtils.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qe/Log.h"
+#include "Platform.h"
 
 namespace qe {
 
@@ -148,11 +147,17 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     if (sync) {
         syncDirectory(parentOf(path));
     }
+    platform::fileChanged(path);
     return true;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    platform::fileChanged(from);
+    platform::fileChanged(to);
+    return true;
 }
 
 bool FileUtils::createDirectories(const std::string& dir) const {
@@ -174,32 +179,6 @@ bool FileUtils::createDirectories(const std::string& dir) const {
     }
     struct stat info;
     return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string FileUtils::getWritablePath() const {
-    char* pref = SDL_GetPrefPath("Quintavo", "Quintavo");
-    if (pref == nullptr) {
-        log("FileUtils: no user data directory: %s", SDL_GetError());
-        return std::string();
-    }
-    std::string path(pref);
-    SDL_free(pref);
-    return path;
-}
-
-std::string FileUtils::getExecutableDirectory() const {
-    // SDL reads the executable's own link (/proc/self/exe on Linux), so the answer does not
-    // depend on the working directory or on how the program was started.
-    char* base = SDL_GetBasePath();
-    if (base == nullptr) {
-        return std::string();
-    }
-    std::string path(base);
-    SDL_free(base);
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
 }
 
 }  // namespace qe
