@@ -1,0 +1,21 @@
+// The page side of Application.cpp: what the frame loop tells the page.
+mergeInto(LibraryManager.library, {
+  // The run reached its last frame: the canvas keeps it and the title says so.
+  qe_app_done: function () {
+    document.title = document.title + ' - done';
+    if (Module['onDone']) {
+      Module['onDone']();
+    }
+  },
+
+  // Whether a mouse (or another fine pointer) is there beside any touch screen.
+  qe_app_has_mouse: function () {
+    return window.matchMedia && window.matchMedia('(any-pointer: fine)').matches ? 1 : 0;
+  },
+
+  qe_app_no_webgl: function () {
+    if (Module['showError']) {
+      Module['showError']('This browser cannot draw the game: WebGL is off or missing.');
+    }
+  },
+});

@@ -1,0 +1,95 @@
+// The user's files (/data/...) kept in the browser's localStorage, one key per file, so a
+// reload or a new visit finds the settings again. A write replaces the whole value at once: a
+// tab closed in the middle of one leaves the old settings or the new, never a mix. Storage that
+// is full or refused (private windows) leaves the files in memory for the session, with one
+// warning.
+mergeInto(LibraryManager.library, {
+  $qeStorage: {
+    prefix: 'quintavo:',
+    warned: false,
+
+    area: function () {
+      try {
+        return window.localStorage;
+      } catch (e) {
+        return null;
+      }
+    },
+
+    warn: function (error) {
+      if (!qeStorage.warned) {
+        qeStorage.warned = true;
+        console.warn('quintavo: the browser does not keep this game\'s progress (' + error +
+                     '); it lasts until the page is closed');
+      }
+    },
+
+    // Byte strings: every byte one character, so any file survives the round trip.
+    encode: function (bytes) {
+      var parts = [];
+      for (var i = 0; i < bytes.length; i += 8192) {
+        parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)));
+      }
+      return parts.join('');
+    },
+
+    decode: function (text) {
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) {
+        bytes[i] = text.charCodeAt(i) & 255;
+      }
+      return bytes;
+    },
+
+    // Before the game starts: every stored file back into /data.
+    restore: function () {
+      var area = qeStorage.area();
+      if (area === null) {
+        qeStorage.warn('no storage');
+        return;
+      }
+      try {
+        for (var i = 0; i < area.length; ++i) {
+          var key = area.key(i);
+          if (key.indexOf(qeStorage.prefix) !== 0) {
+            continue;
+          }
+          var path = key.substring(qeStorage.prefix.length);
+          if (path.indexOf('/data/') !== 0 || path.indexOf('..') >= 0) {
+            continue;
+          }
+          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+          FS.writeFile(path, qeStorage.decode(area.getItem(key)));
+        }
+      } catch (e) {
+        qeStorage.warn(e);
+      }
+    },
+  },
+  $qeStorage__postset: "Module['qeRestoreStorage'] = function () { qeStorage.restore(); };",
+
+  qe_storage_save__deps: ['$qeStorage'],
+  qe_storage_save: function (pathPointer) {
+    var path = UTF8ToString(pathPointer);
+    var area = qeStorage.area();
+    if (area === null) {
+      qeStorage.warn('no storage');
+      return;
+    }
+    try {
+      var bytes = null;
+      try {
+        bytes = FS.readFile(path);
+      } catch (missing) {
+        bytes = null;
+      }
+      if (bytes === null) {
+        area.removeItem(qeStorage.prefix + path);
+      } else {
+        area.setItem(qeStorage.prefix + path, qeStorage.encode(bytes));
+      }
+    } catch (e) {
+      qeStorage.warn(e);
+    }
+  },
+});

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/dist/ (Release, with emscripten) and serves it on
+# http://127.0.0.1:8080/ until stopped. `bash scripts/web.sh build` only builds.
+# Installs the Debian packages it needs when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+# emscripten's compiler needs node-acorn; stb_image decodes the pictures; chromium runs the
+# page's tests.
+QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev nodejs chromium)
+install_missing_packages "${QUINTAVO_WEB_PACKAGES[@]}"
+export NODE_PATH=/usr/share/nodejs
+
+mode=${1:-serve}
+jobs=${WEB_JOBS:-$(nproc)}
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DQUINTAVO_TESTS=OFF \
+    -DQUINTAVO_BENCHMARKS=OFF >/dev/null
+cmake --build build-web -j"$jobs"
+echo "The page is in build-web/dist/"
+if [ "$mode" = build ]; then
+    exit 0
+fi
+echo "Serving it on http://127.0.0.1:8080/ (Ctrl+C stops)"
+exec python3 -m http.server --bind 127.0.0.1 8080 --directory build-web/dist

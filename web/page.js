@@ -1,0 +1,149 @@
+// The page around the game: the canvas at the screen's density, the URL's parameters as the
+// game's options, the fonts, the stored progress and the input script made ready before the
+// first frame, the service worker for offline play, and the one-line messages.
+(function () {
+  'use strict';
+
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+
+  function showError(text) {
+    message.textContent = text;
+    console.error('quintavo: ' + text);
+  }
+
+  // The canvas covers the viewport; its drawing buffer has the screen's own pixels. The game
+  // letterboxes its design into whatever shape this gives.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+  }
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
+  window.addEventListener('orientationchange', fitCanvas);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fitCanvas);
+  }
+
+  // No scrolling, zooming, pull-to-refresh, long-press menu or text selection on the game.
+  const stop = (event) => event.preventDefault();
+  document.addEventListener('touchmove', stop, { passive: false });
+  document.addEventListener('contextmenu', stop);
+  document.addEventListener('dblclick', stop);
+  document.addEventListener('gesturestart', stop);
+  document.addEventListener('selectstart', stop);
+
+  // The desktop's options, by the same names without their dashes; switches take 1 (or 0).
+  const VALUES = ['scene', 'time', 'dt', 'frames', 'seed-bot'];
+  const SWITCHES = ['mute', 'autoplay', 'fast', 'trace'];
+
+  function readParameters(search) {
+    const args = [];
+    let trace = false;
+    let input = null;
+    for (const [name, value] of new URLSearchParams(search)) {
+      if (VALUES.includes(name)) {
+        args.push('--' + name + '=' + value);
+      } else if (SWITCHES.includes(name)) {
+        if (value !== '1' && value !== '0' && value !== '') {
+          throw new Error(name + ": expected 1 or 0, got '" + value + "'");
+        }
+        const on = value !== '0';
+        if (name === 'trace') {
+          trace = on;
+        } else if (on) {
+          args.push('--' + name);
+        }
+      } else if (name === 'input') {
+        if (value === '') {
+          throw new Error('input: expected the address of an input script');
+        }
+        input = value;
+      } else {
+        console.warn("quintavo: the page has no parameter '" + name + "'; it is left out");
+      }
+    }
+    return { args, trace, input };
+  }
+
+  let options;
+  try {
+    options = readParameters(location.search);
+  } catch (error) {
+    showError(error.message);
+    return;
+  }
+  if (options.trace) {
+    window.quintavoTrace = [];
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.warn('quintavo: no offline play (' + error + ')');
+    });
+  }
+
+  async function fetchInput(url) {
+    let response;
+    try {
+      response = await fetch(url, { cache: 'no-store' });
+    } catch (error) {
+      throw new Error("input: cannot fetch '" + url + "' (" + error.message + ')');
+    }
+    if (!response.ok) {
+      throw new Error("input: cannot fetch '" + url + "' (HTTP " + response.status + ')');
+    }
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function start() {
+    const args = options.args.slice();
+    args.push('--assets=/assets');
+    if (options.trace) {
+      args.push('--trace=-');
+    }
+    try {
+      Module.qeRestoreStorage();
+      await Module.qeLoadFonts('/assets');
+      if (options.input !== null) {
+        const bytes = await fetchInput(options.input);
+        const name = options.input.replace(/[?#].*$/, '').split('/').pop() || 'input.txt';
+        Module.FS.mkdirTree('/input');
+        Module.FS.writeFile('/input/' + name, bytes);
+        args.push('--input=/input/' + name);
+      }
+    } catch (error) {
+      showError(error.message);
+      return;
+    }
+    message.textContent = '';
+    Module.callMain(args);
+  }
+
+  window.Module = {
+    canvas: canvas,
+    // The trace's lines (JSON Lines on the game's standard output) and nothing else.
+    print: (line) => {
+      if (options.trace && line.startsWith('{"frame":')) {
+        window.quintavoTrace.push(line);
+      }
+      console.log(line);
+    },
+    printErr: (line) => console.warn(line),
+    showError: showError,
+    onAbort: (what) => showError('the game stopped (' + what + ')'),
+    onRuntimeInitialized: () => {
+      start();
+    },
+  };
+
+  const script = document.createElement('script');
+  script.src = 'quintavo.js';
+  script.onerror = () => showError('the game could not be loaded; check the connection and reload');
+  document.body.appendChild(script);
+})();
