@@ -92,17 +92,104 @@ async function waitForDone(page, timeout = 120000) {
 }
 
 async function traceOf(page) {
-  return page.evaluate(() => window.quintavoTrace.slice());
+  return page.evaluate(() => (window.quintavoTrace || []).slice());
 }
 
-// Waits until a trace line matches; returns the parsed events so far.
-async function waitForEvent(page, test, timeout = 60000) {
-  const source = test.toString();
-  await page.waitForFunction((code) => {
+// Waits until `count` trace lines match (a predicate given as source text, run in the page);
+// returns the parsed events so far.
+async function waitForEvent(page, test, count = 1, timeout = 60000) {
+  await page.waitForFunction((code, wanted) => {
     const match = eval(code);  // eslint-disable-line no-eval
-    return (window.quintavoTrace || []).some((line) => match(JSON.parse(line)));
-  }, { timeout, polling: 50 }, source);
+    return (window.quintavoTrace || []).filter((line) => match(JSON.parse(line))).length >= wanted;
+  }, { timeout, polling: 50 }, test, count);
   return (await traceOf(page)).map((line) => JSON.parse(line));
 }
 
 module.exports = { ROOT, DIST, DESKTOP, PHONE, serve, launch, openPage, waitForDone, traceOf, waitForEvent };
+
+const { spawnSync } = require('node:child_process');
+
+// Runs the desktop build headless with a fresh data folder; returns its trace lines.
+function runDesktop(args) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'quintavo-desktop-'));
+  const result = spawnSync(DESKTOP, ['--headless', '--data-dir', data, '--trace', '-', ...args],
+                           { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 });
+  fs.rmSync(data, { recursive: true, force: true });
+  if (result.status !== 0) {
+    throw new Error('desktop run failed (' + result.status + '): ' + result.stderr);
+  }
+  return result.stdout.split('\n').filter((line) => line.startsWith('{'));
+}
+
+// Compares two PNGs (buffers) of one size in the page: the share of pixels whose channels
+// differ by more than `tolerance`, and the mean difference over all channels.
+async function compareImages(page, a, b, tolerance = 40) {
+  return page.evaluate(async (first, second, limit) => {
+    const load = async (base64) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    };
+    const x = await load(first);
+    const y = await load(second);
+    if (x.width !== y.width || x.height !== y.height) {
+      return { sizes: [x.width, x.height, y.width, y.height] };
+    }
+    let differing = 0;
+    let total = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(x.data[i + c] - y.data[i + c]);
+        total += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > limit) {
+        ++differing;
+      }
+    }
+    const pixels = x.width * x.height;
+    return { differing: differing / pixels, mean: total / (pixels * 3) };
+  }, a.toString('base64'), b.toString('base64'), tolerance);
+}
+
+// Design units (origin bottom-left) to CSS pixels of a page whose design fills a viewport of
+// the design's shape at one design unit per CSS pixel, letterboxed into `viewport`.
+function designToPage(x, y, design, viewport) {
+  const scale = Math.min(viewport.width / design.width, viewport.height / design.height);
+  const left = (viewport.width - design.width * scale) / 2;
+  const top = (viewport.height - design.height * scale) / 2;
+  return { x: left + x * scale, y: top + (design.height - y) * scale };
+}
+
+// The board's cells in design units on a 540 × 960 design: 7 × 7, 69 apart, centred on
+// (270, 410); id = row × 7 + column, row 0 at the bottom.
+function cellCentre(id) {
+  return { x: 270 + ((id % 7) - 3) * 69, y: 410 + (Math.floor(id / 7) - 3) * 69 };
+}
+
+// A chain of three cells of one type, each next to the last (sideways or up and down).
+function findChain(types) {
+  for (let start = 0; start < 49; ++start) {
+    const next = (id, seen) => {
+      const col = id % 7;
+      return [id - 7, id + 7, col > 0 ? id - 1 : -1, col < 6 ? id + 1 : -1]
+        .filter((n) => n >= 0 && n < 49 && !seen.includes(n) && types[n] === types[start]);
+    };
+    for (const second of next(start, [start])) {
+      const third = next(second, [start, second]);
+      if (third.length > 0) {
+        return [start, second, third[0]];
+      }
+    }
+  }
+  return null;
+}
+
+Object.assign(module.exports, { runDesktop, compareImages, designToPage, cellCentre, findChain });

@@ -241,12 +241,12 @@ Loop& loop() {
     return l;
 }
 
-// The last frame stays on the canvas; settings are written and the trace is complete.
+// The last frame stays on the canvas (and the sounds already started play out); settings are
+// written and the trace is complete.
 void finish(Loop& l) {
     l.finished = true;
     emscripten_cancel_main_loop();
     Settings::getInstance().flush();
-    AudioPlayer::getInstance().stopAllEffects();
     Trace::getInstance().close();
     qe_app_done();
 }

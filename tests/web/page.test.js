@@ -1,0 +1,63 @@
+// The page as it opens: no errors, the menu drawn as the desktop draws it, and bad input
+// answered with one readable line.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const s = require('./support.js');
+
+const TIME = 'time=2024-03-01T10:30';
+
+test('the page', async (t) => {
+  const server = await s.serve({ 'broken.txt': '5 began 0 10\n', 'ok.txt': '3 key 6\n' });
+  const browser = await s.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+
+  await t.test('opens with no error and draws the menu as the desktop does', async () => {
+    const page = await s.openPage(browser);
+    await page.goto(server.base + '?scene=menu&frames=61&dt=0.016666666666666666&trace=1&' + TIME);
+    await s.waitForDone(page);
+    const web = await page.screenshot({ type: 'png' });
+    const desktopShot = require('node:path').join(require('node:os').tmpdir(), 'quintavo-menu-' + process.pid + '.png');
+    s.runDesktop(['--scene', 'menu', '--frames', '61', '--time', '2024-03-01T10:30', '--screenshot', '60:' + desktopShot]);
+    const desktop = require('node:fs').readFileSync(desktopShot);
+    require('node:fs').rmSync(desktopShot);
+    const difference = await s.compareImages(page, web, desktop);
+    // Text and edges may differ by their anti-aliasing; anything misplaced shows as a large
+    // share of differing pixels.
+    assert.ok(difference.differing < 0.02, JSON.stringify(difference));
+    assert.ok(difference.mean < 3, JSON.stringify(difference));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  await t.test('bad input shows one line and runs nothing', async () => {
+    const cases = [
+      ['dt=abc', "--dt: expected seconds per frame, more than 0 and at most 1, got 'abc'"],
+      ['frames=-3', "--frames: expected a whole number of frames (0 or more), got '-3'"],
+      ['scene=nowhere', "--scene: expected menu, game, tutorial or end:SCORE:BEST, got 'nowhere'"],
+      ['mute=yes', "mute: expected 1 or 0, got 'yes'"],
+      ['input=missing.txt', "input: cannot fetch 'missing.txt' (HTTP 404)"],
+      ['input=broken.txt', 'input/broken.txt:1:'],
+    ];
+    for (const [query, expected] of cases) {
+      const page = await s.openPage(browser);
+      await page.goto(server.base + '?trace=1&' + query);
+      await page.waitForFunction(() => document.getElementById('message').textContent.length > 0 &&
+                                       document.getElementById('message').textContent !== 'Loading…',
+                                 { timeout: 30000 });
+      const shown = await page.$eval('#message', (element) => element.textContent);
+      assert.ok(shown.includes(expected), query + ' -> ' + shown);
+      assert.ok(!shown.includes('\n'), 'one line: ' + shown);
+      // The message is the page's one error (beside the browser's own note of a 404); the game
+      // never started.
+      const ours = page.problems.filter((problem) => !problem.includes('Failed to load resource'));
+      assert.deepEqual(ours, ['console: quintavo: ' + shown]);
+      assert.deepEqual(await s.traceOf(page), []);
+      await page.close();
+    }
+  });
+});
