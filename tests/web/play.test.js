@@ -82,4 +82,58 @@ test('playing with fingers', async (t) => {
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  await t.test('the page going to the background opens the pause dialog', async () => {
+    const page = await s.openPage(browser);
+    await page.goto(server.base + '?scene=game&trace=1&' + TIME);
+    await s.waitForEvent(page, "(e) => e.event === 'board'", 2);
+    // Another tab in front hides this one, as switching apps does on a phone.
+    const other = await page.browserContext().newPage();
+    await other.bringToFront();
+    const events = await s.waitForEvent(page, "(e) => e.event === 'pause' && e.on === true");
+    assert.ok(events.some((e) => e.event === 'pause' && e.on));
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+    await other.close();
+    await page.close();
+  });
+
+  await t.test('the design is letterboxed in any shape and buttons answer where they are drawn', async () => {
+    const shapes = [
+      { width: 540, height: 960 },                      // the design's own shape
+      { width: 960, height: 540 },                      // a landscape window
+      { width: 432, height: 960, deviceScaleFactor: 2 },  // a 20:9 phone at twice the density
+    ];
+    for (const shape of shapes) {
+      const viewport = { deviceScaleFactor: 1, hasTouch: true, isMobile: true, ...shape };
+      const page = await s.openPage(browser);
+      await page.goto(server.base + '?scene=menu&trace=1&' + TIME);
+      await waitForScene(page, 'MenuGame');
+      // The page opened in the design's shape; now the window changes.
+      await page.setViewport(viewport);
+      await page.waitForFunction((w, h) => {
+        const canvas = document.getElementById('canvas');
+        return canvas.width === w && canvas.height === h;
+      }, { timeout: 10000 }, Math.round(shape.width * viewport.deviceScaleFactor),
+      Math.round(shape.height * viewport.deviceScaleFactor));
+      await tapUntilScene(page, s.designToPage(PLAY.x, PLAY.y, DESIGN, shape), 'GameScene');
+      if (shape.width !== 540) {
+        // Bars outside the design show the clear colour.
+        const shot = await page.screenshot({ type: 'png', encoding: 'base64' });
+        const corner = await page.evaluate(async (data) => {
+          const image = new Image();
+          image.src = 'data:image/png;base64,' + data;
+          await image.decode();
+          const canvas = document.createElement('canvas');
+          canvas.width = image.width;
+          canvas.height = image.height;
+          const context = canvas.getContext('2d');
+          context.drawImage(image, 0, 0);
+          return Array.from(context.getImageData(2, 2, 1, 1).data);
+        }, shot);
+        assert.deepEqual(corner.slice(0, 3), [30, 18, 82], JSON.stringify(shape));
+      }
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  });
 });

@@ -73,9 +73,18 @@ async function launch(extraArgs = []) {
 
 const PHONE = { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
-// A page that records its console errors and uncaught exceptions.
-async function openPage(browser, viewport = PHONE) {
-  const page = await browser.newPage();
+// A page that records its console errors and uncaught exceptions, in a browser context of its
+// own (its own storage and service workers, as a new visitor's) unless one is given.
+async function openPage(browser, viewport = PHONE, context = null) {
+  const owner = context || await browser.createBrowserContext();
+  const page = await owner.newPage();
+  if (context === null) {
+    const close = page.close.bind(page);
+    page.close = async () => {
+      await close();
+      await owner.close();
+    };
+  }
   await page.setViewport(viewport);
   page.problems = [];
   page.on('console', (message) => {
