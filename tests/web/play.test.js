@@ -15,18 +15,8 @@ async function waitForScene(page, name, timeout = 60000) {
   await s.waitForEvent(page, `(e) => e.event === 'scene' && e.name === '${name}'`, 1, timeout);
 }
 
-// The menu takes touches once it has come in: a tap is repeated until the game is there.
 async function tapUntilScene(page, point, name) {
-  for (let attempt = 0; attempt < 10; ++attempt) {
-    await page.touchscreen.tap(point.x, point.y);
-    try {
-      await waitForScene(page, name, 1500);
-      return;
-    } catch (e) {
-      // not yet
-    }
-  }
-  throw new Error('no ' + name + ' after tapping at ' + JSON.stringify(point));
+  await s.tapUntil(page, point, `(e) => e.event === 'scene' && e.name === '${name}'`);
 }
 
 // Drags one finger through the cells' centres, a few moves between each two.

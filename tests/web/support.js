@@ -201,4 +201,17 @@ function findChain(types) {
   return null;
 }
 
-Object.assign(module.exports, { runDesktop, compareImages, designToPage, cellCentre, findChain });
+// Screens take touches once they have come in: a tap is repeated until its event is traced.
+async function tapUntil(page, point, test) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await page.touchscreen.tap(point.x, point.y);
+    try {
+      return await waitForEvent(page, test, 1, 1500);
+    } catch (e) {
+      // not yet
+    }
+  }
+  throw new Error('nothing traced for ' + test + ' after tapping at ' + JSON.stringify(point));
+}
+
+Object.assign(module.exports, { tapUntil, runDesktop, compareImages, designToPage, cellCentre, findChain });

@@ -1,0 +1,99 @@
+// Progress kept by the browser: best score, level and switches survive reloads, and a reload in
+// the middle of a stream of settings writes leaves settings the game reads back whole.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const s = require('./support.js');
+
+const FIXED = 'time=2024-07-11T08:05&dt=0.016666666666666666';
+const DESIGN = { width: 540, height: 960 };
+// The menu's sound switch, bottom left, in design units.
+const SOUND_SWITCH = { x: 45, y: 47 };
+const SETTINGS_KEY = 'quintavo:/data/settings.txt';
+const SETTINGS_LINE = /^[A-Z_]+ (int -?\d+|bool (true|false))$/;
+
+async function visit(page, query) {
+  await page.goto(page.base + '?trace=1&' + FIXED + '&' + query);
+}
+
+async function playedGame(page, seed) {
+  await visit(page, 'scene=game&autoplay=1&fast=1&frames=7000&seed-bot=' + seed);
+  await s.waitForDone(page);
+  return (await s.traceOf(page)).map((line) => JSON.parse(line));
+}
+
+function settingValues(events, key) {
+  return events.filter((e) => e.event === 'setting' && e.key === key).map((e) => e.value);
+}
+
+test('progress in the browser', async (t) => {
+  const server = await s.serve();
+  const browser = await s.launch();
+  const context = await browser.createBrowserContext();
+  const page = await s.openPage(browser, s.PHONE, context);
+  page.base = server.base;
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+
+  await t.test('best score, level and switches survive reloads', async () => {
+    const first = await playedGame(page, 3);
+    const end = first.find((e) => e.event === 'end');
+    const level = settingValues(first, 'LEVEL_KEY');
+    assert.ok(end && level.length === 1, 'the first game ends and levels up');
+
+    await visit(page, 'scene=menu');
+    const switched = await s.tapUntil(page, s.designToPage(SOUND_SWITCH.x, SOUND_SWITCH.y, DESIGN, s.PHONE),
+                                      "(e) => e.event === 'setting' && e.key === 'SOUND_STATE_KEY'");
+    assert.deepEqual(settingValues(switched, 'SOUND_STATE_KEY'), [false]);
+
+    const second = await playedGame(page, 5);
+    // The stored best is what the new game has to beat, the level goes on from the stored one,
+    // and the sound stays off.
+    const bests = settingValues(second, 'HIGH_SCORE_KEY');
+    assert.ok(bests.every((best) => best > end.best), 'every new best beats ' + end.best);
+    assert.ok(second.find((e) => e.event === 'end').best >= end.best);
+    assert.deepEqual(settingValues(second, 'LEVEL_KEY'), [level[0] + 1]);
+    assert.equal(second.filter((e) => e.event === 'sound').length, 0);
+    assert.deepEqual(page.problems, []);
+  });
+
+  await t.test('a reload during a stream of writes leaves whole settings', async () => {
+    const before = await page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
+    const bestBefore = Number(/HIGH_SCORE_KEY int (\d+)/.exec(before)[1]);
+    let writesSeen = 0;
+    for (let i = 0; i < 12; ++i) {
+      // Fast autoplay writes the best score on every chain once it is beaten; the reload comes
+      // at a different moment each time.
+      await visit(page, 'scene=game&autoplay=1&fast=1&seed-bot=' + (20 + i));
+      await new Promise((resolve) => setTimeout(resolve, 150 + 97 * i));
+      writesSeen += (await s.traceOf(page)).filter((line) => line.includes('"event":"setting"')).length;
+      await page.reload();
+      const stored = await page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
+      const lines = stored.trim().split('\n');
+      assert.equal(lines[0], '# Quintavo settings, version 1');
+      for (const line of lines.slice(1)) {
+        assert.match(line, SETTINGS_LINE);
+      }
+    }
+    assert.ok(writesSeen > 0, 'the runs wrote settings while being reloaded');
+    // The game reads them back as they are: nothing set aside, the best never lower.
+    await visit(page, 'scene=menu&frames=10');
+    await s.waitForDone(page);
+    const keys = await page.evaluate(() => Object.keys(localStorage));
+    assert.deepEqual(keys.filter((key) => key.includes('corrupt')), []);
+    const after = await page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
+    assert.ok(Number(/HIGH_SCORE_KEY int (\d+)/.exec(after)[1]) >= bestBefore);
+    assert.deepEqual(page.problems, []);
+  });
+
+  await t.test('damaged settings give the defaults and are set aside', async () => {
+    await page.evaluate((key) => localStorage.setItem(key, '# Quintavo settings, version 1\nHIGH_SCORE_KEY int x\n\u0000'), SETTINGS_KEY);
+    await visit(page, 'scene=menu&frames=10');
+    await s.waitForDone(page);
+    const keys = await page.evaluate(() => Object.keys(localStorage));
+    assert.ok(keys.some((key) => key.startsWith(SETTINGS_KEY + '.corrupt')), keys.join(', '));
+  });
+});
