@@ -135,6 +135,26 @@ else
     row "windowed frame times under Xvfb" "not measured: no Xvfb" ""
 fi
 
+# The web page: what a visitor downloads (gzip, as a server sends it), and its rows measured in
+# headless Chromium against this build (tests/web/bench.js).
+if bash scripts/web.sh build >/dev/null 2>&1; then
+    gz() { cat "$@" | gzip -9 | wc -c; }
+    dist=build-web/dist
+    row "web: transfer size of the code (quintavo.wasm + quintavo.js + page.js, gzip)" \
+        "$(awk -v b="$(gz $dist/quintavo.wasm $dist/quintavo.js $dist/page.js)" 'BEGIN { printf "%.0f KB", b / 1024 }')" \
+        "<= 1.5 MB"
+    row "web: transfer size of the data (quintavo.data, gzip; icons and manifest beside it)" \
+        "$(awk -v b="$(gz $dist/quintavo.data)" -v i="$(gz $dist/icons/* $dist/index.html $dist/manifest.webmanifest $dist/sw.js)" 'BEGIN { printf "%.2f MB + %.0f KB", b / 1048576, i / 1024 }')" \
+        ""
+    if (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null 2>&1); then
+        QUINTAVO_EXE=$exe node tests/web/bench.js >>"$rows" 2>/dev/null
+    else
+        row "web rows in headless Chromium" "not measured: npm ci failed in tests/web" ""
+    fi
+else
+    row "web page" "not measured: bash scripts/web.sh build failed" ""
+fi
+
 echo
 echo "Quintavo benchmarks, $(date -u +%Y-%m-%d), $(nproc) cores: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
 echo

@@ -118,6 +118,20 @@ if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
     echo "determinism: the same trace and screenshot from the normal and the sanitizer build, fast and drawn"
 fi
 
+# The web page: built with emscripten and played in headless Chromium. The tests compare it with
+# build/quintavo (traces, screenshots), so they run after the normal build.
+step "web build in build-web/ and the page's tests in headless Chromium"
+if WEB_JOBS=$jobs bash scripts/web.sh build; then
+    if [ -x build/quintavo ]; then
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test) ||
+            failures+=("web tests")
+    else
+        failures+=("web tests (no desktop build to compare with)")
+    fi
+else
+    failures+=("web build")
+fi
+
 # A short soak, a few dozen kills and a short fuzzing run of each target.
 step "soak: three autoplayed games in a sanitizer build with the board checks (build-soak/)"
 bash scripts/soak.sh 3 "$jobs" || failures+=("soak")

@@ -40,7 +40,7 @@
 
   // The desktop's options, by the same names without their dashes; switches take 1 (or 0).
   const VALUES = ['scene', 'time', 'dt', 'frames', 'seed-bot'];
-  const SWITCHES = ['mute', 'autoplay', 'fast', 'trace'];
+  const SWITCHES = ['mute', 'autoplay', 'fast', 'trace', 'frame-times'];
 
   function readParameters(search) {
     const args = [];
@@ -56,6 +56,8 @@
         const on = value !== '0';
         if (name === 'trace') {
           trace = on;
+        } else if (name === 'frame-times') {
+          window.quintavoFrames = on ? [] : undefined;
         } else if (on) {
           args.push('--' + name);
         }

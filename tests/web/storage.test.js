@@ -61,32 +61,34 @@ test('progress in the browser', async (t) => {
   });
 
   await t.test('a reload during a stream of writes leaves whole settings', async () => {
-    const before = await page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
-    const bestBefore = Number(/HIGH_SCORE_KEY int (\d+)/.exec(before)[1]);
-    let writesSeen = 0;
+    // A new visitor: every chain of a first game sets a new best, so the game writes its
+    // settings on every chain.
+    const fresh = await s.openPage(browser);
+    fresh.base = server.base;
+    let best = 0;
     for (let i = 0; i < 12; ++i) {
-      // Fast autoplay writes the best score on every chain once it is beaten; the reload comes
-      // at a different moment each time.
-      await visit(page, 'scene=game&autoplay=1&fast=1&seed-bot=' + (20 + i));
-      await new Promise((resolve) => setTimeout(resolve, 150 + 97 * i));
-      writesSeen += (await s.traceOf(page)).filter((line) => line.includes('"event":"setting"')).length;
-      await page.reload();
-      const stored = await page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
+      await visit(fresh, 'scene=game&autoplay=1&fast=1&seed-bot=' + (20 + i));
+      // Once the first write of this run is in, the reload comes at a different moment each time.
+      await s.waitForEvent(fresh, "(e) => e.event === 'setting'");
+      await new Promise((resolve) => setTimeout(resolve, 37 * i));
+      await fresh.reload();
+      const stored = await fresh.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
       const lines = stored.trim().split('\n');
       assert.equal(lines[0], '# Quintavo settings, version 1');
       for (const line of lines.slice(1)) {
         assert.match(line, SETTINGS_LINE);
       }
+      const storedBest = Number(/HIGH_SCORE_KEY int (\d+)/.exec(stored)[1]);
+      assert.ok(storedBest >= best, 'the best never goes down');
+      best = storedBest;
     }
-    assert.ok(writesSeen > 0, 'the runs wrote settings while being reloaded');
-    // The game reads them back as they are: nothing set aside, the best never lower.
-    await visit(page, 'scene=menu&frames=10');
-    await s.waitForDone(page);
-    const keys = await page.evaluate(() => Object.keys(localStorage));
+    // The game reads them back as they are: nothing set aside.
+    await visit(fresh, 'scene=menu&frames=10');
+    await s.waitForDone(fresh);
+    const keys = await fresh.evaluate(() => Object.keys(localStorage));
     assert.deepEqual(keys.filter((key) => key.includes('corrupt')), []);
-    const after = await page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
-    assert.ok(Number(/HIGH_SCORE_KEY int (\d+)/.exec(after)[1]) >= bestBefore);
-    assert.deepEqual(page.problems, []);
+    assert.deepEqual(fresh.problems, []);
+    await fresh.close();
   });
 
   await t.test('damaged settings give the defaults and are set aside', async () => {

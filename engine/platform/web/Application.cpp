@@ -26,6 +26,7 @@
 extern "C" {
 void qe_app_done();
 int qe_app_has_mouse();
+void qe_app_frame(double workMs, int drawn);
 }
 
 namespace qe {
@@ -257,6 +258,7 @@ bool runFrame(Loop& l, bool draw) {
     if (l.config.frames >= 0 && l.frame >= static_cast<unsigned long>(l.config.frames)) {
         return false;
     }
+    const double workStart = platform::monotonicSeconds();
     if (l.feeder != nullptr) {
         l.feeder->beforeFrame(l.frame);
     }
@@ -268,6 +270,7 @@ bool runFrame(Loop& l, bool draw) {
     }
     l.lastFrameStart = frameStart;
     director.mainLoop(float(dt));
+    qe_app_frame((platform::monotonicSeconds() - workStart) * 1000.0, draw ? 1 : 0);
     ++l.frame;
     if (director.isEndRequested()) {
         Trace::getInstance().emit("exit");

@@ -8,6 +8,19 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Each frame's work (input, update and, when drawn, drawing) in milliseconds, for the page's
+  // benchmarks: kept in window.quintavoFrames when the page asked for it (frame-times=1). The
+  // first frame drawn is marked in the page's performance timeline.
+  qe_app_frame: function (workMs, drawn) {
+    if (drawn && !Module['firstFrameMarked']) {
+      Module['firstFrameMarked'] = true;
+      performance.mark('quintavo-first-frame');
+    }
+    if (window.quintavoFrames) {
+      window.quintavoFrames.push([workMs, drawn]);
+    }
+  },
+
   // Whether a mouse (or another fine pointer) is there beside any touch screen.
   qe_app_has_mouse: function () {
     return window.matchMedia && window.matchMedia('(any-pointer: fine)').matches ? 1 : 0;
