@@ -37,8 +37,10 @@ set_property(TARGET quintavo_web APPEND PROPERTY LINK_DEPENDS ${WEB_JS_LIBRARIES
 # build replaces the cached one.
 set(WEB_PAGE_FILES index.html page.js manifest.webmanifest)
 set(WEB_ICON_SIZES 32 256 512)
-add_custom_command(TARGET quintavo_web POST_BUILD
+# Run on every build (it takes milliseconds), so an edit of a page file alone reaches dist/.
+add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DDIST=${WEB_DIST}
           "-DPAGE_FILES=${WEB_PAGE_FILES}" "-DICON_SIZES=${WEB_ICON_SIZES}"
           -P ${CMAKE_SOURCE_DIR}/web/Stamp.cmake
   VERBATIM)
+add_dependencies(web_page quintavo_web)
