@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+#include "ReplayFile.h"
+#include "qe/Application.h"
+
+/// Plays a replay back: at the start of each recorded frame it sets the local time the game
+/// reads, writes the bot's trace lines, calls the game's hooks for focus and minimising, and
+/// queues the input, all in the recorded order; the frame then runs with its recorded time.
+/// No bot runs: its touches are in the file like a player's.
+class ReplayPlayer : public qe::FrameFeeder {
+public:
+    ReplayPlayer(const ReplayFile& replay, qe::AppHooks& game);
+
+    void beforeFrame(unsigned long frame) override;
+    /// The recorded time; past the last recorded frame, the one measured.
+    double frameTime(unsigned long frame, double measured) override;
+
+private:
+    void play(const ReplayFile::Action& action);
+
+    const ReplayFile& m_replay;
+    qe::AppHooks& m_game;
+    std::size_t m_next = 0;
+};
