@@ -30,7 +30,7 @@ same_trace() {
     cmp <(sed 's/"path":"[^"]*"/"path":""/' "$1") <(sed 's/"path":"[^"]*"/"path":""/' "$2")
 }
 time=2024-03-01T10:30
-frames=480
+frames=600
 last=$((frames - 1))
 export SDL_AUDIODRIVER=dummy
 
@@ -62,8 +62,26 @@ wait_for_frame() {
     done
 }
 
-# The recorded run: a drag through the chain once the board is at rest, then the back key
-# twice (the pause dialog opens and closes).
+# Moves the keyboard focus away from the game's window and back, then unmaps and maps it
+# again (as minimising and restoring it does): the game pauses and goes to the background.
+leave_and_return() {
+    local id root
+    id=$(xdotool search --onlyvisible --name '^Quintavo$' | head -n 1)
+    root=$(xdotool search --maxdepth 0 --name '' | head -n 1)
+    xdotool windowfocus --sync "$id"
+    sleep 0.3
+    xdotool windowfocus "$root"
+    sleep 0.5
+    xdotool windowfocus --sync "$id"
+    sleep 0.3
+    xdotool windowunmap --sync "$id"
+    sleep 0.3
+    xdotool windowmap --sync "$id"
+}
+
+# The recorded run: a drag through the chain once the board is at rest, then the focus goes
+# away and back (the pause dialog opens) and the back key closes the dialog; the window is
+# minimised and restored, and the back key pauses once more.
 "$exe" --size 540x960 --scene game --time "$time" --frames "$frames" --data-dir "$work/win" \
     --record "$work/win.txt" --trace "$work/win.jsonl" --screenshot "$last:$work/win.png" \
     >"$work/win.log" 2>&1 &
@@ -80,14 +98,20 @@ done
 sleep 0.1
 xdotool mouseup 1
 sleep 0.5
+leave_and_return
+sleep 0.5
 xdotool key Escape
-sleep 1
+sleep 0.5
 xdotool key Escape
 wait "$game" || fail "the windowed run exited with $? ($(cat "$work/win.log"))"
 
 grep -q '"event":"chain"' "$work/win.jsonl" || fail "the drag in the window ate no chain"
 grep -Eq '^[0-9]+ began 0 ' "$work/win.txt" || fail "no mouse press in the recording"
 grep -Eq '^[0-9]+ press 6$' "$work/win.txt" || fail "no back key in the recording"
+for line in 'focus lost' 'focus gained' background foreground; do
+    grep -Eq "^[0-9]+ $line\$" "$work/win.txt" || fail "no '$line' in the recording"
+done
+grep -q '"event":"pause","on":true' "$work/win.jsonl" || fail "the focus loss paused nothing"
 [ "$(grep -c ' dt ' "$work/win.txt")" -eq "$frames" ] || fail "not one frame time per frame"
 
 "$exe" --headless --replay "$work/win.txt" --data-dir "$work/headless" \
@@ -96,7 +120,8 @@ grep -Eq '^[0-9]+ press 6$' "$work/win.txt" || fail "no back key in the recordin
 same_trace "$work/win.jsonl" "$work/headless.jsonl" || fail "the headless replay's trace differs"
 cmp "$work/win.png" "$work/headless.png" || fail "the headless replay's last frame differs"
 
-# Replayed in a window, with the pointer pressing and dragging over the board meanwhile.
+# Replayed in a window, with the pointer pressing and dragging over the board meanwhile, a
+# key pressed and the focus and the window coming and going.
 "$exe" --replay "$work/win.txt" --data-dir "$work/again" --trace "$work/again.jsonl" \
     --screenshot "$last:$work/again.png" >"$work/again.log" 2>&1 &
 game=$!
@@ -105,6 +130,7 @@ sleep 3
 set -- ${drag[0]}
 xdotool mousemove $((wx + $1)) $((wy + $2)) mousedown 1 mousemove $((wx + $1)) $((wy + $2 + 140)) \
     mouseup 1 key Escape
+leave_and_return
 wait "$game" || fail "the windowed replay exited with $? ($(cat "$work/again.log"))"
 same_trace "$work/win.jsonl" "$work/again.jsonl" || fail "the windowed replay's trace differs"
 cmp "$work/win.png" "$work/again.png" || fail "the windowed replay's last frame differs"
