@@ -21,13 +21,21 @@ std::string manyLines() {
     return text;
 }
 
+// Writes text to DIR/plain.txt, compresses it to DIR/packed.gz and returns the packed bytes
+// ("" when a step failed).
+std::string packedCopy(const std::string& dir, const std::string& text) {
+    std::string packed;
+    const bool ok = files().writeFileAtomically(dir + "/plain.txt", text, false) &&
+                    files().compressFile(dir + "/plain.txt", dir + "/packed.gz") &&
+                    files().readFile(dir + "/packed.gz", packed);
+    return ok ? packed : std::string();
+}
+
 TEST(FileUtilsTest, ACompressedFileReadsBackAsItWasAndAPlainOneAsItIs) {
     const std::string dir = qetest::makeTempDir();
     const std::string text = manyLines();
-    ASSERT_TRUE(files().writeFileAtomically(dir + "/plain.txt", text, false));
-    ASSERT_TRUE(files().compressFile(dir + "/plain.txt", dir + "/packed.gz"));
-    std::string packed;
-    ASSERT_TRUE(files().readFile(dir + "/packed.gz", packed));
+    const std::string packed = packedCopy(dir, text);
+    ASSERT_FALSE(packed.empty());
     EXPECT_LT(packed.size(), text.size() / 3);
 
     std::string read;
@@ -43,10 +51,8 @@ TEST(FileUtilsTest, ACompressedFileReadsBackAsItWasAndAPlainOneAsItIs) {
 TEST(FileUtilsTest, ACompressedFileCutShortGivesWhatCameBeforeTheCut) {
     const std::string dir = qetest::makeTempDir();
     const std::string text = manyLines();
-    ASSERT_TRUE(files().writeFileAtomically(dir + "/plain.txt", text, false));
-    ASSERT_TRUE(files().compressFile(dir + "/plain.txt", dir + "/packed.gz"));
-    std::string packed;
-    ASSERT_TRUE(files().readFile(dir + "/packed.gz", packed));
+    const std::string packed = packedCopy(dir, text);
+    ASSERT_FALSE(packed.empty());
     ASSERT_TRUE(files().writeFileAtomically(dir + "/cut.gz", packed.substr(0, packed.size() / 2),
                                             false));
     std::string read;
