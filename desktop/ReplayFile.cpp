@@ -14,23 +14,35 @@ const char* const MAGIC = "quintavo-replay";
 const char* const SETTINGS = "settings";
 constexpr int CELL_COUNT = 49;
 
-// The shortest text that reads back as the same number (the same value always gives the same
-// bytes, whatever the locale).
-std::string shortest(double value) {
-    char buffer[64];
+// Numbers are written straight into the line being built: a frame's lines cost no allocation
+// once the buffer has grown.
+template <typename Int>
+void appendNumber(std::string& out, Int value) {
+    char buffer[24];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
 }
 
-std::string shortest(float value) {
-    char buffer[64];
+// The shortest text that reads back as the same number (the same value always gives the same
+// bytes, whatever the locale).
+void appendShortest(std::string& out, double value) {
+    char buffer[32];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
+    out.append(buffer, result.ptr);
+}
+
+void appendShortest(std::string& out, float value) {
+    char buffer[32];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
     // Coordinates are read as a double and then narrowed; in the rare case where that does
     // not give the float back, the double's own text does.
     double reread = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), reread);
-    return float(reread) == value ? text : shortest(double(value));
+    std::from_chars(buffer, result.ptr, reread);
+    if (float(reread) == value) {
+        out.append(buffer, result.ptr);
+    } else {
+        appendShortest(out, double(value));
+    }
 }
 
 template <typename Number>
@@ -91,9 +103,12 @@ bool parseTime(const std::vector<std::string>& words, std::size_t at, qe::LocalT
            time.minute >= 0 && time.minute <= 59;
 }
 
-std::string timeWords(const qe::LocalTime& time) {
-    return std::to_string(time.yearDay) + " " + std::to_string(time.hour) + " " +
-           std::to_string(time.minute);
+// " DAY HOUR MINUTE"
+void appendTime(std::string& out, const qe::LocalTime& time) {
+    for (int part : {time.yearDay, time.hour, time.minute}) {
+        out += ' ';
+        appendNumber(out, part);
+    }
 }
 
 const char* touchKindName(Kind kind) {
@@ -447,54 +462,76 @@ bool ReplayFile::parse(const std::string& text, const std::string& name, std::st
     return true;
 }
 
-std::string ReplayFile::headerText(const Header& header) {
-    std::string text = std::string(MAGIC) + " " + std::to_string(VERSION) + "\n";
-    text += "size " + std::to_string(header.width) + " " + std::to_string(header.height) + "\n";
-    text += "time " + timeWords(header.time) + "\n";
+void ReplayFile::writeHeader(std::string& out, const Header& header) {
+    out += MAGIC;
+    out += ' ';
+    appendNumber(out, VERSION);
+    out += "\nsize ";
+    appendNumber(out, header.width);
+    out += ' ';
+    appendNumber(out, header.height);
+    out += "\ntime";
+    appendTime(out, header.time);
+    out += '\n';
     if (!header.scene.empty()) {
-        text += "scene " + header.scene + "\n";
+        out += "scene " + header.scene + "\n";
     }
     if (header.hasSettings) {
-        text += std::string(SETTINGS) + " " + escape(header.settings) + "\n";
+        out += std::string(SETTINGS) + " " + escape(header.settings) + "\n";
     }
-    return text;
 }
 
-std::string ReplayFile::inputLine(unsigned long frame, const qe::InputQueue::Item& item) {
-    std::string line = std::to_string(frame);
+void ReplayFile::writeInput(std::string& out, unsigned long frame,
+                            const qe::InputQueue::Item& item) {
+    appendNumber(out, frame);
     if (item.kind == Kind::KeyPressed || item.kind == Kind::KeyReleased) {
-        line += item.kind == Kind::KeyPressed ? " press " : " release ";
-        return line + std::to_string(item.keyCode) + "\n";
+        out += item.kind == Kind::KeyPressed ? " press " : " release ";
+        appendNumber(out, item.keyCode);
+        out += '\n';
+        return;
     }
-    line += " ";
-    line += touchKindName(item.kind);
+    out += ' ';
+    out += touchKindName(item.kind);
     for (const qe::InputQueue::TouchPoint& touch : item.touches) {
-        line += " " + std::to_string(touch.id) + " " + shortest(touch.location.x) + " " +
-                shortest(touch.location.y);
+        out += ' ';
+        appendNumber(out, touch.id);
+        out += ' ';
+        appendShortest(out, touch.location.x);
+        out += ' ';
+        appendShortest(out, touch.location.y);
     }
-    return line + "\n";
+    out += '\n';
 }
 
-std::string ReplayFile::clockLine(unsigned long frame, const qe::LocalTime& time) {
-    return std::to_string(frame) + " time " + timeWords(time) + "\n";
+void ReplayFile::writeClock(std::string& out, unsigned long frame, const qe::LocalTime& time) {
+    appendNumber(out, frame);
+    out += " time";
+    appendTime(out, time);
+    out += '\n';
 }
 
-std::string ReplayFile::autoplayLine(unsigned long frame, const std::vector<int>& cells) {
-    std::string line = std::to_string(frame) + " autoplay";
+void ReplayFile::writeAutoplay(std::string& out, unsigned long frame,
+                               const std::vector<int>& cells) {
+    appendNumber(out, frame);
+    out += " autoplay";
     for (int cell : cells) {
-        line += " " + std::to_string(cell);
+        out += ' ';
+        appendNumber(out, cell);
     }
-    return line + "\n";
+    out += '\n';
 }
 
-std::string ReplayFile::lifeLine(unsigned long frame, ActionKind kind) {
-    const char* what = kind == ActionKind::FocusLost     ? " focus lost"
-                       : kind == ActionKind::FocusGained ? " focus gained"
-                       : kind == ActionKind::Background  ? " background"
-                                                         : " foreground";
-    return std::to_string(frame) + what + "\n";
+void ReplayFile::writeLife(std::string& out, unsigned long frame, ActionKind kind) {
+    appendNumber(out, frame);
+    out += kind == ActionKind::FocusLost     ? " focus lost\n"
+           : kind == ActionKind::FocusGained ? " focus gained\n"
+           : kind == ActionKind::Background  ? " background\n"
+                                             : " foreground\n";
 }
 
-std::string ReplayFile::frameTimeLine(unsigned long frame, double seconds) {
-    return std::to_string(frame) + " dt " + shortest(seconds) + "\n";
+void ReplayFile::writeFrameTime(std::string& out, unsigned long frame, double seconds) {
+    appendNumber(out, frame);
+    out += " dt ";
+    appendShortest(out, seconds);
+    out += '\n';
 }

@@ -66,14 +66,14 @@ public:
     /// The frame time of each recorded frame, in seconds.
     const std::vector<double>& getFrameTimes() const { return m_frameTimes; }
 
-    // Writing: each gives whole lines, line feeds included, that parse() reads back exactly.
-    static std::string headerText(const Header& header);
-    static std::string inputLine(unsigned long frame, const qe::InputQueue::Item& item);
-    static std::string clockLine(unsigned long frame, const qe::LocalTime& time);
-    static std::string autoplayLine(unsigned long frame, const std::vector<int>& cells);
+    // Writing: each appends whole lines, line feeds included, that parse() reads back exactly.
+    static void writeHeader(std::string& out, const Header& header);
+    static void writeInput(std::string& out, unsigned long frame, const qe::InputQueue::Item& item);
+    static void writeClock(std::string& out, unsigned long frame, const qe::LocalTime& time);
+    static void writeAutoplay(std::string& out, unsigned long frame, const std::vector<int>& cells);
     /// FocusLost, FocusGained, Background or Foreground.
-    static std::string lifeLine(unsigned long frame, ActionKind kind);
-    static std::string frameTimeLine(unsigned long frame, double seconds);
+    static void writeLife(std::string& out, unsigned long frame, ActionKind kind);
+    static void writeFrameTime(std::string& out, unsigned long frame, double seconds);
 
 private:
     class Parser;

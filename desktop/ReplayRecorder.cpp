@@ -45,7 +45,7 @@ void ReplayRecorder::finish() {
 }
 
 void ReplayRecorder::writeFrame() {
-    m_pending += ReplayFile::frameTimeLine(m_frame, m_frameTime);
+    ReplayFile::writeFrameTime(m_pending, m_frame, m_frameTime);
     if (m_file.isOpen() && !m_file.append(m_pending)) {
         std::fprintf(stderr, "quintavo: cannot write the replay any more; recording stops\n");
     }
@@ -65,7 +65,7 @@ void ReplayRecorder::beforeFrame(unsigned long frame) {
         if (!sameTime(now, m_clock)) {
             m_clock = now;
             qe::LocalTime::setFixed(now);
-            m_pending += ReplayFile::clockLine(frame, now);
+            ReplayFile::writeClock(m_pending, frame, now);
         }
     }
     if (m_inner != nullptr) {
@@ -91,35 +91,37 @@ void ReplayRecorder::onLaunch() {
         m_header.width = int(size.width);
         m_header.height = int(size.height);
     }
-    if (m_file.isOpen() && !m_file.append(ReplayFile::headerText(m_header))) {
+    std::string header;
+    ReplayFile::writeHeader(header, m_header);
+    if (m_file.isOpen() && !m_file.append(header)) {
         std::fprintf(stderr, "quintavo: cannot write the replay; recording stops\n");
     }
 }
 
 void ReplayRecorder::onEnterBackground() {
-    m_pending += ReplayFile::lifeLine(m_frame, ReplayFile::ActionKind::Background);
+    ReplayFile::writeLife(m_pending, m_frame, ReplayFile::ActionKind::Background);
     m_game.onEnterBackground();
 }
 
 void ReplayRecorder::onEnterForeground() {
-    m_pending += ReplayFile::lifeLine(m_frame, ReplayFile::ActionKind::Foreground);
+    ReplayFile::writeLife(m_pending, m_frame, ReplayFile::ActionKind::Foreground);
     m_game.onEnterForeground();
 }
 
 void ReplayRecorder::onFocusLost() {
-    m_pending += ReplayFile::lifeLine(m_frame, ReplayFile::ActionKind::FocusLost);
+    ReplayFile::writeLife(m_pending, m_frame, ReplayFile::ActionKind::FocusLost);
     m_game.onFocusLost();
 }
 
 void ReplayRecorder::onFocusGained() {
-    m_pending += ReplayFile::lifeLine(m_frame, ReplayFile::ActionKind::FocusGained);
+    ReplayFile::writeLife(m_pending, m_frame, ReplayFile::ActionKind::FocusGained);
     m_game.onFocusGained();
 }
 
 void ReplayRecorder::noteAutoplay(const std::vector<int>& cells) {
-    m_pending += ReplayFile::autoplayLine(m_frame, cells);
+    ReplayFile::writeAutoplay(m_pending, m_frame, cells);
 }
 
 void ReplayRecorder::onDispatch(const qe::InputQueue::Item& item) {
-    m_pending += ReplayFile::inputLine(m_frame, item);
+    ReplayFile::writeInput(m_pending, m_frame, item);
 }

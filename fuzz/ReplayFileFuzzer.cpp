@@ -16,7 +16,8 @@ namespace {
 using Kind = qe::InputQueue::Kind;
 
 std::string writeBack(const ReplayFile& file) {
-    std::string text = ReplayFile::headerText(file.getHeader());
+    std::string text;
+    ReplayFile::writeHeader(text, file.getHeader());
     std::size_t next = 0;
     const std::vector<ReplayFile::Action>& actions = file.getActions();
     for (unsigned long frame = 0; frame < file.getFrameTimes().size(); ++frame) {
@@ -28,21 +29,21 @@ std::string writeBack(const ReplayFile& file) {
                     item.kind = action.input.kind;
                     item.touches = action.input.touches;
                     item.keyCode = action.input.keyCode;
-                    text += ReplayFile::inputLine(frame, item);
+                    ReplayFile::writeInput(text, frame, item);
                     break;
                 }
                 case ReplayFile::ActionKind::Clock:
-                    text += ReplayFile::clockLine(frame, action.time);
+                    ReplayFile::writeClock(text, frame, action.time);
                     break;
                 case ReplayFile::ActionKind::Autoplay:
-                    text += ReplayFile::autoplayLine(frame, action.cells);
+                    ReplayFile::writeAutoplay(text, frame, action.cells);
                     break;
                 default:
-                    text += ReplayFile::lifeLine(frame, action.kind);
+                    ReplayFile::writeLife(text, frame, action.kind);
                     break;
             }
         }
-        text += ReplayFile::frameTimeLine(frame, file.getFrameTimes()[frame]);
+        ReplayFile::writeFrameTime(text, frame, file.getFrameTimes()[frame]);
     }
     return text;
 }

@@ -51,22 +51,23 @@ TEST(ReplayFileTest, WhatTheRecorderWritesReadsBackExactly) {
     // Pixel positions mapped through a letterbox give floats with many digits; -0 and tiny
     // values too. Each must come back as the same bits.
     const std::vector<float> xs = {147.6f, 0.1f, -0.0f, 1e-7f, 539.99994f, 1.0f / 3.0f};
-    std::string text = ReplayFile::headerText(header);
-    text += ReplayFile::clockLine(0, {59, 10, 31});
-    text += ReplayFile::autoplayLine(0, {17, 10, 3});
-    text += ReplayFile::lifeLine(0, ActionKind::FocusLost);
-    text += ReplayFile::inputLine(0, touches(Kind::TouchesBegan, {{0, {xs[0], xs[1]}},
+    std::string text;
+    ReplayFile::writeHeader(text, header);
+    ReplayFile::writeClock(text, 0, {59, 10, 31});
+    ReplayFile::writeAutoplay(text, 0, {17, 10, 3});
+    ReplayFile::writeLife(text, 0, ActionKind::FocusLost);
+    ReplayFile::writeInput(text, 0, touches(Kind::TouchesBegan, {{0, {xs[0], xs[1]}},
                                                                   {2, {xs[2], xs[3]}}}));
-    text += ReplayFile::frameTimeLine(0, 0.016683);
-    text += ReplayFile::lifeLine(1, ActionKind::Background);
-    text += ReplayFile::lifeLine(1, ActionKind::Foreground);
-    text += ReplayFile::lifeLine(1, ActionKind::FocusGained);
-    text += ReplayFile::inputLine(1, touches(Kind::TouchesMoved, {{0, {xs[4], xs[5]}}}));
-    text += ReplayFile::inputLine(1, key(Kind::KeyPressed, 6));
-    text += ReplayFile::inputLine(1, touches(Kind::TouchesCancelled, {{0, {xs[4], xs[5]}}}));
-    text += ReplayFile::frameTimeLine(1, 1.0 / 60.0);
-    text += ReplayFile::inputLine(2, key(Kind::KeyReleased, 6));
-    text += ReplayFile::frameTimeLine(2, 0.25);
+    ReplayFile::writeFrameTime(text, 0, 0.016683);
+    ReplayFile::writeLife(text, 1, ActionKind::Background);
+    ReplayFile::writeLife(text, 1, ActionKind::Foreground);
+    ReplayFile::writeLife(text, 1, ActionKind::FocusGained);
+    ReplayFile::writeInput(text, 1, touches(Kind::TouchesMoved, {{0, {xs[4], xs[5]}}}));
+    ReplayFile::writeInput(text, 1, key(Kind::KeyPressed, 6));
+    ReplayFile::writeInput(text, 1, touches(Kind::TouchesCancelled, {{0, {xs[4], xs[5]}}}));
+    ReplayFile::writeFrameTime(text, 1, 1.0 / 60.0);
+    ReplayFile::writeInput(text, 2, key(Kind::KeyReleased, 6));
+    ReplayFile::writeFrameTime(text, 2, 0.25);
 
     ReplayFile file;
     std::string error;
