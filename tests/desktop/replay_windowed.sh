@@ -134,4 +134,15 @@ leave_and_return
 wait "$game" || fail "the windowed replay exited with $? ($(cat "$work/again.log"))"
 same_trace "$work/win.jsonl" "$work/again.jsonl" || fail "the windowed replay's trace differs"
 cmp "$work/win.png" "$work/again.png" || fail "the windowed replay's last frame differs"
+# Unasked, a window keeps its last run's replay in its data folder (the rotation is the unit
+# tests'); a headless run keeps none.
+"$exe" --size 540x960 --scene menu --frames 20 --data-dir "$work/kept" >/dev/null 2>&1 ||
+    fail "the short windowed run"
+[ -s "$work/kept/replay-1.txt.gz" ] || fail "the window kept no replay ($(ls "$work/kept"))"
+[ ! -e "$work/kept/replay-0.txt" ] || fail "the replay of a run that ended was not archived"
+[ "$(zcat "$work/kept/replay-1.txt.gz" | grep -c ' dt ')" -eq 20 ] || fail "replay-1 is not that run"
+"$exe" --headless --replay "$work/kept/replay-1.txt.gz" >/dev/null 2>&1 || fail "replay-1 does not play"
+if ls "$work/headless" | grep -q replay; then
+    fail "a headless run kept a replay"
+fi
 echo "ok: $(grep -c '"event":"chain"' "$work/win.jsonl") chain(s), traces and last frames equal"
