@@ -56,7 +56,7 @@ bool isFrameNumber(const std::string& word) {
     return !word.empty() && word[0] >= '0' && word[0] <= '9';
 }
 
-const char* hex = "0123456789abcdef";
+const char* const HEX = "0123456789abcdef";
 
 // The settings file's bytes on one line: '\' and control characters (line feeds too) as \xHH.
 std::string escape(const std::string& bytes) {
@@ -65,8 +65,8 @@ std::string escape(const std::string& bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f || c == '\\') {
             out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
+            out += HEX[byte >> 4];
+            out += HEX[byte & 15];
         } else {
             out += c;
         }
@@ -75,8 +75,8 @@ std::string escape(const std::string& bytes) {
 }
 
 int hexDigit(char c) {
-    const char* at = std::find(hex, hex + 16, c);
-    return at == hex + 16 ? -1 : int(at - hex);
+    const char* at = std::find(HEX, HEX + 16, c);
+    return at == HEX + 16 ? -1 : int(at - HEX);
 }
 
 bool unescape(const std::string& text, std::string& out) {
@@ -155,7 +155,13 @@ private:
     bool parseLine(const std::string& raw, std::string& reason) {
         // The settings text is taken as it stands: it may hold '#' and spaces.
         if (raw.compare(0, 8, SETTINGS) == 0 && (raw.size() == 8 || raw[8] == ' ')) {
-            return parseSettings(raw.size() > 9 ? raw.substr(9) : std::string(), reason);
+            std::string text = raw.size() > 9 ? raw.substr(9) : std::string();
+            // The recorder writes a carriage return as \x0d, so a bare one is an editor's line
+            // ending, not part of the settings.
+            if (!text.empty() && text.back() == '\r') {
+                text.pop_back();
+            }
+            return parseSettings(text, reason);
         }
         std::string line = raw;
         const std::size_t hash = line.find('#');

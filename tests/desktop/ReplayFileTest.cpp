@@ -130,6 +130,15 @@ TEST(ReplayFileTest, InputScriptLinesWorkInAReplay) {
     EXPECT_THAT(got, ElementsAre("0:0", "0:4", "0:5", "1:1", "2:2"));
     EXPECT_FALSE(file.getHeader().hasSettings);
     EXPECT_EQ(file.getHeader().scene, "");
+
+    // A file saved again with CR LF line endings reads the same.
+    ASSERT_TRUE(file.parse("quintavo-replay 1\r\nsize 540 960\r\ntime 1 2 3\r\n"
+                           "settings best 5\\x0a\r\n0 began 0 1 2\r\n0 dt 0.5\r\n",
+                           "r.txt", error, warnings))
+        << error;
+    EXPECT_EQ(file.getHeader().settings, "best 5\n");
+    EXPECT_EQ(file.getFrameTimes().size(), 1u);
+    EXPECT_EQ(file.getActions().size(), 1u);
 }
 
 struct BadCase {
