@@ -32,16 +32,26 @@ void ReplayPlayer::play(const ReplayFile::Action& action) {
                                           {{"cells", qe::Trace::array(action.cells)}});
             break;
         case Kind::FocusLost:
-            m_game.onFocusLost();
-            break;
         case Kind::FocusGained:
-            m_game.onFocusGained();
+            if (m_focused != (action.kind == Kind::FocusGained)) {
+                m_focused = !m_focused;
+                if (m_focused) {
+                    m_game.onFocusGained();
+                } else {
+                    m_game.onFocusLost();
+                }
+            }
             break;
         case Kind::Background:
-            m_game.onEnterBackground();
-            break;
         case Kind::Foreground:
-            m_game.onEnterForeground();
+            if (m_background != (action.kind == Kind::Background)) {
+                m_background = !m_background;
+                if (m_background) {
+                    m_game.onEnterBackground();
+                } else {
+                    m_game.onEnterForeground();
+                }
+            }
             break;
     }
 }
