@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "Platform.h"
 
@@ -158,6 +160,30 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
     platform::fileChanged(from);
     platform::fileChanged(to);
     return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
+    platform::fileChanged(path);
+    return true;
+}
+
+std::string FileUtils::makeTemporaryDirectory() const {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+                          "/quintavo-XXXXXX";
+    if (::mkdtemp(&pattern[0]) == nullptr) {
+        return std::string();
+    }
+    return pattern;
+}
+
+bool FileUtils::removeDirectory(const std::string& dir) const {
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+    return !error;
 }
 
 bool FileUtils::createDirectories(const std::string& dir) const {

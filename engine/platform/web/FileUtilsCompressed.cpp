@@ -1,0 +1,27 @@
+#include "qe/FileUtils.h"
+#include "qe/Log.h"
+
+// The page keeps no replays and has no zlib: plain files read as they are, compressed ones are
+// refused.
+
+namespace qe {
+
+bool FileUtils::readFileDecompressing(const std::string& path, std::string& contents) const {
+    if (!readFile(path, contents)) {
+        return false;
+    }
+    if (contents.size() >= 2 && static_cast<unsigned char>(contents[0]) == 0x1f &&
+        static_cast<unsigned char>(contents[1]) == 0x8b) {
+        log("FileUtils: %s is compressed; the web build reads only plain files", path.c_str());
+        contents.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::compressFile(const std::string& from, const std::string& /*to*/) const {
+    log("FileUtils: the web build does not compress files (%s)", from.c_str());
+    return false;
+}
+
+}  // namespace qe
