@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "qe/DecimalText.h"
+
 namespace {
 
 using Kind = qe::InputQueue::Kind;
@@ -26,20 +28,17 @@ void appendNumber(std::string& out, Int value) {
 // The shortest text that reads back as the same number (the same value always gives the same
 // bytes, whatever the locale).
 void appendShortest(std::string& out, double value) {
-    char buffer[32];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out += qe::DecimalText::format(value);
 }
 
 void appendShortest(std::string& out, float value) {
-    char buffer[32];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::string text = qe::DecimalText::format(value);
     // Coordinates are read as a double and then narrowed; in the rare case where that does
     // not give the float back, the double's own text does.
     double reread = 0.0;
-    std::from_chars(buffer, result.ptr, reread);
+    qe::DecimalText::parse(text, reread);
     if (float(reread) == value) {
-        out.append(buffer, result.ptr);
+        out += text;
     } else {
         appendShortest(out, double(value));
     }
@@ -50,6 +49,10 @@ bool parseNumber(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(text.data(), end, out);
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    return qe::DecimalText::parse(text, out);
 }
 
 bool isFrameNumber(const std::string& word) {

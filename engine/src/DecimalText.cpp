@@ -37,10 +37,16 @@ Digits roundedDigits(double value, int precision) {
     return out;
 }
 
-double readBack(const Digits& d) {
+// The digits read back at the precision of the value's own type.
+template <typename Real>
+Real readBack(const Digits& d) {
     char text[40];
     std::snprintf(text, sizeof text, "%.*se%d", d.count, d.digits, d.exponent - d.count + 1);
-    return std::strtod(text, nullptr);
+    if constexpr (sizeof(Real) == sizeof(float)) {
+        return std::strtof(text, nullptr);
+    } else {
+        return std::strtod(text, nullptr);
+    }
 }
 
 // One unit up or down in the last digit; false when the result leaves the digit count.
@@ -81,10 +87,14 @@ Digits withoutTrailingZeros(Digits d) {
     return d;
 }
 
-Digits shortestDigits(double value) {
-    for (int precision = 1; precision < 17; ++precision) {
-        Digits nearest = roundedDigits(value, precision);
-        const double back = readBack(nearest);
+// Of the shortest digit strings that read back as the value, the nearest to it. 17 digits
+// always read a double back exactly, 9 a float.
+template <typename Real>
+Digits shortestDigits(Real value) {
+    constexpr int enough = sizeof(Real) == sizeof(float) ? 9 : 17;
+    for (int precision = 1; precision < enough; ++precision) {
+        Digits nearest = roundedDigits(double(value), precision);
+        const Real back = readBack<Real>(nearest);
         if (back == value) {
             return withoutTrailingZeros(nearest);
         }
@@ -92,11 +102,11 @@ Digits shortestDigits(double value) {
         // side of the value may still read back right (the gap below a power of two is half
         // the gap above it).
         Digits other = nearest;
-        if (stepLastDigit(other, back < value ? 1 : -1) && readBack(other) == value) {
+        if (stepLastDigit(other, back < value ? 1 : -1) && readBack<Real>(other) == value) {
             return withoutTrailingZeros(other);
         }
     }
-    return withoutTrailingZeros(roundedDigits(value, 17));  // 17 digits always read back exactly
+    return withoutTrailingZeros(roundedDigits(double(value), enough));
 }
 
 std::string plainNotation(const Digits& d, double value) {
@@ -148,9 +158,8 @@ bool matchesWord(const char* p, const char* end, const char* word) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-std::string DecimalText::format(double value) {
+template <typename Real>
+std::string formatShortest(Real value) {
     if (std::isnan(value)) {
         return "nan";
     }
@@ -158,14 +167,20 @@ std::string DecimalText::format(double value) {
     if (std::isinf(value)) {
         return sign + "inf";
     }
-    if (value == 0.0) {
+    if (value == Real(0)) {
         return sign + "0";
     }
     const Digits d = shortestDigits(std::fabs(value));
-    std::string plain = plainNotation(d, std::fabs(value));
+    std::string plain = plainNotation(d, double(std::fabs(value)));
     std::string exponent = exponentNotation(d);
     return sign + (exponent.size() < plain.size() ? exponent : plain);
 }
+
+}  // namespace
+
+std::string DecimalText::format(double value) { return formatShortest(value); }
+
+std::string DecimalText::format(float value) { return formatShortest(value); }
 
 bool DecimalText::parse(const std::string& text, double& out) {
     const char* p = text.data();

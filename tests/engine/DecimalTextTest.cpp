@@ -12,7 +12,8 @@
 namespace {
 
 // The C++ library's own shortest form, which the desktop's traces were written with.
-std::string libraryShortest(double v) {
+template <typename Real>
+std::string libraryShortest(Real v) {
     char buffer[64];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
@@ -51,6 +52,23 @@ TEST(DecimalTextTest, FormatsLikeTheLibraryShortestForm) {
     for (int e = -1074; e < 1024; ++e) {
         const double v = std::ldexp(1.0, e);
         ASSERT_EQ(qe::DecimalText::format(v), libraryShortest(v)) << e;
+    }
+}
+
+TEST(DecimalTextTest, FormatsFloatsLikeTheLibraryShortestForm) {
+    std::mt19937 random(5);
+    for (int i = 0; i < 40000; ++i) {
+        float f;
+        const uint32_t bits = uint32_t(random());
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f) && f != 0.0f) {
+            ASSERT_EQ(qe::DecimalText::format(f), libraryShortest(f)) << bits;
+        }
+        const float coordinate = float(random() % 1000000) / 1000.0f;
+        ASSERT_EQ(qe::DecimalText::format(coordinate), libraryShortest(coordinate)) << coordinate;
+    }
+    for (float f : {1.0f, 0.1f, 3e10f, 16777216.0f, 1e-45f, 3.4028235e38f, 123456792.0f}) {
+        EXPECT_EQ(qe::DecimalText::format(f), libraryShortest(f)) << f;
     }
 }
 

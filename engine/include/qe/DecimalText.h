@@ -13,6 +13,8 @@ public:
     /// ("1e-05", "1.5e+20"); a tie goes to the plain one. Infinities and NaN give "inf", "-inf"
     /// and "nan".
     static std::string format(double value);
+    /// The same for a float: the shortest text that reads back as the float (read as a float).
+    static std::string format(float value);
 
     /// Reads a whole text as a double: an optional '-', digits with an optional point and an
     /// optional exponent, or "inf", "infinity", "nan" in any case. No '+', no spaces, nothing
