@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     fonts: {},
     pixels: null,
     canvas: null,
+    drawing: null,
 
     readTables: function (bytes) {
       var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -70,11 +71,13 @@ mergeInto(LibraryManager.library, {
       }));
     },
 
+    // One canvas and its context for every text (asking for the context again is not free).
     context: function () {
-      if (qeText.canvas === null) {
+      if (qeText.drawing === null) {
         qeText.canvas = document.createElement('canvas');
+        qeText.drawing = qeText.canvas.getContext('2d', { willReadFrequently: true });
       }
-      return qeText.canvas.getContext('2d', { willReadFrequently: true });
+      return qeText.drawing;
     },
   },
   $qeText__postset: "Module['qeLoadFonts'] = function (root) { return qeText.load(root); };",

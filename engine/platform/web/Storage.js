@@ -1,12 +1,16 @@
 // The user's files (/data/...) kept in the browser's localStorage, one key per file, so a
 // reload or a new visit finds the settings again. A write replaces the whole value at once: a
-// tab closed in the middle of one leaves the old settings or the new, never a mix. Storage that
+// tab closed in the middle of one leaves the old settings or the new, never a mix. The files a
+// frame changed are stored when the frame's task ends (a fast run's many frames of one
+// animation frame store each file once): the next frame never starts before they are stored. Storage that
 // is full or refused (private windows) leaves the files in memory for the session, with one
 // warning.
 mergeInto(LibraryManager.library, {
   $qeStorage: {
     prefix: 'quintavo:',
     warned: false,
+    changed: {},
+    flushing: false,
 
     area: function () {
       try {
@@ -65,31 +69,43 @@ mergeInto(LibraryManager.library, {
         qeStorage.warn(e);
       }
     },
+
+    store: function (path) {
+      var area = qeStorage.area();
+      if (area === null) {
+        qeStorage.warn('no storage');
+        return;
+      }
+      try {
+        var bytes = null;
+        try {
+          bytes = FS.readFile(path);
+        } catch (missing) {
+          bytes = null;
+        }
+        if (bytes === null) {
+          area.removeItem(qeStorage.prefix + path);
+        } else {
+          area.setItem(qeStorage.prefix + path, qeStorage.encode(bytes));
+        }
+      } catch (e) {
+        qeStorage.warn(e);
+      }
+    },
   },
   $qeStorage__postset: "Module['qeRestoreStorage'] = function () { qeStorage.restore(); };",
 
   qe_storage_save__deps: ['$qeStorage'],
   qe_storage_save: function (pathPointer) {
-    var path = UTF8ToString(pathPointer);
-    var area = qeStorage.area();
-    if (area === null) {
-      qeStorage.warn('no storage');
-      return;
-    }
-    try {
-      var bytes = null;
-      try {
-        bytes = FS.readFile(path);
-      } catch (missing) {
-        bytes = null;
-      }
-      if (bytes === null) {
-        area.removeItem(qeStorage.prefix + path);
-      } else {
-        area.setItem(qeStorage.prefix + path, qeStorage.encode(bytes));
-      }
-    } catch (e) {
-      qeStorage.warn(e);
+    qeStorage.changed[UTF8ToString(pathPointer)] = true;
+    if (!qeStorage.flushing) {
+      qeStorage.flushing = true;
+      Promise.resolve().then(function () {
+        qeStorage.flushing = false;
+        var paths = Object.keys(qeStorage.changed);
+        qeStorage.changed = {};
+        paths.forEach(qeStorage.store);
+      });
     }
   },
 });
