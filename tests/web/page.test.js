@@ -60,4 +60,20 @@ test('the page', async (t) => {
       await page.close();
     }
   });
+
+  await t.test('a browser without WebGL gets a readable message', async () => {
+    const page = await s.openPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(server.base + '?scene=menu&trace=1');
+    await page.waitForFunction(() => /WebGL/.test(document.getElementById('message').textContent),
+                               { timeout: 30000 });
+    assert.deepEqual(await s.traceOf(page), []);
+    assert.ok(page.problems.every((problem) => problem.includes('WebGL')), page.problems.join('; '));
+    await page.close();
+  });
 });

@@ -98,4 +98,29 @@ test('progress in the browser', async (t) => {
     const keys = await page.evaluate(() => Object.keys(localStorage));
     assert.ok(keys.some((key) => key.startsWith(SETTINGS_KEY + '.corrupt')), keys.join(', '));
   });
+
+  await t.test('storage that is refused leaves progress for the session, with one warning', async () => {
+    const refused = await s.openPage(browser);
+    refused.base = server.base;
+    const warnings = [];
+    refused.on('console', (message) => {
+      if (['warn', 'warning'].includes(message.type()) && message.text().includes('progress')) {
+        warnings.push(message.text());
+      }
+    });
+    // A private window whose storage takes nothing.
+    await refused.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('the quota is 0', 'QuotaExceededError');
+      };
+    });
+    const events = await playedGame(refused, 3);
+    const end = events.find((e) => e.event === 'end');
+    assert.ok(end, 'the game played to its end');
+    // Every new best was written (into the page's memory) all the same.
+    assert.ok(settingValues(events, 'HIGH_SCORE_KEY').length > 0);
+    assert.equal(warnings.length, 1, warnings.join('\n'));
+    assert.deepEqual(refused.problems, []);
+    await refused.close();
+  });
 });
