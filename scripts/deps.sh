@@ -8,6 +8,8 @@ QUINTAVO_PACKAGES=(
     # Mesa's EGL vendor and its DRI drivers: llvmpipe draws headless runs and tests.
     libegl-mesa0 libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
+    # stb_image: the web build's picture decoder, compared with the desktop's in a test.
+    libstb-dev
     openjdk-17-jdk-headless
 )
 
