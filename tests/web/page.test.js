@@ -16,22 +16,29 @@ test('the page', async (t) => {
     await server.close();
   });
 
-  await t.test('opens with no error and draws the menu as the desktop does', async () => {
-    const page = await s.openPage(browser);
-    await page.goto(server.base + '?scene=menu&frames=61&dt=0.016666666666666666&trace=1&' + TIME);
-    await s.waitForDone(page);
-    const web = await page.screenshot({ type: 'png' });
-    const desktopShot = require('node:path').join(require('node:os').tmpdir(), 'quintavo-menu-' + process.pid + '.png');
-    s.runDesktop(['--scene', 'menu', '--frames', '61', '--time', '2024-03-01T10:30', '--screenshot', '60:' + desktopShot]);
-    const desktop = require('node:fs').readFileSync(desktopShot);
-    require('node:fs').rmSync(desktopShot);
-    const difference = await s.compareImages(page, web, desktop);
-    // Text and edges may differ by their anti-aliasing; anything misplaced shows as a large
-    // share of differing pixels.
-    assert.ok(difference.differing < 0.02, JSON.stringify(difference));
-    assert.ok(difference.mean < 3, JSON.stringify(difference));
-    assert.deepEqual(page.problems, []);
-    await page.close();
+  await t.test('opens with no error and draws as the desktop does', async () => {
+    const fs = require('node:fs');
+    const path = require('node:path');
+    // The menu, and the tutorial's first step with its caption in the game's TrueType font.
+    for (const [scene, frames] of [['menu', 61], ['tutorial', 400]]) {
+      const page = await s.openPage(browser);
+      await page.goto(server.base + '?scene=' + scene + '&frames=' + frames +
+                      '&dt=0.016666666666666666&trace=1&' + TIME);
+      await s.waitForDone(page);
+      const web = await page.screenshot({ type: 'png' });
+      const shot = path.join(require('node:os').tmpdir(), 'quintavo-' + scene + '-' + process.pid + '.png');
+      s.runDesktop(['--scene', scene, '--frames', String(frames), '--time', '2024-03-01T10:30',
+                    '--screenshot', (frames - 1) + ':' + shot]);
+      const desktop = fs.readFileSync(shot);
+      fs.rmSync(shot);
+      const difference = await s.compareImages(page, web, desktop);
+      // Text and edges may differ by their anti-aliasing; anything misplaced shows as a large
+      // share of differing pixels.
+      assert.ok(difference.differing < 0.02, scene + ' ' + JSON.stringify(difference));
+      assert.ok(difference.mean < 3, scene + ' ' + JSON.stringify(difference));
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
   });
 
   await t.test('bad input shows one line and runs nothing', async () => {
