@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests Quintavo twice -- a normal build (build/) and
 # one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- and finishes with a
-# headless smoke run of the game that checks its screenshot. Exits non-zero on any failure.
+# headless smoke run of the game that checks its screenshot, then builds the web page and runs its
+# tests in headless Chromium. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -103,6 +103,15 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
+  // Until the game runs, anything thrown is the loading's: a file missing on the server, a
+  // connection cut. It is said on the page instead of leaving it at "Loading…".
+  let running = false;
+  window.addEventListener('error', (event) => {
+    if (!running) {
+      showError("the game's files could not be loaded (" + event.message + '); check the connection and reload');
+    }
+  });
+
   async function start() {
     const args = options.args.slice();
     args.push('--assets=/assets');
@@ -131,6 +140,7 @@
     if (canvas.width * 16 > canvas.height * 9) {
       canvas.width = Math.max(1, Math.round((canvas.height * 9) / 16));
     }
+    running = true;
     Module.callMain(args);
     fitCanvas();
   }

@@ -83,4 +83,15 @@ test('the page', async (t) => {
     assert.ok(page.problems.every((problem) => problem.includes('WebGL')), page.problems.join('; '));
     await page.close();
   });
+
+  await t.test('a game file missing on the server is said on the page', async () => {
+    const broken = await s.serve({ 'quintavo.data': null });
+    const page = await s.openPage(browser);
+    await page.goto(broken.base + '?scene=menu&trace=1');
+    await page.waitForFunction(() => /could not be loaded/.test(document.getElementById('message').textContent),
+                               { timeout: 30000 });
+    assert.deepEqual(await s.traceOf(page), []);
+    await page.close();
+    await broken.close();
+  });
 });

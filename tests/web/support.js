@@ -19,7 +19,8 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
 };
 
-// Serves DIST, plus extra files (name -> contents) the test adds; counts requests by path.
+// Serves DIST, plus extra files (name -> contents, null for one that is missing) the test adds;
+// counts requests by path.
 async function serve(extra = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
@@ -28,7 +29,7 @@ async function serve(extra = {}) {
     requests.push(name);
     let body = null;
     if (Object.prototype.hasOwnProperty.call(extra, name)) {
-      body = Buffer.from(extra[name]);
+      body = extra[name] === null ? null : Buffer.from(extra[name]);  // null: a missing file
     } else if (!name.includes('..')) {
       try {
         body = fs.readFileSync(path.join(DIST, name));
