@@ -3,17 +3,31 @@
 #include <cstring>
 #include <string>
 
+#include "qe/Trace.h"
+
 extern "C" {
 void qe_host_share_picture(const char* path);
 void qe_host_share_page();
 }
 
 void WebHost::callVoid(const char* method, int arg) {
-    DesktopHost::callVoid(method, arg);
-    if (std::strcmp(method, "shareFace") == 0) {
-        const std::string path = callString("getPicturePath", 0);
-        qe_host_share_picture(path.c_str());
-    } else if (std::strcmp(method, "shareApp") == 0) {
+    const bool sharePicture = std::strcmp(method, "shareFace") == 0;
+    if (!sharePicture && std::strcmp(method, "shareApp") != 0) {
+        DesktopHost::callVoid(method, arg);  // traced, and logged where a page has nothing to do
+        return;
+    }
+    qe::Trace::getInstance().emit("host", {{"method", qe::Trace::str(method)}, {"arg", qe::Trace::num(arg)}});
+    if (sharePicture) {
+        qe_host_share_picture(m_picturePath.c_str());
+    } else {
         qe_host_share_page();
     }
+}
+
+std::string WebHost::callString(const char* method, int arg) {
+    std::string answer = DesktopHost::callString(method, arg);
+    if (std::strcmp(method, "getPicturePath") == 0) {
+        m_picturePath = answer;
+    }
+    return answer;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "mygame/shell/DesktopHost.h"
 
 /// The host of the web page: the desktop host's calls and trace, and what a page can do
@@ -9,4 +11,9 @@
 class WebHost : public DesktopHost {
 public:
     void callVoid(const char* method, int arg) override;
+    /// As the desktop's; the picture's path is kept for the share that follows its capture.
+    std::string callString(const char* method, int arg) override;
+
+private:
+    std::string m_picturePath;
 };

@@ -126,4 +126,18 @@ test('playing with fingers', async (t) => {
       await page.close();
     }
   });
+
+  await t.test('sharing the score captures the picture and hands it to the browser', async () => {
+    const page = await s.openPage(browser);
+    await page.goto(server.base + '?scene=end:1000:2000&trace=1&' + TIME);
+    await waitForScene(page, 'EndScreen');
+    const share = s.designToPage(378, 960 - 525, DESIGN, s.PHONE);
+    const events = await s.tapUntil(page, share, "(e) => e.event === 'host' && e.method === 'shareFace'");
+    const capture = events.find((e) => e.event === 'capture');
+    assert.ok(capture && capture.ok, JSON.stringify(capture));
+    // The game goes on: the end screen still answers.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 });
