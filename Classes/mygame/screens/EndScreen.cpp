@@ -31,6 +31,15 @@ EndScreen* s_instance = nullptr;
 
 constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
 constexpr float LEVEL_FONT_SIZE = 28.0f;
+// The level text: bright and solid on the dark sky, gold once a level-up is shown.
+const qe::Color3B LEVEL_TEXT{235, 235, 255};
+const qe::Color3B LEVEL_UP_TEXT{255, 222, 96};
+// The new-best badge sits on the score's right, tilted like a sticker.
+constexpr float NEW_BEST_X = 160.0f;
+constexpr float NEW_BEST_Y = 34.0f;
+constexpr float NEW_BEST_TILT = 14.0f;
+constexpr float NEW_BEST_SCALE = 0.62f;
+constexpr const char* SOUND_NEW_BEST = "new_best.ogg";
 // Share attempts left after a success or a fresh screen.
 constexpr int SHARE_TRIES = 10;
 
@@ -88,10 +97,24 @@ void EndScreen::loadScene()
     shareFrames = cutSheet("score_share_btn.png", 256, 64, 4, 1, 4, "score_share_btn.png%d");
     replayFrames = cutSheet("replay.png", 404, 87, 2, 1, 2, "replay.png%d");
     menuFrames = cutSheet("menu_game_over.png", 356, 87, 2, 1, 2, "menu_game_over.png%d");
+    audio->preloadSound(SOUND_NEW_BEST);
 }
 
-void EndScreen::createScene(int score, int best)
+void EndScreen::createScene(int score, int best) { createScene(score, best, score > 0 && score >= best); }
+
+std::string EndScreen::levelUpText(int level)
 {
+    // What each level's unlocked kind is called on the tutorial's level list.
+    static const char* const names[] = {"fire", "magic ball", "thunder", "wind", "star", "water"};
+    if (level < 1 || level > 6) {
+        return LogUtils::getString("Level %d", level);
+    }
+    return LogUtils::getString("Level %d - %s unlocked", level, names[level - 1]);
+}
+
+void EndScreen::createScene(int score, int best, bool beatBest)
+{
+    newBest = beatBest;
     GameManager* manager = GameManager::getInstance();
     const float cx = manager->getOriginX() + manager->getScreenWidth() / 2;
     const float cy = manager->getOriginY() + manager->getScreenHeight() / 2;
@@ -152,7 +175,6 @@ void EndScreen::createScene(int score, int best)
     // What the player had before this game's experience is added.
     const int oldLevel = manager->getLevel();
     const float oldRatio = manager->getRatioExp();
-    const qe::Color3B colour = MapUtils::getColorByItemType(manager->typeBiggest());
 
     manager->incExp(score);
 
@@ -164,7 +186,8 @@ void EndScreen::createScene(int score, int best)
     emblemFrames = std::unique_ptr<SpriteFrameList>(SpriteUtils::loadResourceData(
         "itemNew.png", 768, 256, 256, 512, 2, 4, 8, "level_frag.png%d"));
     newLevel = manager->getLevel();
-    levelEmblem = qe::Sprite::createWithSpriteFrame(frameAt(emblemFrames.get(), newLevel - 1));
+    // The emblem and the label show the level the game started at until a level-up is shown.
+    levelEmblem = qe::Sprite::createWithSpriteFrame(frameAt(emblemFrames.get(), oldLevel - 1));
     levelRow->addChild(levelEmblem);
     levelEmblem->setPositionX(48);
 
@@ -197,12 +220,11 @@ void EndScreen::createScene(int score, int best)
         if (newLevel > 5) {
             expBar->setVisible(false);
         }
-        levelLabel->setBlendFunc(qe::BlendFunc::ADDITIVE);
     }
     levelRow->addChild(levelLabel);
     levelLabel->setAnchorPoint(qe::Vec2(0, 0.5f));
     levelLabel->setPosition(96, 15);
-    levelLabel->setColor(colour);
+    levelLabel->setColor(LEVEL_TEXT);
 
     audio->playEffect("end_game.ogg");
     updateScore();
@@ -212,6 +234,7 @@ void EndScreen::updateScore()
 {
     const int value = scoreNumber->getValue();
     if (value >= finalScore) {
+        celebrateNewBest();
         return;
     }
     // Small scores tick up by a few points; large ones arrive in about forty steps.
@@ -250,18 +273,43 @@ void EndScreen::increaseExpLevelUp(qe::Node*)
 
 void EndScreen::finishIncreaseLevelUp(qe::Node*)
 {
-    levelLabel->setString(LogUtils::getString("level up to %d", newLevel));
+    expBar->setValue(0.0f, true);
+    showLevel(newLevel, true);
+}
+
+void EndScreen::showLevel(int level, bool levelUp)
+{
+    levelEmblem->setSpriteFrame(frameAt(emblemFrames.get(), level - 1));
+    levelLabel->setString(levelUp ? levelUpText(level) : LogUtils::getString("level %d", level));
+    if (!levelUp) {
+        return;
+    }
+    // One pop for the news, then the emblem breathes slowly; the text stays still and solid.
+    levelLabel->setColor(LEVEL_UP_TEXT);
+    levelLabel->setScale(1.3f);
+    levelLabel->runAction(qe::ScaleTo::create(0.25f, 1.0f));
     levelEmblem->runAction(qe::RepeatForever::create(qe::Sequence::create({
         qe::ScaleTo::create(0.5f, 1.1f),
         qe::ScaleTo::create(0.5f, 0.9f),
     })));
-    expBar->setValue(0.0f, true);
-    levelLabel->runAction(qe::RepeatForever::create(qe::Sequence::create({
-        qe::FadeOut::create(0.1f),
-        qe::FadeIn::create(0.1f),
-    })));
-    levelLabel->setBlendFunc(qe::BlendFunc::ADDITIVE);
-    levelLabel->setColor(MapUtils::getColorByItemType(GameManager::getInstance()->typeBiggest()));
+}
+
+void EndScreen::celebrateNewBest()
+{
+    if (!newBest || celebrated) {
+        return;
+    }
+    celebrated = true;
+    newBestBadge = qe::Sprite::create("new_best.png");
+    getLayer(2)->addChild(newBestBadge);
+    newBestBadge->setPosition(scoreNumber->getPositionX() + NEW_BEST_X, scoreNumber->getPositionY() + NEW_BEST_Y);
+    newBestBadge->setRotation(NEW_BEST_TILT);
+    newBestBadge->setScale(0.1f);
+    newBestBadge->runAction(qe::Sequence::create({
+        qe::ScaleTo::create(0.2f, NEW_BEST_SCALE * 1.2f),
+        qe::ScaleTo::create(0.12f, NEW_BEST_SCALE),
+    }));
+    audio->playEffect(SOUND_NEW_BEST);
 }
 
 void EndScreen::onPress(int id, float, float)
