@@ -15,6 +15,7 @@
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/shell/AudioManager.h"
+#include "mygame/shell/TopScores.h"
 #include "qe/CallFuncN.h"
 #include "qe/DelayTime.h"
 #include "qe/Color.h"
@@ -667,6 +668,9 @@ void FeverMgr::endGame(qe::Node*) {
     qe::Trace& trace = qe::Trace::getInstance();
     if (trace.isOpen()) {
         trace.emit("end", {{"score", qe::Trace::num(score)}, {"best", qe::Trace::num(highScore)}});
+    }
+    if (!tutorialGame) {
+        TopScores::getInstance().add(score);
     }
     GameManager::getInstance()->endGame(score, highScore, !tutorialGame && score > bestAtStart);
 }

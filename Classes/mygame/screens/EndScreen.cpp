@@ -7,6 +7,7 @@
 #include "framework/SpriteUtils.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
+#include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -15,6 +16,7 @@
 #include "qe/CallFuncN.h"
 #include "qe/DelayTime.h"
 #include "qe/Director.h"
+#include "qe/FileUtils.h"
 #include "qe/FadeIn.h"
 #include "qe/FadeOut.h"
 #include "qe/KeyCode.h"
@@ -40,6 +42,11 @@ constexpr float NEW_BEST_Y = 34.0f;
 constexpr float NEW_BEST_TILT = 14.0f;
 constexpr float NEW_BEST_SCALE = 0.62f;
 constexpr const char* SOUND_NEW_BEST = "new_best.ogg";
+// Where a saved picture is said to be: over the buttons, for a few seconds.
+constexpr float SAVED_FONT_SIZE = 24.0f;
+constexpr float SAVED_MARGIN = 16.0f;
+constexpr float SAVED_NOTE_Y = -200.0f;
+constexpr float SAVED_NOTE_TIME = 4.0f;
 // Share attempts left after a success or a fresh screen.
 constexpr int SHARE_TRIES = 10;
 
@@ -226,8 +233,46 @@ void EndScreen::createScene(int score, int best, bool beatBest)
     levelLabel->setPosition(96, 15);
     levelLabel->setColor(LEVEL_TEXT);
 
+    addHostPanels();
     audio->playEffect("end_game.ogg");
     updateScore();
+}
+
+void EndScreen::addHostPanels()
+{
+    topScores = TopScoresPanel::create(this);
+    // Above the level row, which hangs on the scene too.
+    addChild(topScores);
+}
+
+void EndScreen::showSavedPicture(const std::string& path)
+{
+    // Said in the player's own words for a path: the home folder as "~".
+    std::string shown = path;
+    const std::string home = qe::FileUtils::getInstance().getPicturesPath();
+    const std::size_t pictures = home.rfind('/');
+    const std::string homeDir = pictures == std::string::npos ? std::string() : home.substr(0, pictures);
+    if (!homeDir.empty() && shown.compare(0, homeDir.size() + 1, homeDir + "/") == 0) {
+        shown = "~" + shown.substr(homeDir.size());
+    }
+    if (savedNote == nullptr) {
+        savedNote = qe::Label::createWithTTF("", LEVEL_FONT, SAVED_FONT_SIZE, qe::TextHAlignment::Center);
+        buttonPanel->getParent()->addChild(savedNote);
+        savedNote->setColor(LEVEL_TEXT);
+    }
+    savedNote->stopAllActions();
+    savedNote->setString("Picture saved to\n" + shown);
+    savedNote->setOpacity(255);
+    savedNote->setVisible(true);
+    // Kept inside the screen with a margin, however long the path.
+    const float room = GameManager::getInstance()->getScreenWidth() - 2 * SAVED_MARGIN;
+    const float width = savedNote->getContentSize().width;
+    savedNote->setScale(width > room ? room / width : 1.0f);
+    savedNote->setPosition(buttonPanel->getPositionX(), buttonPanel->getPositionY() + SAVED_NOTE_Y);
+    savedNote->runAction(qe::Sequence::create({
+        qe::DelayTime::create(SAVED_NOTE_TIME),
+        qe::FadeOut::create(0.5f),
+    }));
 }
 
 void EndScreen::updateScore()
@@ -344,9 +389,14 @@ void EndScreen::onRelease(int id, float, float)
 void EndScreen::onKeyReleased(int keyCode, qe::Event*)
 {
     LogUtils::log("EndScreen", "keyCode %d ", keyCode);
-    if (keyCode == qe::KeyCode::BACK) {
-        GameManager::getInstance()->enterMenu();
+    if (keyCode != qe::KeyCode::BACK) {
+        return;
     }
+    if (topScores != nullptr && topScores->isOpen()) {
+        topScores->close();
+        return;
+    }
+    GameManager::getInstance()->enterMenu();
 }
 
 void EndScreen::shareFace()
@@ -386,14 +436,18 @@ void EndScreen::update(float)
     }
 }
 
-void EndScreen::afterCaptured(bool success, const std::string&)
+void EndScreen::afterCaptured(bool success, const std::string& path)
 {
     if (success) {
         shareTries = SHARE_TRIES;
         capturePanel->setVisible(false);
         buttonPanel->setVisible(true);
         unscheduleUpdate();
-        AndroidPlugin::shareFace();
+        if (AndroidPlugin::offers("shareFace")) {
+            AndroidPlugin::shareFace();
+        } else {
+            showSavedPicture(path);
+        }
     } else {
         LogUtils::log("Capture screen failed.");
         shareFace();
@@ -402,7 +456,11 @@ void EndScreen::afterCaptured(bool success, const std::string&)
 
 void EndScreen::compareScore()
 {
-    AndroidPlugin::showHighScore();
+    if (AndroidPlugin::offers("showHighScore")) {
+        AndroidPlugin::showHighScore();
+    } else {
+        topScores->open();
+    }
 }
 
 ITEButton* EndScreen::getButton(int id) const

@@ -11,6 +11,7 @@ class AudioManager;
 class ITEButton;
 class ITENumber;
 class ManaCount;
+class TopScoresPanel;
 
 namespace qe {
 class Event;
@@ -79,6 +80,9 @@ public:
     int getNewLevel() const { return newLevel; }
     int getShareTries() const { return shareTries; }
     bool isNewBest() const { return newBest; }
+    TopScoresPanel* getTopScores() const { return topScores; }
+    /// Where the shared picture was saved, when the host does not send it on (else null).
+    qe::Label* getSavedNote() const { return savedNote; }
     qe::Sprite* getNewBestBadge() const { return newBestBadge; }
     float getFrameCount() const { return frameCount; }
 
@@ -87,6 +91,13 @@ private:
     void celebrateNewBest();
     /// The level label and the emblem show this level (they change together).
     void showLevel(int level, bool levelUp);
+    /// The local top ten, for hosts without an online leaderboard.
+    void addHostPanels();
+    /// Says on screen where the picture was saved.
+    void showSavedPicture(const std::string& path);
+
+    TopScoresPanel* topScores = nullptr;
+    qe::Label* savedNote = nullptr;
 
     AudioManager* audio = nullptr;
     bool newBest = false;
