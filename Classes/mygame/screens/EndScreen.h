@@ -44,7 +44,7 @@ public:
     /// The same, told whether the game beat the best score it started with (the two-argument
     /// form takes a positive score equal to the best as one).
     void createScene(int score, int best, bool newBest);
-    /// The text of a level-up: "Level 3 - thunder unlocked".
+    /// The text of a level-up: "Level 3 - thunder unlocked" (with the formatter's line feed).
     static std::string levelUpText(int level);
     using IScenePattern::createScene;
 
