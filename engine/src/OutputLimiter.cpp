@@ -76,7 +76,7 @@ void OutputLimiter::process(int16_t* samples, std::size_t frames) {
         }
         const float gain = std::min(1.0f, float(m_smoothSum / double(window)));
         m_lastGain = gain;
-        // Reductions under a hundredth of a decibel are rounding, not limiting.
+        // Under a tenth of a decibel (the tail of a recovery) is not counted as limiting.
         m_limitedFrames += gain < LIMITING_GAIN ? 1 : 0;
 
         int16_t* delayed = m_delay.data() + std::size_t(m_frame % uint64_t(m_lookahead)) * channels;

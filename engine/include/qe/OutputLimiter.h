@@ -32,7 +32,7 @@ public:
     /// LIMITING_GAIN): the share of time it works.
     std::uint64_t framesProcessed() const;
     std::uint64_t limitedFrames() const { return m_limitedFrames; }
-    static constexpr float LIMITING_GAIN = 0.99885f;  // -0.01 dB
+    static constexpr float LIMITING_GAIN = 0.98855f;  // -0.1 dB
 
 private:
     struct Need {
