@@ -4,6 +4,7 @@
 # share of the time the output limiter turned the gain down.
 #
 # Usage: scripts/mix.sh [EXECUTABLE] [SECONDS]   (defaults: build/quintavo, 112)
+# With MIX_EFFECTS=off in the environment the game's sound switch is off: the music alone.
 # Needs xvfb (xvfb-run) and sox.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +15,10 @@ for tool in xvfb-run sox; do
 done
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT INT TERM
+if [ "${MIX_EFFECTS:-on}" = off ]; then
+    mkdir -p "$TMP/data"
+    printf '# Quintavo settings, version 1\nSOUND_STATE_KEY bool false\n' > "$TMP/data/settings.txt"
+fi
 # The run ends on SIGINT (a quit request), so the audio device closes and the report is written.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$TMP/mix.raw" QUINTAVO_MIX_REPORT=1 \
     xvfb-run -a -s "-screen 0 720x1280x24" timeout -s INT "$SECONDS_RUN" \
