@@ -1,6 +1,7 @@
 // The buttons of services the desktop host lacks: hidden, or done by the game itself (the local
 // top ten).
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
 #include "mygame/shell/TopScores.h"
+#include "qe/FileUtils.h"
 #include "qe/InputQueue.h"
 #include "qe/KeyCode.h"
 #include "qe/Label.h"
@@ -106,6 +108,45 @@ TEST_F(HostButtonsTest, DesktopEndScreenLeaderboardOpensTheTopTen)
     qetest::runFrames(30);
     EXPECT_FALSE(panel->isOpen());
     EXPECT_EQ(qe::Director::getInstance().getRunningScene(), screen);
+}
+
+// The desktop saves the shared picture under the pictures folder and says where, in the
+// player's words for the home folder, inside the screen.
+TEST_F(HostButtonsTest, DesktopShareSaysWhereThePictureWent)
+{
+    const std::string home = qetest::makeTempDir();
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig != nullptr ? oldConfig : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+
+    auto* screen = new EndScreen();
+    screen->createScene(300, 300);
+    runScreen(screen);
+    screen->onRelease(EndScreen::BTN_SHARE, 0, 0);
+    qetest::runFrames(20);
+    qe::Label* note = screen->getSavedNote();
+    const bool saved = qe::FileUtils::getInstance().isFileExist(home + "/Pictures/Quintavo/quintavo-1.png");
+
+    if (oldHome != nullptr) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    if (oldConfig != nullptr) {
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_TRUE(saved);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->getString(), "Picture saved to\n~/Pictures/Quintavo/quintavo-1.png");
+    const float width = note->getContentSize().width * note->getScale();
+    EXPECT_LE(width, 540.0f - 32.0f);
+    EXPECT_NEAR(worldPosition(note).x, 270.0f, 0.5f);
 }
 
 }  // namespace

@@ -249,10 +249,8 @@ void EndScreen::showSavedPicture(const std::string& path)
 {
     // Said in the player's own words for a path: the home folder as "~".
     std::string shown = path;
-    const std::string home = qe::FileUtils::getInstance().getPicturesPath();
-    const std::size_t pictures = home.rfind('/');
-    const std::string homeDir = pictures == std::string::npos ? std::string() : home.substr(0, pictures);
-    if (!homeDir.empty() && shown.compare(0, homeDir.size() + 1, homeDir + "/") == 0) {
+    const std::string homeDir = qe::FileUtils::getInstance().getHomeDirectory();
+    if (homeDir.size() > 1 && shown.compare(0, homeDir.size() + 1, homeDir + "/") == 0) {
         shown = "~" + shown.substr(homeDir.size());
     }
     if (savedNote == nullptr) {

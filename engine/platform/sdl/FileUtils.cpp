@@ -228,12 +228,17 @@ std::string FileUtils::picturesFromUserDirs(const std::string& text, const std::
     return found;
 }
 
-std::string FileUtils::getPicturesPath() const {
+std::string FileUtils::getHomeDirectory() const {
     const char* homeVar = SDL_getenv("HOME");
     std::string home = homeVar != nullptr ? homeVar : "";
     while (home.size() > 1 && home.back() == '/') {
         home.pop_back();
     }
+    return home;
+}
+
+std::string FileUtils::getPicturesPath() const {
+    const std::string home = getHomeDirectory();
     const char* configVar = SDL_getenv("XDG_CONFIG_HOME");
     std::string config = configVar != nullptr && configVar[0] == '/' ? configVar : "";
     if (config.empty() && !home.empty()) {
