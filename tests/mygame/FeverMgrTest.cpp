@@ -1,5 +1,6 @@
 #include "mygame/fever/FeverMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -16,7 +17,9 @@
 #include "mygame/effects/LightEffect.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapResource.h"
+#include "mygame/screens/EndScreen.h"
 #include "mygame/shell/AudioManager.h"
+#include "mygame/shell/TopScores.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
 #include "qe/Layer.h"
@@ -606,6 +609,14 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(shelltest::hasField(ends[0], "score", "150"));
     EXPECT_TRUE(shelltest::hasField(ends[0], "best", "150"));
+    // Above the best it started with: the end screen celebrates, and the score is in the top ten.
+    ASSERT_NE(EndScreen::getInstance(), nullptr);
+    EXPECT_TRUE(EndScreen::getInstance()->isNewBest());
+    const std::vector<std::string> topten = trace.events("topten");
+    ASSERT_EQ(topten.size(), 1u);
+    EXPECT_TRUE(shelltest::hasField(topten[0], "score", "150"));
+    const std::vector<TopScores::Entry>& list = TopScores::getInstance().entries();
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const TopScores::Entry& e) { return e.score == 150; }));
 }
 
 }  // namespace
