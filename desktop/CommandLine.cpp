@@ -158,6 +158,9 @@ bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
     out.yearDay = yearDay;
     out.hour = hour;
     out.minute = minute;
+    out.year = year;
+    out.month = month;
+    out.day = day;
     return true;
 }
 
@@ -428,9 +431,10 @@ std::string CommandLine::usage() {
            "                           --scene, --input, --autoplay, --seed-bot, --record\n"
            "\n"
            "Replay files: the input-script lines (FRAME began|moved|ended|cancelled|key|\n"
-           "drag ...) after a header (quintavo-replay 1, size W H, time DAY HOUR MINUTE,\n"
-           "scene NAME, settings TEXT), and the lines FRAME press|release CODE, FRAME focus\n"
-           "lost|gained, FRAME background|foreground, FRAME time DAY HOUR MINUTE, FRAME\n"
+           "drag ...) after a header (quintavo-replay 1, size W H, time DAY HOUR MINUTE\n"
+           "[YEAR MONTH DAY], scene NAME, settings TEXT, scores TEXT), and the lines FRAME\n"
+           "press|release CODE, FRAME focus lost|gained, FRAME background|foreground, FRAME\n"
+           "time DAY HOUR MINUTE [YEAR MONTH DAY], FRAME\n"
            "autoplay CELL..., and FRAME dt S (0 < S <= 1), the last line of every frame.\n"
            "A window (not --headless) keeps the replays of its last three runs without being\n"
            "asked, in the data folder (--data-dir, else ~/.local/share/Quintavo/Quintavo/):\n"

@@ -31,3 +31,8 @@ std::string WebHost::callString(const char* method, int arg) {
     }
     return answer;
 }
+
+bool WebHost::offers(const char* method) const {
+    return std::strcmp(method, "shareFace") == 0 || std::strcmp(method, "shareApp") == 0 ||
+           DesktopHost::offers(method);
+}

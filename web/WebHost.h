@@ -13,6 +13,8 @@ public:
     void callVoid(const char* method, int arg) override;
     /// As the desktop's; the picture's path is kept for the share that follows its capture.
     std::string callString(const char* method, int arg) override;
+    /// The desktop's, and sharing the picture and the game.
+    bool offers(const char* method) const override;
 
 private:
     std::string m_picturePath;

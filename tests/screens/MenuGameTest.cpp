@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,9 @@
 #include "ScreenFixture.h"
 #include "framework/ITEButton.h"
 #include "mygame/screens/MenuGame.h"
+#include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
+#include "mygame/shell/HostBridge.h"
 #include "qe/Settings.h"
 #include "qe/Sprite.h"
 #include "qe/TextureCache.h"
@@ -19,8 +23,25 @@ using screens_test::worldPosition;
 
 namespace {
 
+/// A host with every service (as the phone's).
+class FullHost : public HostBridge {
+public:
+    void callVoid(const char*, int) override {}
+    std::string callString(const char*, int) override { return std::string(); }
+};
+
 class MenuGameTest : public ScreenTest {
 protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        AndroidPlugin::setHost(std::make_unique<FullHost>());
+    }
+    void TearDown() override
+    {
+        ScreenTest::TearDown();
+        AndroidPlugin::setHost(nullptr);
+    }
     MenuGame* build(float firstFrame = 1.0f / 60)
     {
         auto* menu = new MenuGame();

@@ -11,6 +11,7 @@ class AudioManager;
 class ITEButton;
 class ITESparkling;
 class LightEffect;
+class TopScoresPanel;
 
 namespace qe {
 class Event;
@@ -64,6 +65,7 @@ public:
     int getSweepCount() const { return sweepCount; }
     /// The on or off pictures of the music (BTN_MUSIC) or sound (BTN_SOUND) switch.
     const SpriteFrameList* getSwitchFrames(int id, bool on) const;
+    TopScoresPanel* getTopScores() const { return topScores; }
 
 private:
     std::unique_ptr<SpriteFrameList> playFrames;
@@ -97,7 +99,11 @@ private:
     qe::Node* buttonPanel = nullptr;
     qe::Node* bottomBar = nullptr;
 
+    /// Hides the buttons of services the host lacks and centres the rest.
+    void fitHostButtons();
+
     AudioManager* audio = nullptr;
+    TopScoresPanel* topScores = nullptr;
     qe::Vec2 panelTarget;
     float backCounter = 0.0f;
     int sweepCount = 0;

@@ -4,7 +4,8 @@
 #include "qe/FileUtils.h"
 #include "qe/Log.h"
 
-// Where the desktop keeps the user's data and where the executable is, as SDL finds them.
+// Where the desktop keeps the user's data, the user's home and pictures folders and where the
+// executable is, as SDL and the XDG user folders tell.
 
 namespace qe {
 
@@ -21,6 +22,32 @@ std::string FileUtils::getWritablePath() const {
     std::string path(pref);
     SDL_free(pref);
     return path;
+}
+
+std::string FileUtils::getHomeDirectory() const {
+    const char* homeVar = SDL_getenv("HOME");
+    std::string home = homeVar != nullptr ? homeVar : "";
+    while (home.size() > 1 && home.back() == '/') {
+        home.pop_back();
+    }
+    return home;
+}
+
+std::string FileUtils::getPicturesPath() const {
+    const std::string home = getHomeDirectory();
+    const char* configVar = SDL_getenv("XDG_CONFIG_HOME");
+    std::string config = configVar != nullptr && configVar[0] == '/' ? configVar : "";
+    if (config.empty() && !home.empty()) {
+        config = home + "/.config";
+    }
+    std::string text;
+    if (!config.empty() && readFile(config + "/user-dirs.dirs", text)) {
+        std::string dir = picturesFromUserDirs(text, home);
+        if (!dir.empty()) {
+            return dir;
+        }
+    }
+    return home.empty() ? std::string() : home + "/Pictures";
 }
 
 std::string FileUtils::getExecutableDirectory() const {

@@ -207,4 +207,45 @@ bool FileUtils::createDirectories(const std::string& dir) const {
     return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string FileUtils::picturesFromUserDirs(const std::string& text, const std::string& home) {
+    const std::string key = "XDG_PICTURES_DIR=";
+    std::size_t start = 0;
+    std::string found;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line.compare(first, key.size(), key) != 0) {
+            continue;
+        }
+        std::string value = line.substr(first + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+            value.pop_back();
+        }
+        // The value is quoted, and either absolute or relative to $HOME.
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+            continue;
+        }
+        value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0) {
+            if (home.empty()) {
+                continue;
+            }
+            value = home + value.substr(5);
+        } else if (value.empty() || value.front() != '/') {
+            continue;
+        }
+        while (value.size() > 1 && value.back() == '/') {
+            value.pop_back();
+        }
+        // A pictures folder set to the home folder itself means "none" to the XDG tools.
+        found = value == home ? std::string() : value;
+    }
+    return found;
+}
+
 }  // namespace qe

@@ -26,6 +26,12 @@ std::string FileUtils::getWritablePath() const {
     return std::string(kDataDirectory) + "/";
 }
 
+// A page has no home or pictures folder: saved pictures stay in /data (and are shared or
+// downloaded from there).
+std::string FileUtils::getHomeDirectory() const { return std::string(); }
+
+std::string FileUtils::getPicturesPath() const { return std::string(); }
+
 std::string FileUtils::getExecutableDirectory() const { return "/"; }
 
 }  // namespace qe
