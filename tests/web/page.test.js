@@ -19,8 +19,11 @@ test('the page', async (t) => {
   await t.test('opens with no error and draws as the desktop does', async () => {
     const fs = require('node:fs');
     const path = require('node:path');
-    // The menu, and the tutorial's first step with its caption in the game's TrueType font.
-    for (const [scene, frames] of [['menu', 61], ['tutorial', 400]]) {
+    // The menu, and the tutorial's first step with its caption in the game's TrueType font. The
+    // menu's row of host buttons is left out: the page's host can share the game, the
+    // desktop's cannot, so the page shows one button more there.
+    const hostButtons = { x: 0, y: 685, width: 540, height: 95 };
+    for (const [scene, frames, ignored] of [['menu', 61, [hostButtons]], ['tutorial', 400, []]]) {
       const page = await s.openPage(browser);
       await page.goto(server.base + '?scene=' + scene + '&frames=' + frames +
                       '&dt=0.016666666666666666&trace=1&' + TIME);
@@ -31,7 +34,7 @@ test('the page', async (t) => {
                     '--screenshot', (frames - 1) + ':' + shot]);
       const desktop = fs.readFileSync(shot);
       fs.rmSync(shot);
-      const difference = await s.compareImages(page, web, desktop);
+      const difference = await s.compareImages(page, web, desktop, 40, ignored);
       // Text and edges may differ by their anti-aliasing; anything misplaced shows as a large
       // share of differing pixels.
       assert.ok(difference.differing < 0.02, scene + ' ' + JSON.stringify(difference));

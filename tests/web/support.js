@@ -132,9 +132,10 @@ function runDesktop(args) {
 }
 
 // Compares two PNGs (buffers) of one size in the page: the share of pixels whose channels
-// differ by more than `tolerance`, and the mean difference over all channels.
-async function compareImages(page, a, b, tolerance = 40) {
-  return page.evaluate(async (first, second, limit) => {
+// differ by more than `tolerance`, and the mean difference over all channels; pixels inside the
+// `ignored` rectangles ({x, y, width, height}) are left out.
+async function compareImages(page, a, b, tolerance = 40, ignored = []) {
+  return page.evaluate(async (first, second, limit, skip) => {
     const load = async (base64) => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + base64;
@@ -153,7 +154,14 @@ async function compareImages(page, a, b, tolerance = 40) {
     }
     let differing = 0;
     let total = 0;
+    let pixels = 0;
     for (let i = 0; i < x.data.length; i += 4) {
+      const px = (i / 4) % x.width;
+      const py = Math.floor(i / 4 / x.width);
+      if (skip.some((r) => px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height)) {
+        continue;
+      }
+      ++pixels;
       let worst = 0;
       for (let c = 0; c < 3; ++c) {
         const d = Math.abs(x.data[i + c] - y.data[i + c]);
@@ -164,9 +172,8 @@ async function compareImages(page, a, b, tolerance = 40) {
         ++differing;
       }
     }
-    const pixels = x.width * x.height;
     return { differing: differing / pixels, mean: total / (pixels * 3) };
-  }, a.toString('base64'), b.toString('base64'), tolerance);
+  }, a.toString('base64'), b.toString('base64'), tolerance, ignored);
 }
 
 // Design units (origin bottom-left) to CSS pixels of a page whose design fills a viewport of
