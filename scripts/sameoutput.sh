@@ -40,7 +40,7 @@ run() {
         args+=(--screenshot "$f:$out/$name-$f.png")
     done
     rm -rf "$work/data"
-    SDL_AUDIODRIVER=dummy "$bin" --headless --data-dir "$work/data" --trace "$out/$name.trace" \
+    "$bin" --headless --data-dir "$work/data" --trace "$out/$name.trace" \
         "${args[@]}" "$@" >/dev/null
     # The captures' paths name the output folder: keep only the file names.
     sed -i "s|$out/||g" "$out/$name.trace"

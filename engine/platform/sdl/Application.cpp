@@ -383,10 +383,12 @@ void platform::shutdownEngine() {
 }
 
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
-    if (config.headless) {
-        // An audio driver named in the environment (e.g. "disk") is kept.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    // Nothing is heard from a muted run or a headless one, so neither opens an audio device
+    // (the trace's sound and music lines do not depend on it), unless the environment names an
+    // audio driver for a headless run: the sound tests record the mix through "disk".
+    const char* audioDriver = std::getenv("SDL_AUDIODRIVER");
+    const bool openAudio =
+        !config.mute && (!config.headless || (audioDriver != nullptr && *audioDriver != '\0'));
     if (!config.headless && !config.desktopId.empty()) {
         // Read by SDL when it makes the window; a value in the environment is kept.
         setenv("SDL_VIDEO_X11_WMCLASS", config.desktopId.c_str(), 0);
@@ -434,7 +436,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         view->setIcon(config.iconPath);
     }
 
-    AudioPlayer::getInstance().open(config.mute);
+    if (openAudio) {
+        AudioPlayer::getInstance().open(config.mute);
+    }
     hooks.onLaunch();
     remembered.apply(*view);
 
