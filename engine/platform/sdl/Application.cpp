@@ -21,6 +21,7 @@
 #include "qe/KeyCode.h"
 #include "qe/ScreenCapture.h"
 #include "qe/Settings.h"
+#include "qe/TextureCache.h"
 #include "qe/Trace.h"
 #include "qe/WindowMemory.h"
 
@@ -439,6 +440,10 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     if (openAudio) {
         AudioPlayer::getInstance().open(config.mute);
     }
+    // Pictures are decoded when first drawn: the first frame waits only for what it shows, and
+    // a fast run decodes only what its screenshots show. A drawn run decodes the rest one
+    // picture a frame after the first, so a later screen rarely waits for its pictures.
+    TextureCache::getInstance().setDecodeOnFirstDraw(true);
     hooks.onLaunch();
     remembered.apply(*view);
 
@@ -474,6 +479,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         }
         lastFrameStart = frameStart;
         director.mainLoop(float(dt));
+        if (!config.fast && frame > 0) {
+            TextureCache::getInstance().decodeOnePending();
+        }
 
         if (director.isEndRequested()) {
             Trace::getInstance().emit("exit");
