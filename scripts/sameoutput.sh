@@ -34,19 +34,21 @@ clock=2024-03-01T10:30
 run() {
     local name=$1 shots=$2
     shift 2
-    local args=()
-    IFS=, read -ra frames <<<"$shots"
+    local args=() frames=()
+    [[ -n $shots ]] && IFS=, read -ra frames <<<"$shots"
     for f in "${frames[@]}"; do
         args+=(--screenshot "$f:$out/$name-$f.png")
     done
     rm -rf "$work/data"
     "$bin" --headless --data-dir "$work/data" --trace "$out/$name.trace" \
-        "${args[@]}" "$@" >/dev/null
+        ${args[@]+"${args[@]}"} "$@" >/dev/null
     # The captures' paths name the output folder: keep only the file names.
     sed -i "s|$out/||g" "$out/$name.trace"
 }
 
 run fastgame 480,520,600,3000,5600,6500 --fast --autoplay --scene game --time "$clock" --frames 6600 --mute
+# Without screenshots a fast run draws nothing at all: its trace must be the drawn one's too.
+run fastplain "" --fast --autoplay --scene game --time 2025-02-09T17:45 --seed-bot 11 --frames 13000 --mute
 run fastgames 9000,19000 --fast --autoplay --scene game --time 2025-07-14T21:05 --seed-bot 7 --frames 20000 --mute
 run soundgame 4000 --fast --autoplay --scene game --time 2024-11-02T08:15 --seed-bot 3 --frames 6700
 run drawngame 900,1800,3300 --autoplay --scene game --time "$clock" --seed-bot 5 --frames 3400 --mute

@@ -55,6 +55,9 @@ struct ViewRequest {
     /// Windowed only: the window stays hidden until the host shows it (after giving it the
     /// size it had in the last run).
     bool startHidden = false;
+    /// Headless only: a run that will never draw (fast, no screenshots) gets a view of the
+    /// size asked for without a GL context, skipping the driver's start-up.
+    bool withoutContext = false;
 };
 
 void setViewRequest(const ViewRequest& request);

@@ -63,7 +63,7 @@ void Director::setOpenGLView(GLView* view) {
         m_view->release();
     }
     m_view = view;
-    if (m_view != nullptr && m_renderer == nullptr) {
+    if (m_view != nullptr && m_renderer == nullptr && m_view->hasContext()) {
         m_renderer = new Renderer();
         if (!m_renderer->initGL()) {
             log("director: the renderer could not start; nothing will be drawn");

@@ -13,7 +13,7 @@ namespace qe {
 class Texture2D : public Ref {
 public:
     /// Uploads width × height RGBA8 pixels, rows from the top. Returns nullptr (and logs) when
-    /// no GL context is current. The result is autoreleased.
+    /// no GL context is current, unless sizes only are kept. The result is autoreleased.
     static Texture2D* createWithPixels(const uint8_t* rgba, int width, int height);
     /// A texture of an image file whose size is known but whose pixels are decoded and
     /// uploaded only when the texture is first drawn (its GL name first asked for). Needs no
@@ -37,6 +37,9 @@ public:
     bool isPending() const { return !m_pendingPath.empty(); }
     /// How many pending textures decoded their file so far.
     static int getPendingDecodeCount();
+    /// For a run without a GL context that never draws: textures keep their size and nothing
+    /// else (no pixels, no GL name), so what is laid out by picture sizes stays the same.
+    static void setSizesOnly(bool on);
     /// Replaces the pixels; the size may change.
     void updatePixels(const uint8_t* rgba, int width, int height);
 

@@ -21,6 +21,7 @@
 #include "qe/KeyCode.h"
 #include "qe/ScreenCapture.h"
 #include "qe/Settings.h"
+#include "qe/Texture2D.h"
 #include "qe/TextureCache.h"
 #include "qe/Trace.h"
 #include "qe/WindowMemory.h"
@@ -417,6 +418,8 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     request.headless = config.headless;
     request.fitToDisplay = !config.headless && !config.sizeGiven;
     request.startHidden = remembered.opensHidden();
+    request.withoutContext = config.headless && config.fast && config.screenshots.empty();
+    Texture2D::setSizesOnly(request.withoutContext);
     platform::setViewRequest(request);
 
     // The host opens the window itself, before anything else starts, so a missing display is

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "Platform.h"
 #include "qe/Log.h"
 
@@ -23,6 +25,7 @@ private:
 };
 
 int g_pendingDecodes = 0;
+bool g_sizesOnly = false;
 
 void setParameters(GLuint name) {
     BindingGuard guard;
@@ -46,7 +49,16 @@ void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSi
 
 }  // namespace
 
+void Texture2D::setSizesOnly(bool on) { g_sizesOnly = on; }
+
 Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int height) {
+    if (g_sizesOnly) {
+        auto* texture = new Texture2D();
+        texture->m_width = std::max(0, width);
+        texture->m_height = std::max(0, height);
+        texture->autorelease();
+        return texture;
+    }
     if (SDL_GL_GetCurrentContext() == nullptr) {
         log("texture: no current GL context, cannot upload %d x %d pixels", width, height);
         return nullptr;
@@ -78,7 +90,7 @@ Texture2D* Texture2D::createFromFile(const std::string& path, int width, int hei
 int Texture2D::getPendingDecodeCount() { return g_pendingDecodes; }
 
 void Texture2D::loadPending() const {
-    if (SDL_GL_GetCurrentContext() == nullptr) {
+    if (g_sizesOnly || SDL_GL_GetCurrentContext() == nullptr) {
         return;  // tried again on the next draw
     }
     const std::string path = std::move(m_pendingPath);
@@ -105,6 +117,11 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
+    if (g_sizesOnly) {
+        m_width = std::max(0, width);
+        m_height = std::max(0, height);
+        return;
+    }
     if (!m_pendingPath.empty()) {
         m_pendingPath.clear();  // the new pixels replace the file's
         glGenTextures(1, &m_name);
