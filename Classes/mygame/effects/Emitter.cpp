@@ -247,12 +247,16 @@ bool Emitter::stepBlackHole(float h) {
 
 void Emitter::fadeOnArrival() {
     // Only the drawn opacity changes: the orbit never reads it.
-    const float near = std::min(1.0f, std::sqrt(d2) / ARRIVAL_RADIUS);
-    float fade = ARRIVAL_FLOOR + (1.0f - ARRIVAL_FLOOR) * near;
+    float fade = 1.0f;
+    if (d2 < ARRIVAL_RADIUS * ARRIVAL_RADIUS) {
+        fade = ARRIVAL_FLOOR + (1.0f - ARRIVAL_FLOOR) * (std::sqrt(d2) / ARRIVAL_RADIUS);
+    }
     if (passCount > ARRIVAL_FREE_PASSES) {
         fade *= std::max(ARRIVAL_PASS_FLOOR, 1.0f - ARRIVAL_PER_PASS * float(passCount - ARRIVAL_FREE_PASSES));
     }
-    setOpacity(toByte(float(getOpacity()) * fade));
+    if (fade < 1.0f) {
+        setOpacity(toByte(float(getOpacity()) * fade));
+    }
 }
 
 void Emitter::stepFall(float dt) {
