@@ -151,6 +151,43 @@ TEST_F(SpriteTest, APictureDecodedOnFirstDrawHasItsSizeAtOnceAndDrawsTheSamePixe
     }
 }
 
+TEST_F(SpriteTest, OpaquePicturesCoverWhatIsUnderThemAndStillFadeWithTheirOpacity) {
+    Scene* scene = qetest::freshScene();
+    Texture2D* under = qetest::makeTexture(8, 8, kBlue);
+    Texture2D* opaque = qetest::makeTexture(8, 8, Color4B(200, 100, 50, 255));
+    Texture2D* seeThrough = qetest::makeTexture(8, 8, Color4B(200, 100, 50, 128));
+    EXPECT_TRUE(opaque->isOpaque());
+    EXPECT_FALSE(seeThrough->isOpaque());
+    Sprite* back = Sprite::createWithTexture(under);
+    back->setPosition(270, 480);
+    back->setScale(60);
+    scene->addChild(back);
+    const struct {
+        Texture2D* texture;
+        uint8_t opacity;
+        float x;
+        Color4B expected;
+    } cases[] = {
+        {opaque, 255, 150, Color4B(200, 100, 50, 255)},
+        {opaque, 128, 270, Color4B(100, 50, 152, 255)},
+        {seeThrough, 255, 390, Color4B(100, 50, 152, 255)},
+    };
+    for (const auto& c : cases) {
+        Sprite* s = Sprite::createWithTexture(c.texture);
+        s->setPosition(c.x, 480);
+        s->setScale(10);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    const platform::Image frame = qetest::grabFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_TRUE(colorNear(pixelAt(frame, int(c.x), 480), c.expected, 3));
+    }
+    // Beside them the backing is untouched.
+    EXPECT_TRUE(colorNear(pixelAt(frame, 270, 300), kBlue));
+}
+
 TEST_F(SpriteTest, ImageSizeIsReadFromHeadersAndBrokenHeadersAreRefused) {
     const std::string dir = qetest::makeTempDir();
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x07", 24);

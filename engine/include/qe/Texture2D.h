@@ -33,6 +33,8 @@ public:
         }
         return m_name;
     }
+    /// True when every pixel is fully opaque (known once the pixels are uploaded).
+    bool isOpaque() const { return m_opaque; }
     /// Whether the pixels of a texture made from a file are still to be decoded.
     bool isPending() const { return !m_pendingPath.empty(); }
     /// How many pending textures decoded their file so far.
@@ -48,6 +50,7 @@ private:
     void loadPending() const;
 
     mutable unsigned m_name = 0;
+    mutable bool m_opaque = false;
     mutable std::string m_pendingPath;
     int m_width = 0;
     int m_height = 0;

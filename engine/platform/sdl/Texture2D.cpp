@@ -27,6 +27,19 @@ private:
 int g_pendingDecodes = 0;
 bool g_sizesOnly = false;
 
+bool allOpaque(const uint8_t* rgba, int width, int height) {
+    const std::size_t n = std::size_t(width) * std::size_t(height);
+    if (rgba == nullptr || n == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (rgba[i * 4 + 3] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void setParameters(GLuint name) {
     BindingGuard guard;
     glBindTexture(GL_TEXTURE_2D, name);
@@ -108,6 +121,7 @@ void Texture2D::loadPending() const {
     glGenTextures(1, &m_name);
     setParameters(m_name);
     upload(m_name, image.rgba.data(), image.width, image.height, false);
+    m_opaque = allOpaque(image.rgba.data(), image.width, image.height);
 }
 
 Texture2D::~Texture2D() {
@@ -134,6 +148,7 @@ void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
     }
     const bool sameSize = width == m_width && height == m_height && width * height > 0;
     upload(m_name, rgba, width, height, sameSize);
+    m_opaque = allOpaque(rgba, width, height);
     m_width = width;
     m_height = height;
 }
