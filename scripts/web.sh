@@ -9,6 +9,11 @@ source scripts/deps.sh
 # page's tests.
 QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev nodejs chromium)
 install_missing_packages "${QUINTAVO_WEB_PACKAGES[@]}"
+# The page's tests install puppeteer-core with npm (shipped inside some Node.js packages, a
+# package of its own in Debian's).
+if ! command -v npm >/dev/null; then
+    install_missing_packages npm
+fi
 export NODE_PATH=/usr/share/nodejs
 
 mode=${1:-serve}
