@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -44,8 +45,8 @@ TEST_F(GameSceneTest, BackgroundHalvesMeetAtTheSeam)
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(upper->getParent(), scene->getLayer(2));
     EXPECT_EQ(lower->getParent(), scene->getLayer(0));
-    EXPECT_EQ(upper->getTextureRect(), qe::Rect(0, 0, 540, 308));
-    EXPECT_EQ(lower->getTextureRect(), qe::Rect(0, 308, 540, 1170 - 308));
+    EXPECT_EQ(upper->getTextureRect(), qe::Rect(0, 0, 572, 540));
+    EXPECT_EQ(lower->getTextureRect(), qe::Rect(0, 540, 572, 1300 - 540));
 
     const qe::Rect up = worldBox(upper);
     const qe::Rect down = worldBox(lower);
@@ -53,8 +54,11 @@ TEST_F(GameSceneTest, BackgroundHalvesMeetAtTheSeam)
     EXPECT_NEAR(down.getMaxY(), 652.0f, 0.01f);
     EXPECT_NEAR(up.getMidX(), 270.0f, 0.01f);
     EXPECT_NEAR(down.getMidX(), 270.0f, 0.01f);
-    EXPECT_GE(up.getMaxY(), 960.0f);
-    EXPECT_LE(down.getMinY(), 0.0f);
+    // Beyond every edge by more than the camera's shake.
+    EXPECT_GE(up.getMaxY(), 968.0f);
+    EXPECT_LE(down.getMinY(), -8.0f);
+    EXPECT_LE(std::max(up.getMinX(), down.getMinX()), -8.0f);
+    EXPECT_GE(std::min(up.getMaxX(), down.getMaxX()), 548.0f);
 }
 
 TEST_F(GameSceneTest, BlackHoleAndInstance)

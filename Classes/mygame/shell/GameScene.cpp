@@ -18,19 +18,21 @@ GameScene* s_instance = nullptr;
 
 // Longest time step the camera and the board are advanced by.
 constexpr double MAX_STEP = 0.016;
-// Rows of the background picture that frame the top of the board.
-constexpr float UPPER_ROWS = 308.0f;
+// Rows of the background picture above the board's top edge: enough for the tallest screen
+// and the camera's shake.
+constexpr float UPPER_ROWS = 540.0f;
 // From the board's centre up to the seam of the two background halves (the board's top edge).
 constexpr float SEAM_ABOVE_CENTRE = 242.0f;
+// The band's divider, in rows from the top of its picture.
+constexpr float BAND_DIVIDER_ROW = 150.0f;
 }  // namespace
 
 GameScene::GameScene()
 {
     s_instance = this;
     GameManager* manager = GameManager::getInstance();
-    const float w = manager->getScreenWidth();
-    const float h = manager->getScreenHeight();
-    blackHolePoint = std::make_unique<qe::Vec3>(w / 2, 2 * (h - 540) / 3 + 520, 68000.0f);
+    layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
+    blackHolePoint = std::make_unique<qe::Vec3>(layout.boardX(), layout.emblemY(), 68000.0f);
     scheduleUpdate();
     loadGame();
 }
@@ -72,28 +74,45 @@ void GameScene::createScene(bool tutorialGame)
     pauseDialog->release();
     pauseDialog->setVisible(false);
 
-    const float cx = w / 2;
-    const float cy = (h - 540) / 3 + 270;
-    const float seam = cy + SEAM_ABOVE_CENTRE;
+    buildBackground();
+
+    board->tutorial = tutorialGame;
+    board->create(getLayer(1), layout.boardX(), layout.boardY(), getLayer(2));
+
+    qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
+}
+
+void GameScene::buildBackground()
+{
+    const float cx = layout.boardX();
+    const float seam = layout.boardY() + SEAM_ABOVE_CENTRE;
 
     // The picture is cut at the board's top edge: the upper part is drawn above the items, so
-    // items falling in from above stay hidden until they pass the seam.
+    // items falling in from above stay hidden until they pass the seam. It is wider than the
+    // screen and reaches past the top and bottom by more than the camera's shake.
     qe::Texture2D* texture = qe::TextureCache::getInstance().addImage("backgroundVer3.jpg");
+    const float textureWidth = texture ? static_cast<float>(texture->getPixelsWide()) : 0.0f;
     const float textureHeight = texture ? static_cast<float>(texture->getPixelsHigh()) : 0.0f;
 
-    upperBackground = qe::Sprite::createWithTexture(texture, qe::Rect(0, 0, 540, UPPER_ROWS));
+    upperBackground = qe::Sprite::createWithTexture(texture, qe::Rect(0, 0, textureWidth, UPPER_ROWS));
     getLayer(2)->addChild(upperBackground);
     upperBackground->setPosition(cx, seam + upperBackground->getBoundingBox().size.height / 2);
 
     lowerBackground = qe::Sprite::createWithTexture(
-        texture, qe::Rect(0, UPPER_ROWS, 540, textureHeight - UPPER_ROWS));
+        texture, qe::Rect(0, UPPER_ROWS, textureWidth, textureHeight - UPPER_ROWS));
     getLayer(0)->addChild(lowerBackground);
     lowerBackground->setPosition(cx, seam - lowerBackground->getBoundingBox().size.height / 2);
 
-    board->tutorial = tutorialGame;
-    board->create(getLayer(1), cx, cy, getLayer(2));
+    // The top bar's band hangs from the top of the screen, its divider under the numbers.
+    hudBand = qe::Sprite::create("hud_band.png");
+    getLayer(2)->addChild(hudBand);
+    const float bandHeight = hudBand->getContentSize().height;
+    hudBand->setPosition(cx, layout.dividerY() + BAND_DIVIDER_ROW - bandHeight / 2);
 
-    qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
+    qe::Sprite* glow = qe::Sprite::create("emblem_glow.png");
+    getLayer(2)->addChild(glow);
+    glow->setPosition(blackHolePoint->x, blackHolePoint->y);
+    glow->setScale(layout.emblemScale());
 }
 
 void GameScene::unloadScene() {}

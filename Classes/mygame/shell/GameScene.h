@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/IScenePattern.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "qe/Vec2.h"
 
 class GameMapController;
@@ -58,23 +59,30 @@ public:
 
     /// The point exploding items' particles fly to in fever mode; z is handed on untouched.
     qe::Vec3* blackHole() const { return blackHolePoint.get(); }
+    /// Where the screen's parts go at this screen's size.
+    const ScreenLayout& getLayout() const { return layout; }
 
     // Read access for tests and tools.
     qe::Sprite* getUpperBackground() const { return upperBackground; }
     qe::Sprite* getLowerBackground() const { return lowerBackground; }
+    qe::Sprite* getHudBand() const { return hudBand; }
     bool isTutorial() const { return tutorial; }
 
 private:
+    /// The backdrop: the sky cut at the board's top edge, the top bar's band, the emblem's glow.
+    void buildBackground();
     void showPauseDialog();
     void togglePauseDialog();
     void setGamePaused(bool on);
 
     std::unique_ptr<GameMapController> board;
     std::unique_ptr<qe::Vec3> blackHolePoint;
+    ScreenLayout layout;
     OnGameDialog* pauseDialog = nullptr;
 
     qe::Sprite* upperBackground = nullptr;
     qe::Sprite* lowerBackground = nullptr;
+    qe::Sprite* hudBand = nullptr;
     bool tutorial = false;
     bool gamePaused = false;
 };
