@@ -62,6 +62,9 @@ constexpr float HUD_SIDE_X = 108.0f;
 // The digits' pictures have room around each figure; drawn this much closer they read as one
 // number.
 constexpr float HUD_DIGIT_SPACING = -7.0f;
+// The clock's seconds stand right of its bar, in smaller digits.
+constexpr float CLOCK_DIGIT_SCALE = 0.7f;
+constexpr float CLOCK_NUMBER_GAP = 22.0f;
 constexpr int CURTAIN_LAYER = 5;
 constexpr float CURTAIN_FADE = 1.2f;
 // The camera's shake moves the layers by up to 8 units; the curtain reaches past every edge.
@@ -222,6 +225,7 @@ void FeverMgr::create() {
     timeOfGame = GAME_TIME;
     turnCount = -1;
     turnLevel = -1;
+    buildClockNumber(layout);
 }
 
 void FeverMgr::buildRing(float cx, float cy) {
@@ -284,7 +288,6 @@ void FeverMgr::eat(int n) {
     // The tutorial's score is not the player's own: the best stays as it was.
     if (!tutorialGame && score > highScore) {
         highScore = score;
-        highScoreNumber->setValue(highScore);
         // Stored at once, so the best survives a game that is abandoned.
         qe::Settings::getInstance().setIntegerForKey(HIGH_SCORE_KEY, highScore);
     }
@@ -431,6 +434,7 @@ void FeverMgr::update(float dt, bool settled, bool tutorial) {
     }
 
     timeGauge->setValue(timeOfGame / GAME_TIME, false);
+    showClockSeconds();
 }
 
 void FeverMgr::buildCurtain() {
@@ -469,6 +473,34 @@ void FeverMgr::updateScore(float dt) {
     const int range = gap < 480 ? 120 : 2 * (gap / 8);
     shownScore = std::min(shownScore + LogUtils::rand() % range, score);
     scoreNumber->setValue(shownScore);
+    showBestUpToScore();
+}
+
+void FeverMgr::showBestUpToScore() {
+    // A best beaten in this game rises with the rolling score, never ahead of it; it is stored
+    // the moment it is beaten all the same.
+    if (!tutorialGame && shownScore > highScoreNumber->getValue()) {
+        highScoreNumber->setValue(std::min(shownScore, highScore));
+    }
+}
+
+void FeverMgr::buildClockNumber(const ScreenLayout& layout) {
+    clockNumber = new ITENumber();
+    clockNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
+    clockNumber->setShrinks(true);
+    clockNumber->setScale(CLOCK_DIGIT_SCALE);
+    GameScene::getInstance()->getLayer(DISPLAY_LAYER)->addChild(clockNumber);
+    const float barRight = timeGauge->getPositionX() + timeGauge->getContentSize().width / 2;
+    clockNumber->setPosition(barRight + CLOCK_NUMBER_GAP, layout.captionY());
+    showClockSeconds();
+}
+
+void FeverMgr::showClockSeconds() {
+    // Whole seconds left, rounded up: the clock reads 1 until it is empty.
+    const int seconds = static_cast<int>(std::ceil(timeOfGame));
+    if (clockNumber != nullptr && clockNumber->getValue() != seconds) {
+        clockNumber->setValue(seconds);
+    }
 }
 
 void FeverMgr::turnOn() {
