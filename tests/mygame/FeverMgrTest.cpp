@@ -115,7 +115,8 @@ TEST_F(FeverTest, ClockShowsTheSecondsLeftBesideItsBar) {
     ASSERT_NE(seconds, nullptr);
     EXPECT_EQ(seconds->getValue(), 100);
     // On the bar's row, right of its end and left of the best score's caption.
-    const float barRight = f.getTimeGauge()->getPositionX() + f.getTimeGauge()->getContentSize().width / 2;
+    const float barRight = f.getTimeGauge()->getPositionX() + f.getTimeGauge()->getBase()->getContentSize().width / 2;
+    ASSERT_GT(barRight, 300.0f);
     EXPECT_FLOAT_EQ(seconds->getPositionY(), f.getTimeGauge()->getPositionY());
     EXPECT_GT(seconds->getPositionX() - 1.5f * seconds->getScale() * seconds->getDigitWidth(), barRight - 8.0f);
     EXPECT_LT(seconds->getPositionX() + 1.5f * seconds->getScale() * seconds->getDigitWidth(), 540.0f - 108.0f - 20.0f);

@@ -185,6 +185,18 @@ def hud_band():
     return gfx.draw(w, top + 100, paint)
 
 
+def skip_button():
+    """A small pill with a word that fills it: the tutorial's way out, normal and pressed."""
+    frames = []
+    for pressed in (False, True):
+        body = widgets.button(100, 50, "orange", pressed=pressed)
+        word = gfx.text_fit("Skip", 76, 40, 40, top=rgb("#ffffff"), bottom=rgb("#fff3c4"),
+                            outline=rgb("#7a3a00"), outline_w=3, shadow=1.5)
+        gfx.over_center(body, word, 50, 23 + (2 if pressed else 0))
+        frames.append(body)
+    return widgets.sheet_h(frames)
+
+
 def tall_backdrop(layer):
     """A backdrop drawn for 1170 rows, mirrored at its top and bottom edges to reach TALL."""
     pad = (TALL - layer.shape[0]) // 2
@@ -663,6 +675,8 @@ def pictures():
         "sound_on.png": lambda: small("green", "sound_on"),
         "sound_off.png": lambda: small("pink", "sound_off"),
         "help_btn.png": lambda: small("blue", "help"),
+        "pause_btn.png": lambda: small("purple", "pause"),
+        "skip_btn.png": skip_button,
         "anh_sang.png": lambda: effects.sun_rays(612, 632),
         "light_spark.png": effects.sparkle_picture,
         "light.png": effects.beam_picture,

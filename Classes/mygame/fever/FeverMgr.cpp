@@ -490,7 +490,7 @@ void FeverMgr::buildClockNumber(const ScreenLayout& layout) {
     clockNumber->setShrinks(true);
     clockNumber->setScale(CLOCK_DIGIT_SCALE);
     GameScene::getInstance()->getLayer(DISPLAY_LAYER)->addChild(clockNumber);
-    const float barRight = timeGauge->getPositionX() + timeGauge->getContentSize().width / 2;
+    const float barRight = timeGauge->getPositionX() + timeGauge->getBase()->getContentSize().width / 2;
     clockNumber->setPosition(barRight + CLOCK_NUMBER_GAP, layout.captionY());
     showClockSeconds();
 }

@@ -1,10 +1,15 @@
 #include "mygame/shell/GameScene.h"
 
+#include "framework/ITEButton.h"
 #include "framework/ITECamera.h"
+#include "framework/SpriteUtils.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/screens/OnGameDialog.h"
+#include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/tutorial/GuideFog.h"
+#include "qe/FadeTo.h"
 #include "qe/KeyCode.h"
 #include "qe/Layer.h"
 #include "qe/Scheduler.h"
@@ -25,6 +30,14 @@ constexpr float UPPER_ROWS = 540.0f;
 constexpr float SEAM_ABOVE_CENTRE = 242.0f;
 // The band's divider, in rows from the top of its picture.
 constexpr float BAND_DIVIDER_ROW = 150.0f;
+// The scene's buttons sit above the tutorial's fog, out of the camera's shake.
+constexpr int CONTROLS_LAYER = 4;
+// The pause button in the top bar's right corner, the skip button in its left corner.
+constexpr float PAUSE_FROM_RIGHT = 30.0f;
+constexpr float PAUSE_SCALE = 0.55f;
+constexpr float SKIP_FROM_LEFT = 42.0f;
+constexpr float SKIP_SCALE = 0.7f;
+constexpr float DIM_FADE = 0.2f;
 }  // namespace
 
 GameScene::GameScene()
@@ -69,6 +82,9 @@ void GameScene::createScene(bool tutorialGame)
     const float w = manager->getScreenWidth();
     const float h = manager->getScreenHeight();
 
+    // Before the dialog: the touch layer tries the last registered first, so the open dialog
+    // covers these buttons.
+    buildControls();
     pauseDialog->create(w / 2, h / 2);
     getLayer(5)->addChild(pauseDialog);
     pauseDialog->release();
@@ -113,6 +129,59 @@ void GameScene::buildBackground()
     getLayer(2)->addChild(glow);
     glow->setPosition(blackHolePoint->x, blackHolePoint->y);
     glow->setScale(layout.emblemScale());
+}
+
+void GameScene::buildControls()
+{
+    pauseFrames.reset(SpriteUtils::loadResourceData("pause_btn.png", 160, 80, 2, 1, 2, "pause_btn.png%d"));
+    pauseButton = new ITEButton(pauseFrames.get());
+    getLayer(CONTROLS_LAYER)->addChild(pauseButton);
+    pauseButton->setScale(PAUSE_SCALE);
+    pauseButton->setPosition(layout.width() - PAUSE_FROM_RIGHT, layout.captionY());
+    registerTouch(pauseButton, this, BTN_PAUSE);
+
+    if (tutorial) {
+        skipFrames.reset(SpriteUtils::loadResourceData("skip_btn.png", 200, 50, 2, 1, 2, "skip_btn.png%d"));
+        skipButton = new ITEButton(skipFrames.get());
+        getLayer(CONTROLS_LAYER)->addChild(skipButton);
+        skipButton->setScale(SKIP_SCALE);
+        skipButton->setPosition(SKIP_FROM_LEFT, layout.captionY());
+        registerTouch(skipButton, this, BTN_SKIP);
+    }
+
+    // Over everything but the dialog, reaching past the edges as the backdrop does.
+    dim = qe::Sprite::create("none.png");
+    dim->setColor(qe::Color3B::BLACK);
+    dim->setOpacity(0);
+    const qe::Size size = dim->getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        const float reach = 2 * ScreenLayout::SHAKE_REACH;
+        dim->setScale((layout.width() + reach) / size.width, (layout.height() + reach) / size.height);
+    }
+    dim->setPosition(layout.width() / 2, layout.height() / 2);
+    getLayer(LAYER_COUNT - 1)->addChild(dim, -1);
+}
+
+void GameScene::onPress(int id, float, float)
+{
+    if (id == BTN_PAUSE || id == BTN_SKIP) {
+        AudioManager::getInstance()->playEffect("btn_click.mp3");
+    }
+}
+
+void GameScene::onRelease(int id, float, float)
+{
+    if (id == BTN_PAUSE) {
+        showPauseDialog();
+    } else if (id == BTN_SKIP && !gamePaused && board->guideFog != nullptr) {
+        board->guideFog->skip();
+    }
+}
+
+void GameScene::dimBoard(bool on)
+{
+    dim->stopAllActions();
+    dim->runAction(qe::FadeTo::create(DIM_FADE, static_cast<uint8_t>(on ? DIM_OPACITY : 0)));
 }
 
 void GameScene::unloadScene() {}
@@ -228,8 +297,9 @@ void GameScene::setGamePaused(bool on)
         getLayer(i)->setPaused(on);
     }
     for (qe::Node* child : getLayer(LAYER_COUNT - 1)->getChildren()) {
-        if (child != pauseDialog) {
+        if (child != pauseDialog && child != dim) {
             child->setPaused(on);
         }
     }
+    dimBoard(on);
 }

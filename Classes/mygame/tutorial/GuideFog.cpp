@@ -287,12 +287,7 @@ void GuideFog::nextStep()
     }
     LogUtils::log("GuideFog", "next step, curStepId = %d", stepId);
     if (stepId >= LAST_STEP) {
-        finished = true;
-        waiting = false;
-        setVisible(false);
-        GameManager* manager = GameManager::getInstance();
-        manager->finishTutorial();
-        manager->restartGame(false);
+        finish();
         return;
     }
     if (!readyFor(stepId + 1)) {
@@ -312,6 +307,24 @@ void GuideFog::nextStep()
     }
     waiting = false;
     traceStep();
+}
+
+void GuideFog::skip()
+{
+    if (!finished) {
+        LogUtils::log("GuideFog", "skipped at step %d", stepId);
+        finish();
+    }
+}
+
+void GuideFog::finish()
+{
+    finished = true;
+    waiting = false;
+    setVisible(false);
+    GameManager* manager = GameManager::getInstance();
+    manager->finishTutorial();
+    manager->restartGame(false);
 }
 
 void GuideFog::placeText()

@@ -55,6 +55,9 @@ public:
     /// Shows the next step, or after the last one marks the tutorial done and starts a normal
     /// game. Ignored during a tap step's first 0.68 s and once the tutorial has finished.
     void nextStep();
+    /// The player skips the rest: the tutorial is marked done and a normal game starts, as after
+    /// the last step. Ignored once the tutorial has finished.
+    void skip();
     /// End of a tap step's intro delay.
     void resumeIntro(qe::Node* node);
     /// A hidden hole of the pool made visible, or a new one.
@@ -96,6 +99,7 @@ public:
     qe::Sprite* getLetGo() const { return letGo; }
 
 private:
+    void finish();
     /// Fever has to run when its step shows: until it does, the hand-over waits.
     bool readyFor(int step);
     void placeText();
