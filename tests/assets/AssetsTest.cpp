@@ -152,7 +152,7 @@ TEST(AssetManifest, ListsExactlyTheFilesTheGameLoads) {
         "ending.jpg", "btn_click.mp3", "boom.mp3", "item_evol_to_super.mp3", "enter_to_super.wav",
         "super_fire.wav", "super_thunder.wav", "super_wind.mp3", "end_game.ogg",
         "share_score_to_face.mp3", "mainmusic.mp3", "fonts/Marker_Felt.ttf", "hud_band.png",
-        "emblem_glow.png", "pause_btn.png", "skip_btn.png"};
+        "emblem_glow.png", "pause_btn.png", "skip_btn.png", "guide_panel.png", "toast.png"};
     std::set<std::string> listed;
     for (const auto& e : manifest()) EXPECT_TRUE(listed.insert(e.path).second) << "twice: " << e.path;
     EXPECT_EQ(listed, loaded);

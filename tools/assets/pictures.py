@@ -197,6 +197,19 @@ def skip_button():
     return widgets.sheet_h(frames)
 
 
+def dark_panel(w, h, r=26):
+    """A rounded dark panel with a light rim, for texts and lists laid over the board."""
+    def paint(ctx):
+        gfx.round_rect(ctx, 1, 1, w - 2, h - 2, r)
+        ctx.set_source_rgba(*rgb("#b68cff"), 0.9)
+        ctx.fill()
+        gfx.round_rect(ctx, 4, 4, w - 8, h - 8, r - 3)
+        ctx.set_source_rgba(*rgb("#1a1048"), 0.94)
+        ctx.fill()
+
+    return gfx.draw(w, h, paint)
+
+
 def tall_backdrop(layer):
     """A backdrop drawn for 1170 rows, mirrored at its top and bottom edges to reach TALL."""
     pad = (TALL - layer.shape[0]) // 2
@@ -677,6 +690,8 @@ def pictures():
         "help_btn.png": lambda: small("blue", "help"),
         "pause_btn.png": lambda: small("purple", "pause"),
         "skip_btn.png": skip_button,
+        "guide_panel.png": lambda: dark_panel(512, 490),
+        "toast.png": lambda: dark_panel(440, 64, 30),
         "anh_sang.png": lambda: effects.sun_rays(612, 632),
         "light_spark.png": effects.sparkle_picture,
         "light.png": effects.beam_picture,

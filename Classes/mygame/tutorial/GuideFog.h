@@ -95,6 +95,8 @@ public:
     qe::Sprite* getTimeHole() const { return timeHole; }
     qe::Sprite* getSuperHole() const { return superHole; }
     qe::Node* getSuperPanel() const { return superPanel; }
+    /// The dark panel behind the super items' rows.
+    qe::Sprite* getPanelBacking() const { return panelBacking; }
     /// The "let's go" picture of the last step, once shown.
     qe::Sprite* getLetGo() const { return letGo; }
 
@@ -103,6 +105,8 @@ private:
     /// Fever has to run when its step shows: until it does, the hand-over waits.
     bool readyFor(int step);
     void placeText();
+    /// A text that keeps room for the arrow with trailing blanks shows its words only.
+    void dropTrailingBlanks();
     /// Scales a label down so that it fits between left and right, and keeps it there.
     static void fitLabel(qe::Label* text, float left, float right);
     /// Steps whose arrow stands on the text's line, right of it, pointing at the mana gauge.
@@ -126,6 +130,7 @@ private:
     qe::Vec2 textHome;
     FeverMgr* feverMgr = nullptr;
     qe::Node* superPanel = nullptr;
+    qe::Sprite* panelBacking = nullptr;
     std::vector<qe::Sprite*> holes;
     qe::Sprite* fog = nullptr;
     qe::ClippingNode* clip = nullptr;
