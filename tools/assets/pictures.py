@@ -691,7 +691,7 @@ def pictures():
         "pause_btn.png": lambda: small("purple", "pause"),
         "skip_btn.png": skip_button,
         "guide_panel.png": lambda: dark_panel(512, 490),
-        "toast.png": lambda: dark_panel(440, 64, 30),
+        "toast.png": lambda: dark_panel(380, 52, 26),
         "anh_sang.png": lambda: effects.sun_rays(612, 632),
         "light_spark.png": effects.sparkle_picture,
         "light.png": effects.beam_picture,
