@@ -53,9 +53,20 @@ void ITEDialog::startTransition(qe::Action* sequence) {
     m_content->runAction(m_transition);
 }
 
+void ITEDialog::adoptTouchable(ITETouchAble* touchable) { m_touchables.push_back(touchable); }
+
+void ITEDialog::letGoOfTouchables() {
+    letGo();
+    for (ITETouchAble* touchable : m_touchables) {
+        touchable->letGo();
+    }
+}
+
 void ITEDialog::show(TypeShow type, float duration) {
     // A shrink still running would hide the dialog at its end, in the middle of the pop-in.
     stopTransition();
+    // A finger that pressed a button while the dialog shrank away must not release it now.
+    letGoOfTouchables();
     m_busy = true;
     m_hiding = false;
     if (type != ZOOM) {
@@ -73,6 +84,8 @@ void ITEDialog::show(TypeShow type, float duration) {
 void ITEDialog::hide(TypeShow type, float duration) {
     // A pop-in still running would report the dialog idle at its end while this one shrinks.
     stopTransition();
+    // Buttons on their way out: a finger still on one never presses it.
+    letGoOfTouchables();
     m_busy = true;
     m_hiding = true;
     if (type != ZOOM) {
@@ -89,6 +102,8 @@ bool ITEDialog::check() { return !m_busy; }
 void ITEDialog::endShow(qe::Node*) { m_busy = false; }
 
 void ITEDialog::endHide(qe::Node*) {
+    // Nor does one that pressed it while it shrank.
+    letGoOfTouchables();
     setVisible(false);
     m_busy = false;
     m_hiding = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "framework/ITETouchAble.h"
 #include "qe/Node.h"
 
@@ -13,6 +15,9 @@ class Sprite;
 ///
 /// The dialog is a touchable whose box is the backdrop: registered before the dialog's own
 /// buttons, it takes every touch that misses them while the dialog is visible, and ignores it.
+///
+/// A button of the dialog acts only when pressed and released while the dialog is shown: each
+/// show and hide lets go of every hold on the dialog's touchables (itself and those it adopts).
 class ITEDialog : public qe::Node, public ITETouchAble {
 public:
     enum TypeShow {
@@ -35,6 +40,8 @@ public:
     bool check();
     /// True from a hide until the dialog has gone: its buttons are on their way out.
     bool isHiding() const { return m_hiding; }
+    /// Makes a touchable (a button of the content) the dialog's: let go with the dialog's own.
+    void adoptTouchable(ITETouchAble* touchable);
     void endShow(qe::Node* node);
     void endHide(qe::Node* node);
 
@@ -54,6 +61,11 @@ private:
     /// Runs the sequence as the one transition and owns busy until its end.
     void startTransition(qe::Action* sequence);
 
+    /// Frees every touchable of the dialog from the touch that holds it.
+    void letGoOfTouchables();
+
+    /// The content's touchables (not owned: children of the content).
+    std::vector<ITETouchAble*> m_touchables;
     /// The show or hide sequence last started, retained; null when none was started.
     qe::Action* m_transition = nullptr;
 };

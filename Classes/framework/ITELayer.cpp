@@ -47,6 +47,7 @@ ITELayer::ITELayer() {
     // The engine layer's own keyboard support is a second listener calling the same two
     // operations, so each key event reaches the screen twice in a row.
     setKeyboardEnabled(true);
+    scheduleUpdate();
 
     LogUtils::log("ITELayer", "create key listener");
 }
@@ -63,6 +64,16 @@ bool ITELayer::checkVisible(qe::Node* node) {
         return checkVisible(node->getParent());
     }
     return true;
+}
+
+void ITELayer::update(float) {
+    // Indexed walk: a cancel's receiver may register new touchables.
+    for (std::size_t i = 0; i < m_touchables.size(); ++i) {
+        ITETouchAble* touchable = m_touchables[i];
+        if (touchable->isPressed() && touchable->getNode() != nullptr && !checkVisible(touchable->getNode())) {
+            touchable->letGo();
+        }
+    }
 }
 
 void ITELayer::onKeyPressed(int keyCode, qe::Event* event) {
@@ -163,7 +174,8 @@ void ITELayer::letGo(const std::vector<qe::Touch*>& touches, bool releaseInside)
             float dx = 0.0f;
             float dy = 0.0f;
             const bool inside = touchOffset(touchable->getNode(), touch->getLocation(), dx, dy);
-            if (releaseInside && inside) {
+            // Hidden since this frame's updates ran: the end of the frame would have let go.
+            if (releaseInside && inside && checkVisible(touchable->getNode())) {
                 touchable->onRelease(dx, dy);
             } else {
                 touchable->onCancel(dx, dy);

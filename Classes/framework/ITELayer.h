@@ -21,6 +21,9 @@ class ITETouchAble;
 /// it is neither routed nor forwarded). Began batches without a hit, every moved, ended and
 /// cancelled batch, and every key event go on to the keyboard callback (the screen).
 ///
+/// A touchable fires only while it shows: one hidden (itself or an ancestor) while a finger
+/// holds it lets go at the end of that frame, and a touch that ends on a hidden one cancels it.
+///
 /// Keys are heard twice: once by the layer's own keyboard listener and once through the
 /// engine layer's keyboard support. The screens count on that.
 class ITELayer : public qe::Layer {
@@ -37,6 +40,9 @@ public:
 
     /// True if the node and all its ancestors are visible.
     bool checkVisible(qe::Node* node);
+
+    /// Lets go of every hold on a touchable that no longer shows.
+    void update(float dt) override;
 
     void onKeyPressed(int keyCode, qe::Event* event) override;
     void onKeyReleased(int keyCode, qe::Event* event) override;

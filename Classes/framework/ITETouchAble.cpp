@@ -29,6 +29,13 @@ void ITETouchAble::onCancel(float x, float y) {
     }
 }
 
+void ITETouchAble::letGo() {
+    m_touchId = -1;
+    if (m_pressed) {
+        onCancel(0.0f, 0.0f);
+    }
+}
+
 void ITETouchAble::setCallBack(ITETouchCallback* callback, int id) {
     m_callback = callback;
     m_id = id;

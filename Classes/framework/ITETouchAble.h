@@ -21,6 +21,9 @@ public:
     virtual void onCancel(float x, float y);
     /// The receiver (not owned; may be null) and the id it is told.
     virtual void setCallBack(ITETouchCallback* callback, int id);
+    /// Frees it from the touch that holds it: a pressed one is cancelled, so that touch's end
+    /// can no longer release it.
+    void letGo();
 
     qe::Node* getNode() const { return m_node; }
     void setNode(qe::Node* node) { m_node = node; }

@@ -70,7 +70,8 @@ TEST_F(TouchRouting, HiddenAncestorPassesTheTouchOnToTheNextCandidate) {
     screen->calls.clear();
     screen->getLayer(2)->setVisible(false);
     began({{1, {100, 200}}});
-    EXPECT_THAT(screen->calls, ElementsAre("began 1"));
+    // The button the first finger still holds lets go once it is hidden.
+    EXPECT_THAT(screen->calls, ElementsAre("began 1", "cancel 1 0.0 0.0"));
 }
 
 TEST_F(TouchRouting, DragOffAndLiftCancelsDragBackOnAndLiftReleases) {
@@ -90,6 +91,27 @@ TEST_F(TouchRouting, DragOffAndLiftCancelsDragBackOnAndLiftReleases) {
     ended({{1, {90, 190}}});
     EXPECT_THAT(screen->calls, ElementsAre("press 5 0.0 0.0", "drag 5 200.0 0.0", "moved 1", "drag 5 -10.0 -10.0",
                                            "moved 1", "release 5 -10.0 -10.0", "ended 1"));
+}
+
+// A button hidden under a finger lets go: lifting the finger later fires nothing, even over the
+// button shown again; the same within one frame, when the end arrives before the frame's updates.
+TEST_F(TouchRouting, ButtonHiddenWhileHeldNeverFires) {
+    ITEButton* button = addButton(100, 200, 7);
+
+    began({{0, {100, 200}}});
+    button->setVisible(false);
+    qetest::runFrames(1, 1.0f / 60);
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_TRUE(button->isFrameDisplayed(frames[0]));
+    button->setVisible(true);
+    ended({{0, {100, 200}}});
+    EXPECT_THAT(screen->calls, ElementsAre("press 7 0.0 0.0", "cancel 7 0.0 0.0", "ended 0"));
+
+    screen->calls.clear();
+    began({{1, {100, 200}}});
+    screen->getLayer(2)->setVisible(false);
+    ended({{1, {100, 200}}});
+    EXPECT_THAT(screen->calls, ElementsAre("press 7 0.0 0.0", "cancel 7 0.0 0.0", "ended 1"));
 }
 
 TEST_F(TouchRouting, InsideTestIsStrictOnEveryEdge) {

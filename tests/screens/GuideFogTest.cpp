@@ -3,6 +3,7 @@
 // kept open whatever the board did, and the panel of super items' light effects.
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "qe/Layer.h"
 #include "qe/Label.h"
 #include "qe/Sprite.h"
+#include "qe/Trace.h"
 
 using namespace board_test;
 
@@ -255,6 +257,62 @@ TEST_F(GuideFogTest, PathIsKeptOneKind)
     EXPECT_EQ(board()->getItem(3)->type(), kind);
     dragCells({1, 9, 3});
     EXPECT_TRUE(shown(1));
+}
+
+// A board whose one move is the path once retyped comes to rest: the path is given its kind
+// before the board is given up for lost, and the trace shows the board as it is then.
+TEST_F(GuideFogTest, RetypedPathIsTheMoveLeftAndIsTraced)
+{
+    ASSERT_TRUE(shown(0));
+    // The refill of the top-right cell makes the board look for a move again at its next rest;
+    // by then only the path, once it is one kind, makes a chain.
+    board()->getItem(48)->setState(STATE_BOOM);
+    while (board()->getItem(48)->state() == STATE_BOOM) {
+        steps(1);
+    }
+    const std::vector<int> types = stripes();
+    setTypes(types);
+    ASSERT_NE(types[9], types[1]);
+    const std::string tracePath = qetest::makeTempDir() + "/trace.jsonl";
+    ASSERT_TRUE(qe::Trace::getInstance().open(tracePath));
+    steps(120);
+    qe::Trace::getInstance().close();
+
+    std::vector<int> retyped = types;
+    retyped[9] = retyped[3] = types[1];
+    std::string expected = "\"types\":[";
+    for (std::size_t i = 0; i < retyped.size(); ++i) {
+        expected += (i == 0 ? "" : ",") + std::to_string(retyped[i]);
+    }
+    std::ifstream trace(tracePath);
+    std::string lastBoard;
+    for (std::string line; std::getline(trace, line);) {
+        EXPECT_EQ(line.find("\"nomove\""), std::string::npos) << line;
+        if (line.find("\"event\":\"board\"") != std::string::npos) {
+            lastBoard = line;
+        }
+    }
+    ASSERT_FALSE(lastBoard.empty());
+    // The top-right cell was refilled by the board; everything else is the laid-out board.
+    const std::size_t lastComma = expected.rfind(',');
+    EXPECT_EQ(lastBoard.find(expected.substr(0, lastComma)), lastBoard.find("\"types\"")) << lastBoard;
+    EXPECT_EQ(board()->getItem(9)->type(), types[1]);
+    dragCells({1, 9, 3});
+    EXPECT_TRUE(shown(1));
+}
+
+// The fog lies over everything else of the layer it shares with the clock, the score and the
+// effect groups, so no burst or ball is drawn over its texts.
+TEST_F(GuideFogTest, FogDrawsOverTheEffectsOfItsLayer)
+{
+    ASSERT_TRUE(shown(0));
+    qe::Node* layer = fog()->getParent();
+    ASSERT_NE(layer, nullptr);
+    for (qe::Node* child : layer->getChildren()) {
+        if (child != fog()) {
+            EXPECT_LT(child->getLocalZOrder(), fog()->getLocalZOrder());
+        }
+    }
 }
 
 // The panel's rows are light effects of the board's pool, moved into the panel: they live on

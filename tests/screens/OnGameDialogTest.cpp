@@ -374,6 +374,74 @@ TEST_F(OnGameDialogTest, ShrinkingDialogTakesNoButtonAction)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// A finger on the menu button that was not both put down and lifted while the dialog showed
+// never leaves the game: put down before the back key or while the dialog shrank, lifted after
+// the dialog has gone or once a focus loss has popped it in again.
+struct HeldMenuCase {
+    const char* name;
+    bool downBeforeBack;
+    bool reopenBeforeLift;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeldMenuCase& c) { return out << c.name; }
+
+class OnGameDialogHeldMenu : public OnGameDialogTest, public testing::WithParamInterface<HeldMenuCase> {};
+
+TEST_P(OnGameDialogHeldMenu, LiftDoesNotLeaveTheGame)
+{
+    const HeldMenuCase& c = GetParam();
+    build();
+    openDialog();
+    const qe::Vec2 menu = worldPosition(dialog->getMenuButton());
+    if (c.downBeforeBack) {
+        touch(qe::InputQueue::Kind::TouchesBegan, 0, menu);
+        ASSERT_EQ(pressedButton(), OnGameDialog::ID_MENU);
+        pressBack();
+    } else {
+        pressBack();
+        touch(qe::InputQueue::Kind::TouchesBegan, 0, menu);
+    }
+    ASSERT_TRUE(dialog->isHiding());
+    if (c.downBeforeBack) {
+        EXPECT_EQ(pressedButton(), 0) << "a hide lets go of every hold";
+    }
+    if (c.reopenBeforeLift) {
+        scene->onFocusLost();
+        runUntil(frames * FRAME + 0.5f);
+        ASSERT_TRUE(dialog->check());
+    } else {
+        runUntil(frames * FRAME + 0.4f);
+        ASSERT_FALSE(dialog->isVisible());
+    }
+    touch(qe::InputQueue::Kind::TouchesEnded, 0, menu);
+    runUntil(frames * FRAME + 0.5f);
+    EXPECT_EQ(qe::Director::getInstance().getRunningScene(), scene);
+    EXPECT_EQ(scene->isGamePaused(), c.reopenBeforeLift);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, OnGameDialogHeldMenu,
+                         testing::Values(HeldMenuCase{"DownBeforeBackLiftedAfterTheShrink", true, false},
+                                         HeldMenuCase{"DownWhileShrinkingLiftedAfterTheShrink", false, false},
+                                         HeldMenuCase{"DownWhileShrinkingLiftedWhenShownAgain", false, true}),
+                         qetest::CaseName());
+
+// A focus loss while the dialog shrinks away pops it in again: the game ends paused.
+TEST_F(OnGameDialogTest, FocusLostWhileShrinkingPausesAgain)
+{
+    build();
+    openDialog();
+    pressBack();
+    ASSERT_TRUE(dialog->isHiding());
+    ASSERT_FALSE(scene->isGamePaused());
+    scene->onFocusLost();
+    EXPECT_TRUE(scene->isGamePaused());
+    EXPECT_FALSE(dialog->isHiding());
+    runUntil(frames * FRAME + 1.0f);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(scene->isGamePaused());
+    EXPECT_FLOAT_EQ(dialog->getContent()->getScale(), 1.0f);
+}
+
 TEST_F(OnGameDialogTest, MenuButtonGoesStraightToTheMenu)
 {
     build();

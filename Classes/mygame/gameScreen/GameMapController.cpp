@@ -1,5 +1,6 @@
 #include "mygame/gameScreen/GameMapController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,9 @@ constexpr float DROP_COLUMN_RISE = 72.0f;
 constexpr double DROP_SPEED = 80.0;
 // The game scene's layer of the clock, the score and the tutorial's overlay.
 constexpr int TUTORIAL_LAYER = 3;
+// The overlay draws over the layer's effect groups (bursts, balls, bolts, score pictures), so
+// the fever's particles flying into the emblem stay under the fog and off its texts.
+constexpr int TUTORIAL_Z = 10;
 }  // namespace
 
 GameMapController::GameMapController()
@@ -121,7 +125,7 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
     if (tutorial) {
         guideFog = new GuideFog();
         guideFog->create(cx, cy, feverMgr.get());
-        GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(guideFog);
+        GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(guideFog, TUTORIAL_Z);
     }
 }
 
@@ -174,16 +178,19 @@ void GameMapController::update(float dt)
 
     if (settled) {
         if (!moveChecked) {
-            int types[CELLS];
-            for (int i = 0; i < CELLS; ++i) {
-                types[i] = items[static_cast<std::size_t>(i)]->type();
-            }
-            if (MapUtils::checkNoMove(types, COLUMNS, ROWS)) {
+            if (noMoveLeft()) {
                 noMoveCounter = 1;
             }
             moveChecked = true;
         }
         onBoardAtRest();
+        if (retyped) {
+            // The tutorial gave its path one kind after the board was traced and checked: the
+            // trace shows the board as it now is, and the path may be the one move left.
+            retyped = false;
+            traceBoard();
+            noMoveCounter = noMoveLeft() ? std::max(noMoveCounter, 1) : 0;
+        }
     } else {
         moveChecked = false;
     }
@@ -218,6 +225,8 @@ void GameMapController::updateSmooth(float dt)
     }
     if (settled && !wasSettled) {
         traceBoard();
+        // This rest's trace and move check see the kinds as they are now.
+        retyped = false;
     }
     wasSettled = settled;
 
@@ -246,6 +255,17 @@ void GameMapController::onBoardAtRest()
         guideFog->keepPathOpen();
     }
 }
+
+bool GameMapController::noMoveLeft() const
+{
+    int types[CELLS];
+    for (int i = 0; i < CELLS; ++i) {
+        types[i] = items[static_cast<std::size_t>(i)]->type();
+    }
+    return MapUtils::checkNoMove(types, COLUMNS, ROWS);
+}
+
+void GameMapController::onItemsRetyped() { retyped = true; }
 
 void GameMapController::changePauseState(bool pause)
 {

@@ -143,6 +143,9 @@ public:
     /// Checks the board's invariants (49 items, one per cell and matching its place, selection
     /// only in the chain, pooled objects in use or free); false with a reason otherwise.
     bool checkInvariants(const char** reason) const;
+    /// The tutorial changed the kind of resting items: the board is traced again and looks
+    /// for a move again in its next update.
+    void onItemsRetyped();
 
     /// Set by the game scene before create.
     bool tutorial = false;
@@ -155,6 +158,8 @@ private:
     /// Adds a cell to the chain: selected, a bubble and a line point.
     void pushCell(int id);
     void traceBoard() const;
+    /// True when no chain of three is possible on the board as it is.
+    bool noMoveLeft() const;
     void traceChain() const;
     /// True when no step of the tutorial lets this cell in at this place of the chain.
     bool tutorialRefuses(int id, bool first) const;
@@ -198,6 +203,8 @@ private:
     std::vector<int> seenTouches;
     /// Whether the last step was settled, for the board trace (once per rest).
     bool wasSettled = false;
+    /// Items changed kind by the tutorial since the last update.
+    bool retyped = false;
 
     // Super effects' state
     /// The path list of the fire ball at this place of the ball pool: a flying ball writes

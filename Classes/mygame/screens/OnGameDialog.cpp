@@ -43,6 +43,7 @@ void OnGameDialog::create(float, float)
         m_content->addChild(button);
         button->setPosition(x, y);
         scene->registerTouch(button, this, id);
+        adoptTouchable(button);
         return button;
     };
     resumeButton = addButton(resumeFrames.get(), 0, 90, ID_RESUME);

@@ -259,7 +259,8 @@ void GameScene::togglePauseDialog()
 
 void GameScene::showPauseDialog()
 {
-    if (pauseDialog->isVisible()) {
+    // A dialog still shrinking away pops in again: the game must end up paused.
+    if (pauseDialog->isVisible() && !pauseDialog->isHiding()) {
         return;
     }
     LogUtils::log("GameScene", "show dialog");

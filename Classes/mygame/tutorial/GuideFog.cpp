@@ -467,12 +467,17 @@ void GuideFog::openPath()
     // board did, so the path is made one kind: the kind of its first cell.
     const std::vector<int>& path = stepLists[static_cast<std::size_t>(stepId)];
     const int kind = board->getItem(path.front())->type();
+    bool changed = false;
     for (int id : path) {
         BaseItem* item = board->getItem(id);
         if (item->type() != kind) {
             LogUtils::log("GuideFog", "path cell %d made kind %d", id, kind);
             item->setType(kind);
+            changed = true;
         }
+    }
+    if (changed) {
+        board->onItemsRetyped();
     }
 }
 
