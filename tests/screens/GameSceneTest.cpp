@@ -61,6 +61,11 @@ TEST_F(GameSceneTest, BackgroundHalvesMeetAtTheSeam)
     EXPECT_LE(down.getMinY(), -8.0f);
     EXPECT_LE(std::max(up.getMinX(), down.getMinX()), -8.0f);
     EXPECT_GE(std::min(up.getMaxX(), down.getMaxX()), 548.0f);
+    // The top bar's band too, and its divider runs under the numbers.
+    const qe::Rect band = worldBox(scene->getHudBand());
+    EXPECT_EQ(band.getMinX(), up.getMinX());
+    EXPECT_GE(band.getMaxY(), 968.0f);
+    EXPECT_NEAR(band.getMaxY() - 150.0f, scene->getLayout().dividerY(), 0.01f);
 }
 
 TEST_F(GameSceneTest, BlackHoleAndInstance)

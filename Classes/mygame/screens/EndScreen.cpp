@@ -10,6 +10,7 @@
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/BlendFunc.h"
 #include "qe/CallFuncN.h"
@@ -159,7 +160,9 @@ void EndScreen::createScene(int score, int best)
     // On the scene itself, so it is drawn above every layer.
     levelRow = qe::Node::create();
     addChild(levelRow);
-    levelRow->setPosition(0, 2 * cy - 48);
+    // Below a tall phone's status bar, as the game's top bar is.
+    const float safeTop = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).safeTop();
+    levelRow->setPosition(0, 2 * cy - 48 - safeTop);
 
     emblemFrames = std::unique_ptr<SpriteFrameList>(SpriteUtils::loadResourceData(
         "itemNew.png", 768, 256, 256, 512, 2, 4, 8, "level_frag.png%d"));
