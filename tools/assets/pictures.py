@@ -703,7 +703,7 @@ def pictures():
         "mui_ten.png": arrow_picture,
         "let_go.png": lambda: big_text("Let's go!", 420, 150, rgb("#ffffff"), rgb("#ffd84a"), rgb("#ff9a1a"), 110),
         "mask_item.png": lambda: white_shape(80, 80, lambda c: c.arc(40, 40, 39, 0, 2 * math.pi)),
-        "guide_time.png": lambda: white_shape(196, 44, lambda c: gfx.round_rect(c, 1, 1, 194, 42, 21)),
+        "guide_time.png": lambda: white_shape(232, 44, lambda c: gfx.round_rect(c, 1, 1, 230, 42, 21)),
         "guide_super.png": lambda: white_shape(482, 78, lambda c: gfx.round_rect(c, 1, 1, 480, 76, 38)),
         "compare_share_score.png": share_caption,
         "end_star_blue.png": lambda: end_star((rgb("#c0e8ff"), rgb("#3a9aff"), rgb("#1a4aa0")), 84),

@@ -12,6 +12,7 @@
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "qe/BlendFunc.h"
 #include "qe/CallFuncN.h"
 #include "qe/ClippingNode.h"
@@ -99,10 +100,11 @@ constexpr float PANEL_ROW_SCALE = 0.8f;
 constexpr float ARROW_BOB = 0.5f;
 // Texts stay this far inside the screen's edges.
 constexpr float TEXT_MARGIN = 8.0f;
-// Steps 12 and 13 place their texts and arrow below the clock bar at the top of the screen.
+// Steps 12 and 13 place their texts and arrow below the clock bar, from the top bar's top.
 constexpr float CLOCK_TEXT_BELOW_TOP = 130.0f;
 constexpr float CLOCK_ARROW_BELOW_TOP = 85.0f;
 constexpr float CLOCK_ARROW_BOB = 5.0f;
+constexpr float TIME_HOLE_SHIFT = 17.0f;
 
 bool validStep(int step) { return step >= 0 && step < GuideFog::STEP_COUNT; }
 
@@ -340,7 +342,8 @@ void GuideFog::finish()
 void GuideFog::placeText()
 {
     GameManager* manager = GameManager::getInstance();
-    const float h = manager->getScreenHeight();
+    // The top bar hangs from the screen's top less a tall phone's status bar.
+    const float h = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).hudTop();
     if (stepId == LAST_STEP) {
         showLetGo();
     } else if (stepId == 12 || stepId == 13) {
@@ -487,7 +490,8 @@ void GuideFog::showTapStep()
     runAction(qe::Sequence::create(
         {qe::DelayTime::create(INTRO_DELAY), qe::CallFuncN::create([this](qe::Node* node) { resumeIntro(node); })}));
 
-    const float h = GameManager::getInstance()->getScreenHeight();
+    GameManager* manager = GameManager::getInstance();
+    const float h = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).hudTop();
     const qe::Vec2 clockArrowTop(centerX, h - CLOCK_ARROW_BELOW_TOP);
     const qe::Vec2 clockArrowUp(centerX, h - CLOCK_ARROW_BELOW_TOP + CLOCK_ARROW_BOB);
     const qe::Vec2 manaArrow = manaArrowPlace();
@@ -517,7 +521,8 @@ void GuideFog::showTapStep()
     case 12:
         timeHole->setVisible(true);
         if (feverMgr != nullptr && feverMgr->getTimeGauge() != nullptr) {
-            timeHole->setPosition(placeOf(feverMgr->getTimeGauge()));
+            // The hole reaches right past the bar over the seconds beside it.
+            timeHole->setPosition(placeOf(feverMgr->getTimeGauge()) + qe::Vec2(TIME_HOLE_SHIFT, 0));
         }
         bobArrow(180.0f, clockArrowTop, clockArrowUp);
         break;
