@@ -2,8 +2,6 @@
 // bar's right corner opens the same dialog as the back key, and the tutorial's skip button in
 // the left corner starts a normal game with the tutorial marked done.
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "QuintavoRun.h"
 
 using screens_test::GameRun;
+using screens_test::readAll;
 using screens_test::RunResult;
 using screens_test::TraceEvent;
 
@@ -29,12 +28,6 @@ std::string tap(long frame, const char* at)
     std::ostringstream out;
     out << frame << " began 0 " << at << "\n" << frame + 1 << " ended 0 " << at << "\n";
     return out.str();
-}
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> pauseStates(const RunResult& r)
