@@ -34,7 +34,7 @@ constexpr float BAND_DIVIDER_ROW = 150.0f;
 constexpr int CONTROLS_LAYER = 4;
 // The pause button in the top bar's right corner, the skip button in its left corner.
 constexpr float PAUSE_FROM_RIGHT = 30.0f;
-constexpr float PAUSE_SCALE = 0.55f;
+constexpr float PAUSE_SCALE = 0.62f;
 constexpr float SKIP_FROM_LEFT = 42.0f;
 constexpr float SKIP_SCALE = 0.7f;
 constexpr float DIM_FADE = 0.2f;
