@@ -190,17 +190,18 @@ void MenuGame::createMenuScene()
     musicButton = makeButton(audio->musicOn ? musicOnFrames.get() : musicOffFrames.get(),
                              bottomBar, 130, 45);
     registerTouch(musicButton, this, BTN_MUSIC);
+    // Above a tall phone's gesture bar.
+    const ScreenLayout layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
     bottomBar->setPosition(0, -100);
     bottomBar->runAction(qe::Sequence::create({
         qe::DelayTime::create(0.75f),
-        qe::MoveTo::create(0.32f, qe::Vec2(0, 0)),
+        qe::MoveTo::create(0.32f, qe::Vec2(0, layout.safeBottom())),
     }));
     helpButton = makeButton(helpFrames.get(), bottomBar, 2 * cx - 45, 45);
     registerTouch(helpButton, this, BTN_HELP);
 
-    const ScreenLayout layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
     buildRecordLine(cx, manager->getOriginY() + layout.hudTop());
-    buildBackHint(cx);
+    buildBackHint(cx, layout.safeBottom());
 
     scheduleUpdate();
 }
@@ -220,11 +221,11 @@ void MenuGame::buildRecordLine(float cx, float top)
     recordLabel->setPosition(size.width / 2, size.height / 2);
 }
 
-void MenuGame::buildBackHint(float cx)
+void MenuGame::buildBackHint(float cx, float bottom)
 {
     qe::Sprite* backing = qe::Sprite::create("toast.png");
     getLayer(2)->addChild(backing);
-    backing->setPosition(cx, BACK_HINT_Y);
+    backing->setPosition(cx, bottom + BACK_HINT_Y);
     qe::Label* text = qe::Label::createWithTTF("Press back again to exit", FONT, HINT_FONT_SIZE,
                                                qe::TextHAlignment::Center);
     backing->addChild(text);

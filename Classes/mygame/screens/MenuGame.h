@@ -73,7 +73,7 @@ public:
     const SpriteFrameList* getSwitchFrames(int id, bool on) const;
 
 private:
-    void buildBackHint(float cx);
+    void buildBackHint(float cx, float bottom);
     void buildRecordLine(float cx, float top);
     /// Shows or hides the hint as the back counter says.
     void updateBackHint();

@@ -19,6 +19,8 @@ public:
     float height() const { return screenHeight; }
     /// Units kept free at the top for a phone's status bar or notch.
     float safeTop() const { return topMargin; }
+    /// Units kept free at the bottom for a phone's gesture bar.
+    float safeBottom() const { return bottomMargin; }
     /// The line the top bar hangs from.
     float hudTop() const { return screenHeight - topMargin; }
     /// The top bar's rows: captions and clock bar, then the numbers; the divider under them.
@@ -38,6 +40,7 @@ private:
     float screenWidth = 540.0f;
     float screenHeight = 960.0f;
     float topMargin = 0.0f;
+    float bottomMargin = 0.0f;
     float boardCentre = 410.0f;
     float gaugeDrop = 340.0f;
     float emblemBelowTop = 160.0f;
