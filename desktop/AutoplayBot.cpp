@@ -286,6 +286,9 @@ void AutoplayBot::runDueSteps(unsigned long frame)
             m_heldTouches.push_back(step.touchId);
             if (!step.cells.empty()) {
                 qe::Trace::getInstance().emit("autoplay", {{"cells", qe::Trace::array(step.cells)}});
+                if (m_chainObserver) {
+                    m_chainObserver(step.cells);
+                }
             }
         } else if (step.kind == Kind::TouchesEnded || step.kind == Kind::TouchesCancelled) {
             m_heldTouches.erase(std::remove(m_heldTouches.begin(), m_heldTouches.end(), step.touchId),

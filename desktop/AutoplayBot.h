@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
 
     void beforeFrame(unsigned long frame) override;
 
+    /// Told of each chain the bot starts dragging, as its trace line is written (a recorder
+    /// keeps them).
+    void setChainObserver(std::function<void(const std::vector<int>&)> observer) {
+        m_chainObserver = std::move(observer);
+    }
+
     /// The longest chains found from each cell of the board as it is (cells in finger order),
     /// longest first; every chain has at least three cells. Exposed for tests.
     static std::vector<std::vector<int>> findChains(const GameMapController& board);
@@ -55,6 +62,7 @@ private:
     /// The scene changed under a plan: touches still held are cancelled, the rest is dropped.
     void abandonPlan();
 
+    std::function<void(const std::vector<int>&)> m_chainObserver;
     std::minstd_rand m_random;
     qe::FrameFeeder* m_before;
     std::deque<Step> m_plan;

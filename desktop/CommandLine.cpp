@@ -23,6 +23,7 @@ const OptionInfo OPTIONS[] = {
     {"--data-dir", true}, {"--assets", true},   {"--input", true},     {"--screenshot", true},
     {"--trace", true},    {"--scene", true},    {"--autoplay", false}, {"--seed-bot", true},
     {"--fast", false},    {"--frame-times", true},
+    {"--record", true},   {"--replay", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -232,6 +233,7 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
     } else if (name == "--autoplay") {
         m_autoplay = true;
     } else if (name == "--seed-bot") {
+        m_botSeedGiven = true;
         if (!parseInteger(value, m_botSeed)) {
             return fail("--seed-bot: expected a whole number from 0 to 4294967295, got '" + value +
                         "'");
@@ -311,6 +313,8 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
             return fail("--trace: cannot write '" + value + "'");
         }
         m_config.tracePath = value;
+    } else if (name == "--record" || name == "--replay") {
+        return applyReplayOption(name, value);
     } else if (name == "--scene") {
         if (!parseScene(value)) {
             return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, got '" + value +
@@ -321,7 +325,46 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
     return true;
 }
 
+bool CommandLine::applyReplayOption(const std::string& name, const std::string& value) {
+    if (name == "--record") {
+        if (!isWritableFilePath(value)) {
+            return fail("--record: cannot write '" + value + "'");
+        }
+        m_recordPath = value;
+    } else {
+        if (value.empty()) {
+            return fail("--replay: expected a file");
+        }
+        m_replayPath = value;
+    }
+    return true;
+}
+
+// A replay brings its own size, scene, local time, frame times and input.
+bool CommandLine::checkReplayOptions() {
+    if (m_replayPath.empty()) {
+        return true;
+    }
+    const char* conflict = !m_recordPath.empty()  ? "--record"
+                           : !m_inputPath.empty() ? "--input"
+                           : m_autoplay           ? "--autoplay"
+                           : m_botSeedGiven       ? "--seed-bot"
+                           : m_config.sizeGiven   ? "--size"
+                           : m_dtGiven            ? "--dt"
+                           : m_hasTime            ? "--time"
+                           : !m_scene.empty()     ? "--scene"
+                                                  : nullptr;
+    if (conflict != nullptr) {
+        return fail(std::string(conflict) +
+                    " cannot be used with --replay: the replay file fixes what it would");
+    }
+    return true;
+}
+
 bool CommandLine::checkAfterParsing() {
+    if (!checkReplayOptions()) {
+        return false;
+    }
     if (m_config.assetsDir.empty()) {
         m_config.assetsDir = defaultAssetsDir();
     }
@@ -377,6 +420,24 @@ std::string CommandLine::usage() {
            "                           trace stays the same)\n"
            "  --frame-times FILE       write the wall-clock time of every frame (ms, one a\n"
            "                           line) to FILE at the end, for benchmarks\n"
+           "  --record FILE            write a replay of this run to FILE as it goes: the\n"
+           "                           size, local time, scene and settings at start, then\n"
+           "                           each frame's input, focus changes and frame time\n"
+           "  --replay FILE            play a replay file (plain or gzip) back, headless or\n"
+           "                           in a window: the same trace and screenshots as the\n"
+           "                           recorded run; its settings go to --data-dir (default:\n"
+           "                           a temporary folder); not with --size, --time, --dt,\n"
+           "                           --scene, --input, --autoplay, --seed-bot, --record\n"
+           "\n"
+           "Replay files: the input-script lines (FRAME began|moved|ended|cancelled|key|\n"
+           "drag ...) after a header (quintavo-replay 1, size W H, time DAY HOUR MINUTE,\n"
+           "scene NAME, settings TEXT), and the lines FRAME press|release CODE, FRAME focus\n"
+           "lost|gained, FRAME background|foreground, FRAME time DAY HOUR MINUTE, FRAME\n"
+           "autoplay CELL..., and FRAME dt S (0 < S <= 1), the last line of every frame.\n"
+           "A window (not --headless) keeps the replays of its last three runs without being\n"
+           "asked, in the data folder (--data-dir, else ~/.local/share/Quintavo/Quintavo/):\n"
+           "replay-1.txt.gz is the last run, replay-2.txt.gz and replay-3.txt.gz the ones\n"
+           "before, replay-0.txt the run going on. Headless runs record only with --record.\n"
            "\n"
            "Keys: Escape or Backspace = back, '+' or '=' = faster, '0' = normal speed,\n"
            "F11 or Alt+Enter = fullscreen.\n"

@@ -33,6 +33,10 @@ public:
     uint32_t getBotSeed() const { return m_botSeed; }
     /// --frame-times: where the frames' wall-clock times go ("" for nowhere).
     const std::string& getFrameTimesPath() const { return m_frameTimesPath; }
+    /// --record: where this run's replay goes ("" for nowhere but the kept ones).
+    const std::string& getRecordPath() const { return m_recordPath; }
+    /// --replay: the replay file to play back ("" for none).
+    const std::string& getReplayPath() const { return m_replayPath; }
     bool hasFixedTime() const { return m_hasTime; }
     const qe::LocalTime& getFixedTime() const { return m_time; }
     /// One line, without the program name or a line feed.
@@ -48,6 +52,8 @@ private:
     bool fail(const std::string& message);
     bool applyOption(const std::string& name, const std::string& value);
     bool checkAfterParsing();
+    bool applyReplayOption(const std::string& name, const std::string& value);
+    bool checkReplayOptions();
 
     qe::AppConfig m_config;
     bool m_dtGiven = false;
@@ -55,6 +61,9 @@ private:
     std::string m_inputPath;
     bool m_autoplay = false;
     uint32_t m_botSeed = 1;
+    bool m_botSeedGiven = false;
+    std::string m_recordPath;
+    std::string m_replayPath;
     std::string m_frameTimesPath;
     bool m_hasTime = false;
     qe::LocalTime m_time;

@@ -17,6 +17,11 @@ void FrameTimer::beforeFrame(unsigned long frame)
     m_last = now;
 }
 
+double FrameTimer::frameTime(unsigned long frame, double measured)
+{
+    return m_before != nullptr ? m_before->frameTime(frame, measured) : measured;
+}
+
 bool FrameTimer::write(const std::string& path) const
 {
     std::string text;

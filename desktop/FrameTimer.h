@@ -15,6 +15,7 @@ public:
     explicit FrameTimer(qe::FrameFeeder* before) : m_before(before) {}
 
     void beforeFrame(unsigned long frame) override;
+    double frameTime(unsigned long frame, double measured) override;
     /// Writes the intervals to path; false when it cannot be written.
     bool write(const std::string& path) const;
     const std::vector<double>& getIntervals() const { return m_intervals; }

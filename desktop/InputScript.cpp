@@ -250,19 +250,32 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
 }
 
 void InputScript::beforeFrame(unsigned long frame) {
-    qe::InputQueue& queue = qe::InputQueue::getInstance();
     while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
-        const Event& event = m_events[m_next++];
-        switch (event.kind) {
-            case Kind::KeyPressed:
-                queue.pushKey(event.keyCode, true);
-                break;
-            case Kind::KeyReleased:
-                queue.pushKey(event.keyCode, false);
-                break;
-            default:
-                queue.pushTouches(event.kind, event.touches);
-                break;
-        }
+        push(m_events[m_next++]);
     }
+}
+
+void InputScript::push(const Event& event) {
+    qe::InputQueue& queue = qe::InputQueue::getInstance();
+    switch (event.kind) {
+        case Kind::KeyPressed:
+            queue.pushKey(event.keyCode, true);
+            break;
+        case Kind::KeyReleased:
+            queue.pushKey(event.keyCode, false);
+            break;
+        default:
+            queue.pushTouches(event.kind, event.touches);
+            break;
+    }
+}
+
+std::vector<std::string> InputScript::splitLine(const std::string& line) {
+    return splitWords(line);
+}
+
+bool InputScript::parseLine(const std::vector<std::string>& words, std::vector<Event>& out,
+                            std::string& reason) {
+    LineParser parser(out);
+    return parser.parse(words, reason);
 }

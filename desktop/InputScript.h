@@ -36,6 +36,15 @@ public:
     /// Pushes every event of this frame (and any of earlier frames not yet sent) into the queue.
     void beforeFrame(unsigned long frame) override;
 
+    /// One line's words, split at spaces and tabs (a comment must be gone already).
+    static std::vector<std::string> splitLine(const std::string& line);
+    /// Parses the words of one event line (FRAME began ... / key / drag) and appends the events
+    /// it expands to; false with a reason (no file or line in it) when it is not one.
+    static bool parseLine(const std::vector<std::string>& words, std::vector<Event>& out,
+                          std::string& reason);
+    /// Pushes one event into the engine's input queue.
+    static void push(const Event& event);
+
 private:
     std::vector<Event> m_events;
     std::size_t m_next = 0;

@@ -6,9 +6,175 @@
 #include "CommandLine.h"
 #include "FrameTimer.h"
 #include "InputScript.h"
+#include "ReplayArchive.h"
+#include "ReplayFile.h"
+#include "ReplayPlayer.h"
+#include "ReplayRecorder.h"
 #include "mygame/shell/QuintavoApp.h"
 #include "qe/Application.h"
+#include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
+#include "qe/Settings.h"
+
+namespace {
+
+// Runs the app, with --frame-times noted around the feeder when asked for.
+int runWithFrameTimes(qe::AppHooks& hooks, const qe::AppConfig& config, qe::FrameFeeder* feeder,
+                      const std::string& timesPath) {
+    FrameTimer timer(feeder);
+    const int status = qe::runApplication(hooks, config, timesPath.empty() ? feeder : &timer);
+    if (!timesPath.empty() && !timer.write(timesPath)) {
+        std::fprintf(stderr, "quintavo: cannot write the frame times to %s\n", timesPath.c_str());
+        return status == 0 ? 2 : status;
+    }
+    return status;
+}
+
+// What a recording starts with: everything that fixes the run but the size, which the
+// recorder takes from the view once the game has launched.
+ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
+    ReplayFile::Header header;
+    header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
+                                             : qe::LocalTime::wallClock();
+    header.scene = commandLine.getScene();
+    header.hasSettings =
+        !dataDir.empty() &&
+        qe::FileUtils::getInstance().readFile(qe::Settings::filePathIn(dataDir), header.settings);
+    if (!header.hasSettings) {
+        header.settings.clear();
+    }
+    return header;
+}
+
+int play(const CommandLine& commandLine) {
+    InputScript script;
+    if (!commandLine.getInputPath().empty()) {
+        std::string error;
+        if (!script.load(commandLine.getInputPath(), error)) {
+            std::fprintf(stderr, "quintavo: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (commandLine.hasFixedTime()) {
+        qe::LocalTime::setFixed(commandLine.getFixedTime());
+    }
+    const qe::AppConfig& config = commandLine.getConfig();
+
+    QuintavoApp app;
+    app.setStartScene(commandLine.getScene());
+    // The bot runs after the script each frame, so scripted events come first.
+    AutoplayBot bot(commandLine.getBotSeed(), &script);
+    qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
+    qe::AppHooks* hooks = &app;
+
+    // A window keeps its last runs' replays unasked; a headless run records only when told.
+    const std::string dataDir = config.dataDir.empty()
+                                    ? qe::FileUtils::getInstance().getWritablePath()
+                                    : config.dataDir;
+    const ReplayArchive archive(dataDir);
+    const bool keep = commandLine.getRecordPath().empty() && !config.headless && !dataDir.empty() &&
+                      qe::FileUtils::getInstance().createDirectories(dataDir);
+    if (keep) {
+        archive.archiveCurrent();  // the replay of a run that was killed
+    }
+    const std::string recordPath = keep ? archive.currentPath() : commandLine.getRecordPath();
+    ReplayRecorder recorder(app, feeder);
+    if (!recordPath.empty()) {
+        if (recorder.open(recordPath, recordingHeader(commandLine, dataDir),
+                          config.fixedDt <= 0.0, !commandLine.hasFixedTime())) {
+            feeder = &recorder;
+            hooks = &recorder;
+            bot.setChainObserver([&recorder](const std::vector<int>& cells) {
+                recorder.noteAutoplay(cells);
+            });
+        } else if (keep) {
+            std::fprintf(stderr, "quintavo: warning: cannot record a replay at %s\n",
+                         recordPath.c_str());
+        } else {
+            std::fprintf(stderr, "quintavo: --record: cannot write '%s'\n", recordPath.c_str());
+            return 2;
+        }
+    }
+
+    const int status = runWithFrameTimes(*hooks, config, feeder, commandLine.getFrameTimesPath());
+    recorder.finish();
+    if (keep) {
+        archive.archiveCurrent();
+    }
+    return status;
+}
+
+// The data folder a replay starts from holds the recorded settings file (or none).
+bool prepareDataDir(const ReplayFile::Header& header, const std::string& dataDir) {
+    const qe::FileUtils& files = qe::FileUtils::getInstance();
+    const std::string path = qe::Settings::filePathIn(dataDir);
+    if (!files.createDirectories(dataDir)) {
+        return false;
+    }
+    return header.hasSettings ? files.writeFileAtomically(path, header.settings, false)
+                              : files.removeFile(path);
+}
+
+int replay(const CommandLine& commandLine) {
+    const std::string& path = commandLine.getReplayPath();
+    std::string text;
+    if (!qe::FileUtils::getInstance().readFileDecompressing(path, text)) {
+        std::fprintf(stderr, "quintavo: %s: cannot read the replay\n", path.c_str());
+        return 2;
+    }
+    ReplayFile file;
+    std::string error;
+    std::vector<std::string> warnings;
+    const bool parsed = file.parse(text, path, error, warnings);
+    for (const std::string& warning : warnings) {
+        std::fprintf(stderr, "quintavo: warning: %s\n", warning.c_str());
+    }
+    if (!parsed) {
+        std::fprintf(stderr, "quintavo: %s\n", error.c_str());
+        return 2;
+    }
+
+    qe::AppConfig config = commandLine.getConfig();
+    const ReplayFile::Header& header = file.getHeader();
+    config.width = header.width;
+    config.height = header.height;
+    config.sizeGiven = true;
+    config.liveInput = false;
+    const long recorded = long(file.getFrameTimes().size());
+    config.frames = config.frames >= 0 && config.frames < recorded ? config.frames : recorded;
+    for (const qe::AppConfig::Screenshot& shot : config.screenshots) {
+        if (shot.frame >= config.frames) {
+            std::fprintf(stderr,
+                         "quintavo: --screenshot: frame %ld is never drawn: the replay runs %ld "
+                         "frames\n",
+                         shot.frame, config.frames);
+            return 2;
+        }
+    }
+    // Never the player's own settings: without --data-dir a temporary folder takes them.
+    qe::FileUtils& files = qe::FileUtils::getInstance();
+    const bool temporary = config.dataDir.empty();
+    if (temporary) {
+        config.dataDir = files.makeTemporaryDirectory();
+    }
+    if (config.dataDir.empty() || !prepareDataDir(header, config.dataDir)) {
+        std::fprintf(stderr, "quintavo: cannot put the replay's settings in '%s'\n",
+                     config.dataDir.c_str());
+        return 2;
+    }
+
+    qe::LocalTime::setFixed(header.time);
+    QuintavoApp app;
+    app.setStartScene(header.scene);
+    ReplayPlayer player(file, app);
+    const int status = runWithFrameTimes(app, config, &player, commandLine.getFrameTimesPath());
+    if (temporary) {
+        files.removeDirectory(config.dataDir);
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
@@ -26,30 +192,5 @@ int main(int argc, char** argv) {
         case CommandLine::Outcome::Run:
             break;
     }
-
-    InputScript script;
-    if (!commandLine.getInputPath().empty()) {
-        std::string error;
-        if (!script.load(commandLine.getInputPath(), error)) {
-            std::fprintf(stderr, "quintavo: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    if (commandLine.hasFixedTime()) {
-        qe::LocalTime::setFixed(commandLine.getFixedTime());
-    }
-
-    QuintavoApp app;
-    app.setStartScene(commandLine.getScene());
-    // The bot runs after the script each frame, so scripted events come first.
-    AutoplayBot bot(commandLine.getBotSeed(), &script);
-    qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
-    FrameTimer timer(feeder);
-    const std::string& timesPath = commandLine.getFrameTimesPath();
-    const int status = qe::runApplication(app, commandLine.getConfig(), timesPath.empty() ? feeder : &timer);
-    if (!timesPath.empty() && !timer.write(timesPath)) {
-        std::fprintf(stderr, "quintavo: cannot write the frame times to %s\n", timesPath.c_str());
-        return status == 0 ? 2 : status;
-    }
-    return status;
+    return commandLine.getReplayPath().empty() ? play(commandLine) : replay(commandLine);
 }

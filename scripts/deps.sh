@@ -4,7 +4,7 @@
 QUINTAVO_PACKAGES=(
     build-essential cmake pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-    libgles-dev libegl-dev
+    libgles-dev libegl-dev zlib1g-dev
     # Mesa's EGL vendor and its DRI drivers: llvmpipe draws headless runs and tests.
     libegl-mesa0 libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -11,7 +11,9 @@ source scripts/deps.sh
 mapfile -t asset_tools < <(grep -v '^[[:space:]]*\(#\|$\)' tools/assets/packages.txt)
 # The validators of the desktop entry and the AppStream metadata, and the package checker.
 packaging_tools=(desktop-file-utils appstream lintian)
-install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" || exit 1
+# A window under Xvfb driven by X pointer and key events, for the recorded-game test.
+window_tools=(xvfb xauth xdotool)
+install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" "${window_tools[@]}" || exit 1
 
 jobs=$(nproc)
 failures=()

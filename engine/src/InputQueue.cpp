@@ -70,6 +70,9 @@ void InputQueue::dispatchAll() {
     m_dispatching.swap(m_items);
     auto& dispatcher = EventDispatcher::getInstance();
     for (const Item& item : m_dispatching) {
+        if (m_observer != nullptr) {
+            m_observer->onDispatch(item);
+        }
         if (isKey(item.kind)) {
             EventKeyboard event(item.keyCode, item.kind == Kind::KeyPressed);
             dispatcher.dispatchEvent(&event);

@@ -19,9 +19,10 @@ FixedTime& fixedTime() {
 }  // namespace
 
 LocalTime LocalTime::now() {
-    if (fixedTime().set) {
-        return fixedTime().time;
-    }
+    return fixedTime().set ? fixedTime().time : wallClock();
+}
+
+LocalTime LocalTime::wallClock() {
     const std::time_t seconds = std::time(nullptr);
     std::tm parts{};
     LocalTime result;

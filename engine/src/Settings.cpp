@@ -83,6 +83,14 @@ Settings& Settings::getInstance() {
     return settings;
 }
 
+std::string Settings::filePathIn(const std::string& dataDir) {
+    std::string dir = dataDir;
+    while (dir.size() > 1 && dir.back() == '/') {
+        dir.pop_back();
+    }
+    return dir + "/" + FILE_NAME;
+}
+
 void Settings::open(const std::string& dataDir) {
     if (!m_path.empty() && (m_dirty || m_unsynced)) {
         flush();
@@ -97,14 +105,10 @@ void Settings::open(const std::string& dataDir) {
         m_path.clear();
         return;
     }
-    std::string dir = dataDir;
-    while (dir.size() > 1 && dir.back() == '/') {
-        dir.pop_back();
+    if (!FileUtils::getInstance().createDirectories(dataDir)) {
+        log("Settings: cannot create the data directory %s", dataDir.c_str());
     }
-    if (!FileUtils::getInstance().createDirectories(dir)) {
-        log("Settings: cannot create the data directory %s", dir.c_str());
-    }
-    m_path = dir + "/" + FILE_NAME;
+    m_path = filePathIn(dataDir);
     load();
 }
 

@@ -125,7 +125,7 @@ TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
     for (const char* option :
          {"--headless", "--size", "--frames", "--dt", "--time", "--data-dir", "--assets", "--input",
           "--screenshot", "--trace", "--mute", "--scene", "--version", "--autoplay", "--seed-bot",
-          "--fast", "--frame-times"}) {
+          "--fast", "--frame-times", "--record", "--replay", "replay-1.txt.gz", "FRAME dt S"}) {
         EXPECT_THAT(CommandLine::usage(), HasSubstr(option));
     }
 }
@@ -184,6 +184,17 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--seed-bot", "0x10"}, "--seed-bot: expected a whole number"},
         {{"--seed-bot", ""}, "--seed-bot: expected a whole number"},
         {{"--frame-times", dir + "/no/such/folder/t.txt"}, "--frame-times: cannot write"},
+        {{"--record", dir + "/no/such/folder/r.txt"}, "--record: cannot write"},
+        {{"--replay", ""}, "--replay: expected a file"},
+        // A replay fixes the run: options that would change it are refused, in any order.
+        {{"--replay", "r.txt", "--autoplay"}, "--autoplay cannot be used with --replay"},
+        {{"--size", "540x960", "--replay", "r.txt"}, "--size cannot be used with --replay"},
+        {{"--replay", "r.txt", "--time", "2024-03-01T10:30"}, "--time cannot be used"},
+        {{"--replay", "r.txt", "--dt", "0.1"}, "--dt cannot be used"},
+        {{"--replay", "r.txt", "--scene", "menu"}, "--scene cannot be used"},
+        {{"--replay", "r.txt", "--input", "i.txt"}, "--input cannot be used"},
+        {{"--replay", "r.txt", "--seed-bot", "3"}, "--seed-bot cannot be used"},
+        {{"--replay", "r.txt", "--record", dir + "/r2.txt"}, "--record cannot be used"},
     };
     for (const BadCase& c : cases) {
         CommandLine line;

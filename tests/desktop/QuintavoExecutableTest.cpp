@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExecutableRun.h"
 #include "HeadlessEngine.h"
 #include "Platform.h"
 
@@ -15,42 +16,12 @@
 
 namespace {
 
+using qetest::lines;
+using qetest::readAll;
+using qetest::runQuintavo;
+using qetest::RunResult;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult runQuintavo(const std::string& args, const std::string& environment = "") {
-    const std::string dir = qetest::makeTempDir();
-    const std::string command = environment + " '" + QUINTAVO_EXE + "' " + args + " >'" + dir +
-                                "/out' 2>'" + dir + "/err' </dev/null";
-    const int raw = std::system(command.c_str());
-    RunResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = readAll(dir + "/out");
-    run.err = readAll(dir + "/err");
-    return run;
-}
 
 // Width and height from a PNG's header, after checking its signature; decoding it must work too.
 bool pngSize(const std::string& path, int& width, int& height) {

@@ -47,14 +47,25 @@ struct AppConfig {
         std::string path;
     };
     std::vector<Screenshot> screenshots;
+    /// Whether the window's own input (pointer, fingers, keys, focus and minimising) reaches the
+    /// game. A replay turns it off: the recorded input drives the game, and a player touching
+    /// the window must not change what is replayed.
+    bool liveInput = true;
 };
 
 /// Called by the host at the start of each frame, before the director runs it (the input
-/// script feeds its events here). Returns false to stop.
+/// script feeds its events here).
 class FrameFeeder {
 public:
     virtual ~FrameFeeder() = default;
     virtual void beforeFrame(unsigned long frame) = 0;
+    /// The frame time the director is given for this frame, in seconds: measured is the fixed
+    /// --dt or the wall clock's (after clamping). A recorder notes it; a replay answers the
+    /// recorded one. Called after the window's events of the frame were handled.
+    virtual double frameTime(unsigned long frame, double measured) {
+        (void)frame;
+        return measured;
+    }
 };
 
 /// Brings up SDL, the data directory, settings, audio, trace and asset lookup, calls

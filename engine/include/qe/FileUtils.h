@@ -22,6 +22,16 @@ public:
     /// Writes to path.tmp, optionally syncs it, then renames it over path.
     bool writeFileAtomically(const std::string& path, const std::string& contents, bool sync) const;
     bool renameFile(const std::string& from, const std::string& to) const;
+    /// True when the file is gone afterwards (also when it was never there).
+    bool removeFile(const std::string& path) const;
+    /// Reads a file that may be gzip-compressed (a plain one is read as it is).
+    bool readFileDecompressing(const std::string& path, std::string& contents) const;
+    /// Writes a gzip-compressed copy of from at to (replaced atomically); from stays.
+    bool compressFile(const std::string& from, const std::string& to) const;
+    /// A new empty folder under the system's temporary folder, "" when none could be made.
+    std::string makeTemporaryDirectory() const;
+    /// Removes a folder and everything in it.
+    bool removeDirectory(const std::string& dir) const;
     bool createDirectories(const std::string& dir) const;
     /// The user's data directory for the game (created if needed).
     std::string getWritablePath() const;

@@ -24,7 +24,17 @@ public:
         int keyCode = 0;
     };
 
+    /// Hears each item just before it is dispatched (a recorder notes what the game got).
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void onDispatch(const Item& item) = 0;
+    };
+
     static InputQueue& getInstance();
+
+    /// One observer at most; nullptr for none. It must outlive its registration.
+    void setObserver(Observer* observer) { m_observer = observer; }
 
     void pushTouches(Kind kind, std::vector<TouchPoint> touches);
     void pushKey(int keyCode, bool pressed);
@@ -41,6 +51,7 @@ private:
     std::vector<Item> m_items;
     std::vector<Item> m_dispatching;
     std::vector<Touch*> m_activeTouches;
+    Observer* m_observer = nullptr;
 };
 
 }  // namespace qe

@@ -10,6 +10,8 @@ struct LocalTime {
 
     /// The real local time, or the fixed one set with setFixed (the command line's --time).
     static LocalTime now();
+    /// The real local time, whatever was fixed.
+    static LocalTime wallClock();
     static void setFixed(const LocalTime& time);
     static void clearFixed();
 };

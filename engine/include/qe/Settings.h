@@ -21,6 +21,8 @@ public:
     /// Any pending values of an earlier directory are written first.
     void open(const std::string& dataDir);
     const std::string& getFilePath() const { return m_path; }
+    /// The file the store keeps in a data directory (what open(dataDir) reads).
+    static std::string filePathIn(const std::string& dataDir);
 
     int getIntegerForKey(const std::string& key, int defaultValue) const;
     void setIntegerForKey(const std::string& key, int value);

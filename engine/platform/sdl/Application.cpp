@@ -58,7 +58,7 @@ class EventPump {
 public:
     enum class Result { Continue, Quit };
 
-    explicit EventPump(AppHooks& hooks) : m_hooks(hooks) {}
+    EventPump(AppHooks& hooks, bool liveInput) : m_hooks(hooks), m_liveInput(liveInput) {}
 
     bool isInBackground() const { return m_background; }
 
@@ -85,9 +85,25 @@ public:
 
 private:
     Result handle(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) {
+            return Result::Quit;
+        }
+        if (m_liveInput) {
+            handleInput(event);
+        } else if (event.type == SDL_WINDOWEVENT) {
+            // Nothing reaches the game, but a minimised window still draws nothing until it is
+            // back.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                m_background = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                m_background = false;
+            }
+        }
+        return Result::Continue;
+    }
+
+    void handleInput(const SDL_Event& event) {
         switch (event.type) {
-            case SDL_QUIT:
-                return Result::Quit;
             case SDL_APP_WILLENTERBACKGROUND:
                 enterBackground();
                 break;
@@ -123,7 +139,6 @@ private:
             default:
                 break;
         }
-        return Result::Continue;
     }
 
     void enterBackground() {
@@ -248,6 +263,7 @@ private:
     }
 
     AppHooks& m_hooks;
+    const bool m_liveInput;
     bool m_background = false;
     // Assumed at the start, so the first loss is reported and a first gain is not.
     bool m_focused = true;
@@ -438,7 +454,7 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     hooks.onLaunch();
     remembered.apply(*view);
 
-    EventPump events(hooks);
+    EventPump events(hooks, config.liveInput);
     Screenshots screenshots(config.screenshots);
     const bool sleepToInterval = !config.headless && !config.fast;
     double frameStart = platform::monotonicSeconds();
@@ -467,6 +483,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         double dt = config.fixedDt;
         if (dt <= 0.0) {
             dt = std::clamp(frameStart - lastFrameStart, 0.0, MAX_WALL_CLOCK_DT);
+        }
+        if (feeder != nullptr) {
+            dt = feeder->frameTime(frame, dt);
         }
         lastFrameStart = frameStart;
         director.mainLoop(float(dt));

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "qe/Log.h"
 
@@ -153,6 +157,65 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool FileUtils::readFileDecompressing(const std::string& path, std::string& contents) const {
+    contents.clear();
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char chunk[16384];
+    int n = 0;
+    while ((n = gzread(file, chunk, sizeof chunk)) > 0) {
+        contents.append(chunk, std::size_t(n));
+    }
+    // A compressed file cut short still gives what came before the cut, as a plain file does.
+    int error = Z_OK;
+    gzerror(file, &error);
+    gzclose(file);
+    return n == 0 || error == Z_BUF_ERROR;
+}
+
+bool FileUtils::compressFile(const std::string& from, const std::string& to) const {
+    std::string text;
+    if (!readWhole(from, text)) {
+        return false;
+    }
+    const std::string temp = to + ".tmp";
+    gzFile file = gzopen(temp.c_str(), "wb9");
+    if (file == nullptr) {
+        return false;
+    }
+    bool ok = text.empty() || gzwrite(file, text.data(), unsigned(text.size())) == int(text.size());
+    ok = gzclose(file) == Z_OK && ok;
+    if (ok) {
+        ok = std::rename(temp.c_str(), to.c_str()) == 0;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
+std::string FileUtils::makeTemporaryDirectory() const {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+                          "/quintavo-XXXXXX";
+    if (::mkdtemp(&pattern[0]) == nullptr) {
+        return std::string();
+    }
+    return pattern;
+}
+
+bool FileUtils::removeDirectory(const std::string& dir) const {
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+    return !error;
 }
 
 bool FileUtils::createDirectories(const std::string& dir) const {

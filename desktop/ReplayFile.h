@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "InputScript.h"
+#include "qe/InputQueue.h"
+#include "qe/LocalTime.h"
+
+/// A recorded run of the game: what fixes it at the start, then frame by frame everything that
+/// reached the game and the frame time it ran with. The text extends the input scripts: a
+/// header, then lines that each begin with their frame number. A frame is complete once its
+/// `dt` line is written, always the frame's last line.
+///
+///   quintavo-replay 1                 format version (the first line)
+///   size W H                          the screen size in pixels the run started with
+///   time DAY HOUR MINUTE              the local time read at launch (DAY of the year, from 0)
+///   scene NAME                        the --scene it started on (none: the splash)
+///   settings TEXT                     the settings file's bytes at start, '\\' and control
+///                                     characters as \xHH (none: there was no file)
+///   FRAME began|moved|ended|cancelled ID X Y [ID X Y ...]   as in input scripts
+///   FRAME key CODE | FRAME drag ...                         as in input scripts
+///   FRAME press CODE | FRAME release CODE                   one key event
+///   FRAME focus lost|gained           the window lost or got the keyboard focus
+///   FRAME background | FRAME foreground   the window was minimised or restored
+///   FRAME time DAY HOUR MINUTE        the local time the game reads from this frame on
+///   FRAME autoplay CELL [CELL ...]    the bot started dragging this chain (trace only)
+///   FRAME dt S                        the frame's time in seconds (0 < S <= 1); ends the frame
+///
+/// Frames run 0, 1, 2, ... and every line belongs to the frame whose dt line comes next. This
+/// class only turns text into values and values into text; reading and writing files is the
+/// caller's.
+class ReplayFile {
+public:
+    static constexpr int VERSION = 1;
+
+    enum class ActionKind { Input, Clock, Autoplay, FocusLost, FocusGained, Background, Foreground };
+
+    /// One thing that reached the game at the start of a frame.
+    struct Action {
+        unsigned long frame = 0;
+        ActionKind kind = ActionKind::Input;
+        InputScript::Event input;  ///< Input
+        qe::LocalTime time;        ///< Clock
+        std::vector<int> cells;    ///< Autoplay
+    };
+
+    struct Header {
+        int width = 0;
+        int height = 0;
+        qe::LocalTime time;
+        std::string scene;  ///< "" for the splash
+        bool hasSettings = false;
+        std::string settings;
+    };
+
+    /// Parses replay text; name stands for the file in messages. A malformed file gives false
+    /// and error "NAME:LINE: reason". A last line without its line feed (the recording was cut
+    /// off) and lines of a frame that never got its dt line are left out, each with a warning.
+    bool parse(const std::string& text, const std::string& name, std::string& error,
+               std::vector<std::string>& warnings);
+
+    const Header& getHeader() const { return m_header; }
+    /// Ordered by frame, file order within a frame; only frames that have their time.
+    const std::vector<Action>& getActions() const { return m_actions; }
+    /// The frame time of each recorded frame, in seconds.
+    const std::vector<double>& getFrameTimes() const { return m_frameTimes; }
+
+    // Writing: each appends whole lines, line feeds included, that parse() reads back exactly.
+    static void writeHeader(std::string& out, const Header& header);
+    static void writeInput(std::string& out, unsigned long frame, const qe::InputQueue::Item& item);
+    static void writeClock(std::string& out, unsigned long frame, const qe::LocalTime& time);
+    static void writeAutoplay(std::string& out, unsigned long frame, const std::vector<int>& cells);
+    /// FocusLost, FocusGained, Background or Foreground.
+    static void writeLife(std::string& out, unsigned long frame, ActionKind kind);
+    static void writeFrameTime(std::string& out, unsigned long frame, double seconds);
+
+private:
+    class Parser;
+
+    Header m_header;
+    std::vector<Action> m_actions;
+    std::vector<double> m_frameTimes;
+};
