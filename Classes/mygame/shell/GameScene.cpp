@@ -30,7 +30,7 @@ constexpr float UPPER_ROWS = 540.0f;
 constexpr float SEAM_ABOVE_CENTRE = 242.0f;
 // The band's divider, in rows from the top of its picture.
 constexpr float BAND_DIVIDER_ROW = 150.0f;
-// The scene's buttons sit above the tutorial's fog, out of the camera's shake.
+// The scene's buttons sit above the tutorial's fog and shake with the top bar.
 constexpr int CONTROLS_LAYER = 4;
 // The pause button in the top bar's right corner, the skip button in its left corner.
 constexpr float PAUSE_FROM_RIGHT = 30.0f;
