@@ -31,6 +31,8 @@ namespace {
 EndScreen* s_instance = nullptr;
 
 constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
+// The blue star's centre stays this far above the bottom edge (its radius and a margin).
+constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
 // Share attempts left after a success or a fresh screen.
 constexpr int SHARE_TRIES = 10;
@@ -138,7 +140,9 @@ void EndScreen::createScene(int score, int best)
     registerTouch(menuButton, this, BTN_MENU);
 
     starGreen = addSprite("end_star_green.png", getLayer(0), cx - 209, cy + 135);
-    starBlue = addSprite("end_star_blue.png", getLayer(0), cx - 213, cy - 340);
+    // On a 4:3 screen the low star would hang over the bottom edge: it stays on the screen.
+    starBlue = addSprite("end_star_blue.png", getLayer(0), cx - 213,
+                         std::max(cy - 340, manager->getOriginY() + LOW_STAR_MIN_Y));
     starPink = addSprite("end_star_pink.png", getLayer(0), cx + 205, cy - 253);
 
     // Stands in for the buttons while the picture to share is taken.
