@@ -157,6 +157,9 @@ bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
     out.yearDay = yearDay;
     out.hour = hour;
     out.minute = minute;
+    out.year = year;
+    out.month = month;
+    out.day = day;
     return true;
 }
 

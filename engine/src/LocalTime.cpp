@@ -30,6 +30,9 @@ LocalTime LocalTime::wallClock() {
         result.yearDay = parts.tm_yday;
         result.hour = parts.tm_hour;
         result.minute = parts.tm_min;
+        result.year = parts.tm_year + 1900;
+        result.month = parts.tm_mon + 1;
+        result.day = parts.tm_mday;
     }
     return result;
 }

@@ -50,6 +50,8 @@ float OutputLimiter::windowMinimum(float need) {
     return m_needs[m_needsFront].gain;
 }
 
+std::uint64_t OutputLimiter::framesProcessed() const { return m_frame; }
+
 void OutputLimiter::process(int16_t* samples, std::size_t frames) {
     const std::size_t window = m_smooth.size();
     const std::size_t channels = std::size_t(m_channels);
@@ -74,6 +76,8 @@ void OutputLimiter::process(int16_t* samples, std::size_t frames) {
         }
         const float gain = std::min(1.0f, float(m_smoothSum / double(window)));
         m_lastGain = gain;
+        // Under a tenth of a decibel (the tail of a recovery) is not counted as limiting.
+        m_limitedFrames += gain < LIMITING_GAIN ? 1 : 0;
 
         int16_t* delayed = m_delay.data() + std::size_t(m_frame % uint64_t(m_lookahead)) * channels;
         const float scale = m_makeup * gain;

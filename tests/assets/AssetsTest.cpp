@@ -151,8 +151,13 @@ TEST(AssetManifest, ListsExactlyTheFilesTheGameLoads) {
         "end_star_pink.png", "end_star_green.png", "backgroundVer3.jpg", "menu_bg_8.jpg",
         "ending.jpg", "btn_click.mp3", "boom.mp3", "item_evol_to_super.mp3", "enter_to_super.wav",
         "super_fire.wav", "super_thunder.wav", "super_wind.mp3", "end_game.ogg",
-        "share_score_to_face.mp3", "mainmusic.mp3", "fonts/Marker_Felt.ttf", "hud_band.png",
-        "emblem_glow.png", "pause_btn.png", "skip_btn.png", "guide_panel.png", "toast.png"};
+        "share_score_to_face.mp3", "mainmusic.mp3", "fonts/Marker_Felt.ttf", "last_hit.png",
+        "no_moves.png", "new_best.png", "chain_no.ogg", "clock_tick.ogg", "last_hit.ogg",
+        "new_best.ogg", "chain_tick_01.ogg", "chain_tick_02.ogg", "chain_tick_03.ogg",
+        "chain_tick_04.ogg", "chain_tick_05.ogg", "chain_tick_06.ogg", "chain_tick_07.ogg",
+        "chain_tick_08.ogg", "chain_tick_09.ogg", "chain_tick_10.ogg", "chain_tick_11.ogg",
+        "chain_tick_12.ogg", "hud_band.png", "emblem_glow.png", "pause_btn.png", "skip_btn.png",
+        "guide_panel.png", "toast.png"};
     std::set<std::string> listed;
     for (const auto& e : manifest()) EXPECT_TRUE(listed.insert(e.path).second) << "twice: " << e.path;
     EXPECT_EQ(listed, loaded);

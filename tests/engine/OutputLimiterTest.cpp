@@ -124,3 +124,20 @@ TEST(OutputLimiterTest, BuffersOfAnySizeGiveTheSameOutput) {
 }
 
 }  // namespace
+
+// The share of time the limiter works is counted: a quiet signal is never turned down, a loud
+// one is for about the time it is loud.
+TEST(OutputLimiterTest, CountsTheFramesItTurnsDown) {
+    qe::OutputLimiter quiet(2, RATE, MAKEUP, CEILING);
+    std::vector<int16_t> q = sine(RATE / 2, 440.0, 0.2);
+    quiet.process(q.data(), q.size() / 2);
+    EXPECT_EQ(quiet.framesProcessed(), std::uint64_t(RATE / 2));
+    EXPECT_EQ(quiet.limitedFrames(), 0u);
+
+    qe::OutputLimiter loud(2, RATE, MAKEUP, CEILING);
+    std::vector<int16_t> l = concat(sine(RATE / 2, 440.0, 0.9), sine(RATE / 2, 440.0, 0.1));
+    loud.process(l.data(), l.size() / 2);
+    EXPECT_GT(loud.limitedFrames(), std::uint64_t(RATE / 2 * 9 / 10));
+    // The release brings the gain back within a tenth of a decibel some 0.3 s after the loud half.
+    EXPECT_LT(loud.limitedFrames(), std::uint64_t(RATE / 2 + RATE * 4 / 10)) << "it recovers after the loud half";
+}

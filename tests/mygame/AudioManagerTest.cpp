@@ -109,3 +109,30 @@ TEST_F(AudioManagerTest, PreloadWorksWithSoundOff) {
     audio.preloadSound("super_wind.mp3");
     EXPECT_TRUE(qe::AudioPlayer::getInstance().isEffectPreloaded("super_wind.mp3"));
 }
+
+// Dimmed, the music plays lower and comes back to its level; with music switched off it stays
+// silent either way, and switching it on while dimmed gives the dimmed level.
+TEST_F(AudioManagerTest, DimmedMusicKeepsTheSwitch) {
+    AudioManager audio;
+    qe::AudioPlayer& player = qe::AudioPlayer::getInstance();
+    audio.dimMusic(true);
+    EXPECT_FLOAT_EQ(player.getBackgroundMusicVolume(), AudioManager::PAUSED_MUSIC);
+    audio.OnOffMusic(false);
+    EXPECT_FLOAT_EQ(player.getBackgroundMusicVolume(), 0.0f);
+    audio.OnOffMusic(true);
+    EXPECT_FLOAT_EQ(player.getBackgroundMusicVolume(), AudioManager::PAUSED_MUSIC);
+    audio.dimMusic(false);
+    EXPECT_FLOAT_EQ(player.getBackgroundMusicVolume(), 1.0f);
+    EXPECT_TRUE(audio.musicOn);
+}
+
+// Every effect plays under the music, the boom of nearly every chain and the ticks well under.
+TEST_F(AudioManagerTest, EffectsSitUnderTheMusic) {
+    for (const char* file : {"boom.mp3", "chain_tick_01.ogg", "chain_tick_12.ogg", "enter_to_super.wav",
+                             "super_thunder.wav", "end_game.ogg", "new_best.ogg", "unknown.ogg"}) {
+        EXPECT_GT(AudioManager::effectGain(file), 0.0f) << file;
+        EXPECT_LT(AudioManager::effectGain(file), 1.0f) << file;
+    }
+    EXPECT_LT(AudioManager::effectGain("boom.mp3"), AudioManager::effectGain("enter_to_super.wav"));
+    EXPECT_LT(AudioManager::effectGain("chain_tick_05.ogg"), AudioManager::effectGain("boom.mp3"));
+}

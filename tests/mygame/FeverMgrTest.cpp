@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
-#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,12 +18,16 @@
 #include "mygame/effects/LightEffect.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapResource.h"
+#include "mygame/screens/EndScreen.h"
+#include "mygame/shell/AudioManager.h"
+#include "mygame/shell/TopScores.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
 #include "qe/Layer.h"
 #include "qe/Settings.h"
 #include "qe/Sprite.h"
 #include "qe/SpriteFrameCache.h"
+#include "qe/Trace.h"
 
 namespace {
 
@@ -642,6 +644,102 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(shelltest::hasField(ends[0], "score", "150"));
     EXPECT_TRUE(shelltest::hasField(ends[0], "best", "150"));
+    // Above the best it started with: the end screen celebrates, and the score is in the top ten.
+    ASSERT_NE(EndScreen::getInstance(), nullptr);
+    EXPECT_TRUE(EndScreen::getInstance()->isNewBest());
+    const std::vector<std::string> topten = trace.events("topten");
+    ASSERT_EQ(topten.size(), 1u);
+    EXPECT_TRUE(shelltest::hasField(topten[0], "score", "150"));
+    const std::vector<TopScores::Entry>& list = TopScores::getInstance().entries();
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const TopScores::Entry& e) { return e.score == 150; }));
+}
+
+}  // namespace
+
+namespace {
+
+int soundsOf(shelltest::TraceCapture& trace, const char* file) {
+    int n = 0;
+    for (const std::string& line : trace.events("sound")) {
+        n += shelltest::hasField(line, "file", qe::Trace::str(file)) ? 1 : 0;
+    }
+    return n;
+}
+
+// The last hit starts with its banner over the board and its sound; the banner pops in and
+// is gone about 1.7 s later.
+TEST_F(FeverTest, LastHitStartsWithItsBannerAndSound) {
+    AudioManager::getInstance()->OnOffSound(true);
+    FeverMgr& f = build();
+    EXPECT_FALSE(f.getLastHitBanner()->isVisible());
+    f.moveTimeToLastHit();
+    shelltest::TraceCapture trace;
+    f.update(STEP, false, false);
+    ASSERT_TRUE(f.isLastHit());
+    EXPECT_TRUE(f.getLastHitBanner()->isVisible());
+    EXPECT_EQ(f.getLastHitBanner()->getPosition(), qe::Vec2(CX, CY));
+    gametest::runFor(0.5f);
+    EXPECT_FLOAT_EQ(f.getLastHitBanner()->getScale(), 1.0f);
+    EXPECT_EQ(f.getLastHitBanner()->getOpacity(), 255);
+    gametest::runFor(1.3f);
+    EXPECT_FALSE(f.getLastHitBanner()->isVisible());
+    steps(1.0f);
+    EXPECT_EQ(soundsOf(trace, FeverMgr::SOUND_LAST_HIT), 1) << "once, at its start";
+}
+
+// Each of the last five seconds ticks once, as it begins, and the clock bar turns to its
+// warning colour with the first tick; the tutorial's clock (which stands still) never ticks.
+TEST_F(FeverTest, LastFiveSecondsTickOnceASecond) {
+    AudioManager::getInstance()->OnOffSound(true);
+    FeverMgr& f = build();
+    const float dt = 0.02f;
+    steps(94.9f, false, false, dt);
+    ASSERT_NEAR(f.getTimeOfGame(), 5.1f, 0.01f);
+    EXPECT_EQ(f.getTickedSecond(), 0);
+    EXPECT_EQ(f.getTimeGauge()->getBar()->getColor(), qe::Color3B::WHITE);
+    shelltest::TraceCapture trace;
+    const struct {
+        float left;
+        int ticked;
+    } cases[] = {{5.02f, 0}, {4.98f, 5}, {4.02f, 5}, {3.98f, 4}, {2.5f, 3}, {1.5f, 2}, {0.98f, 1}, {0.0f, 1}};
+    for (const auto& c : cases) {
+        while (f.getTimeOfGame() > c.left) {
+            f.update(dt, false, false);
+        }
+        EXPECT_EQ(f.getTickedSecond(), c.ticked) << c.left << " s left";
+    }
+    EXPECT_NE(f.getTimeGauge()->getBar()->getColor(), qe::Color3B::WHITE);
+    steps(2.0f, false, false, dt);
+    EXPECT_EQ(soundsOf(trace, FeverMgr::SOUND_CLOCK_TICK), 5);
+}
+
+TEST_F(FeverTest, TutorialClockNeverTicks) {
+    FeverMgr& f = build(true);
+    f.moveTimeToLastHit();
+    shelltest::TraceCapture trace;
+    steps(20.0f, false, true);
+    EXPECT_EQ(f.getTickedSecond(), 0);
+    EXPECT_EQ(soundsOf(trace, FeverMgr::SOUND_CLOCK_TICK), 0);
+}
+
+// Praise earned while the "Fever!" burst is over the board waits until the burst has gone,
+// then shows at the board's centre as usual.
+TEST_F(FeverTest, PraiseWaitsForTheFeverBanner) {
+    FeverMgr& f = build();
+    f.eat(34);
+    ASSERT_TRUE(f.getSuperSprite()->isVisible());
+    f.startTurnEat();
+    f.eat(8);
+    f.update(STEP, false, false);
+    EXPECT_TRUE(visibleTexts().empty());
+    EXPECT_EQ(f.getPendingPraise(), 0);
+    while (f.getSuperSprite()->isVisible()) {
+        EXPECT_TRUE(visibleTexts().empty());
+        f.update(STEP, false, false);
+    }
+    EXPECT_EQ(visibleTexts(), std::vector<int>{0});
+    EXPECT_EQ(f.getPendingPraise(), -1);
+    EXPECT_EQ(resource.getListTextEffect()[0]->getPosition(), qe::Vec2(CX, CY));
 }
 
 }  // namespace

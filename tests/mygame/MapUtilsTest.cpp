@@ -1,6 +1,7 @@
 #include "mygame/gameScreen/MapUtils.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -291,6 +292,34 @@ TEST(MapUtilsTouch, GetTrueId) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MapUtils::getTrueId(c.at.x, c.at.y, cx, cy), c.id) << c.name;
+    }
+}
+
+// The first touch takes a cell's whole square; only the board's edge bounds it.
+TEST(MapUtilsTouch, GetSquareId) {
+    const float cx = 270.0f;
+    const float cy = 400.0f;
+    auto centre = [&](int col, int row) {
+        return qe::Vec2(cx + static_cast<float>(col - 3) * 69.0f, cy + static_cast<float>(row - 3) * 69.0f);
+    };
+    const struct {
+        const char* name;
+        qe::Vec2 at;
+        int id;
+    } cases[] = {
+        {"centre", centre(2, 5), 37},
+        {"near the top-right corner", centre(2, 5) + qe::Vec2(34, 34), 37},
+        {"near the bottom-left corner", centre(2, 5) + qe::Vec2(-34, -34), 37},
+        {"just over into the next column", centre(2, 5) + qe::Vec2(35, 0), 38},
+        {"bottom-left of the board", centre(0, 0) + qe::Vec2(-34.4f, -34.4f), 0},
+        {"left of the board", centre(0, 3) + qe::Vec2(-35.0f, 0), -1},
+        {"right edge of the board", centre(6, 3) + qe::Vec2(34.5f, 0), -1},
+        {"above the board", centre(3, 6) + qe::Vec2(0, 34.5f), -1},
+        {"x not a number", qe::Vec2(std::nanf(""), cy), -1},
+        {"y infinite", qe::Vec2(cx, std::numeric_limits<float>::infinity()), -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MapUtils::getSquareId(c.at.x, c.at.y, cx, cy), c.id) << c.name;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "qe/BlendFunc.h"
 #include "qe/Label.h"
 #include "qe/Sprite.h"
+#include "qe/SpriteFrameCache.h"
 
 using screens_test::ScreenTest;
 using screens_test::runScreen;
@@ -142,6 +143,11 @@ TEST_F(EndScreenTest, LargeScoreArrivesInAboutASecond)
 
 std::string levelText(int level) { return "level " + std::to_string(level) + "\n"; }
 
+qe::SpriteFrame* emblemFrame(int level)
+{
+    return qe::SpriteFrameCache::getInstance().getSpriteFrameByName("level_frag.png" + std::to_string(level - 1));
+}
+
 // Without a level-up the label names the level at once and the bar slides to the new ratio;
 // the experience is added once.
 TEST_F(EndScreenTest, ExperienceWithoutLevelUp)
@@ -157,8 +163,9 @@ TEST_F(EndScreenTest, ExperienceWithoutLevelUp)
     EXPECT_EQ(manager->getExp(), exp + score);
     EXPECT_EQ(manager->getLevel(), level);
     EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
-    EXPECT_EQ(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
-    EXPECT_EQ(screen->getLevelLabel()->getColor(), MapUtils::getColorByItemType(manager->typeBiggest()));
+    // Drawn solid, so it reads on the dark sky.
+    EXPECT_NE(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
+    EXPECT_TRUE(screen->getLevelEmblem()->isFrameDisplayed(emblemFrame(level)));
     EXPECT_TRUE(screen->getExpBar()->isVisible());
     EXPECT_NEAR(screen->getExpBar()->getShownValue(), oldRatio, 1e-5);
 
@@ -168,8 +175,8 @@ TEST_F(EndScreenTest, ExperienceWithoutLevelUp)
     EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
 }
 
-// A level gained: the old level first, the bar fills, then "level up to" the new level blinks in
-// the new level's colour and the emblem (the new level's) pulses.
+// A level gained: the old level first (emblem and label agree), the bar fills, then the text names
+// the new level and what it unlocked, pops once and stays solid while the new emblem pulses.
 TEST_F(EndScreenTest, LevelUpShowsTheNewLevel)
 {
     GameManager* manager = GameManager::getInstance();
@@ -183,19 +190,24 @@ TEST_F(EndScreenTest, LevelUpShowsTheNewLevel)
     EXPECT_EQ(manager->getExp(), 0);
     EXPECT_EQ(screen->getNewLevel(), level + 1);
     EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
-    EXPECT_NE(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
+    EXPECT_TRUE(screen->getLevelEmblem()->isFrameDisplayed(emblemFrame(level)));
     EXPECT_EQ(screen->getLevelEmblem()->getNumberOfRunningActions(), 0u);
 
     // 0.36 s wait, the fill of 1 - oldRatio at one per second, then 0.1 s.
     const float changeAt = 0.36f + (1.0f - oldRatio) + 0.1f;
     qetest::runFrames(static_cast<int>(changeAt * 60) - 3);
     EXPECT_EQ(screen->getLevelLabel()->getString(), levelText(level));
+    EXPECT_TRUE(screen->getLevelEmblem()->isFrameDisplayed(emblemFrame(level)));
     qetest::runFrames(6);
-    EXPECT_EQ(screen->getLevelLabel()->getString(), "level up to " + std::to_string(level + 1) + "\n");
-    EXPECT_EQ(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
-    EXPECT_EQ(screen->getLevelLabel()->getColor(), MapUtils::getColorByItemType(manager->typeBiggest()));
+    EXPECT_EQ(screen->getLevelLabel()->getString(), EndScreen::levelUpText(level + 1));
+    EXPECT_TRUE(screen->getLevelEmblem()->isFrameDisplayed(emblemFrame(level + 1)));
+    EXPECT_NE(screen->getLevelLabel()->getBlendFunc(), qe::BlendFunc::ADDITIVE);
     EXPECT_EQ(screen->getLevelEmblem()->getNumberOfRunningActions(), 1u);
-    EXPECT_EQ(screen->getLevelLabel()->getNumberOfRunningActions(), 1u);
+    // One pop, no blinking: a second later the text stands still at full opacity.
+    qetest::runFrames(60);
+    EXPECT_EQ(screen->getLevelLabel()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(screen->getLevelLabel()->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(screen->getLevelLabel()->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(screen->getExpBar()->getShownValue(), 0.0f);
     EXPECT_EQ(screen->getExpBar()->isVisible(), level + 1 < 6);
     EXPECT_EQ(manager->getLevel(), level + 1) << "the experience is added only once";
@@ -283,3 +295,42 @@ TEST_F(EndScreenTest, LeaderboardButtonAsksTheHost)
 }
 
 }  // namespace
+
+TEST(EndScreenText, LevelUpNamesWhatTheLevelUnlocked)
+{
+    const struct {
+        int level;
+        const char* text;
+    } cases[] = {
+        {2, "Level 2 - magic ball unlocked"}, {3, "Level 3 - thunder unlocked"},
+        {4, "Level 4 - wind unlocked"},       {5, "Level 5 - star unlocked"},
+        {6, "Level 6 - water unlocked"},      {7, "Level 7"},
+    };
+    for (const auto& c : cases) {
+        // Like every label text of the game's formatter, with its line feed.
+        EXPECT_EQ(EndScreen::levelUpText(c.level), c.text + std::string("\n"));
+    }
+}
+
+// A new best shows its badge and plays its sound once the count has reached the score; any
+// other game shows neither.
+TEST_F(EndScreenTest, NewBestIsCelebratedWhenTheCountLands)
+{
+    for (const bool beaten : {true, false}) {
+        SCOPED_TRACE(beaten ? "new best" : "no new best");
+        screens_test::SoundLog sounds;
+        auto* screen = new EndScreen();
+        screen->createScene(900, beaten ? 900 : 1200, beaten);
+        runScreen(screen);
+        qetest::runFrames(10);
+        EXPECT_EQ(screen->getNewBestBadge(), nullptr) << "not before the count has landed";
+        qetest::runFrames(120);
+        ASSERT_EQ(screen->getScoreNumber()->getValue(), 900);
+        EXPECT_EQ(sounds.count("new_best.ogg"), beaten ? 1 : 0);
+        EXPECT_EQ(screen->getNewBestBadge() != nullptr, beaten);
+        if (beaten) {
+            EXPECT_TRUE(screen->getNewBestBadge()->isVisible());
+            EXPECT_NEAR(screen->getNewBestBadge()->getScale(), 0.62f, 1e-3);
+        }
+    }
+}

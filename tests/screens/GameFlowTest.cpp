@@ -110,7 +110,7 @@ TEST(GameFlow, EndScreenSharesACapturedPicture)
     ASSERT_EQ(captures.size(), 1u);
     EXPECT_EQ(captures[0].field("ok"), "true");
     const std::string path = captures[0].field("path");
-    EXPECT_EQ(path, result.dataDir + "/share_picture.png");
+    EXPECT_EQ(path, result.homeDir + "/Pictures/Quintavo/quintavo-1.png");
     EXPECT_GE(captures[0].frame, 64);
     EXPECT_LE(captures[0].frame, 67);
     std::FILE* picture = std::fopen(path.c_str(), "rb");
@@ -118,9 +118,8 @@ TEST(GameFlow, EndScreenSharesACapturedPicture)
     if (picture) {
         std::fclose(picture);
     }
-    const auto shares = result.events("host", "method", "shareFace");
-    ASSERT_EQ(shares.size(), 1u);
-    EXPECT_EQ(shares[0].frame, captures[0].frame);
+    // The desktop sends nothing on: the screen says where the picture is.
+    EXPECT_TRUE(result.events("host", "method", "shareFace").empty());
     EXPECT_EQ(result.events("host", "method", "getPicturePath").size(), 1u);
     EXPECT_EQ(result.events("sound", "file", "share_score_to_face.mp3").size(), 1u);
 }
@@ -179,11 +178,13 @@ TEST(GameFlow, ReplayStartsANormalGame)
     EXPECT_EQ(result.events("music", "action", "play").size(), 1u);
 }
 
-TEST(GameFlow, LeaderboardButtonShowsTheLeaderboard)
+TEST(GameFlow, LeaderboardButtonShowsTheLocalTopTen)
 {
     const RunResult result = endRun(300, 300, tap(60, LEADERBOARD)).go();
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(result.events("host", "method", "showHighScore").size(), 1u);
+    // The desktop has no online leaderboard: the game shows its own list instead of asking.
+    EXPECT_TRUE(result.events("host", "method", "showHighScore").empty());
+    EXPECT_EQ(result.events("sound", "file", "btn_click.mp3").size(), 1u);
     EXPECT_EQ(result.scenes(), std::vector<std::string>{"EndScreen"});
 }
 

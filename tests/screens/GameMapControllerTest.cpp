@@ -321,6 +321,8 @@ TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
         frames(1);
         ++frame;
     }
+    // "No moves!" is up from the moment the board is found stuck, before anything explodes.
+    EXPECT_TRUE(board()->getNoMovesBanner()->isVisible());
     int untilBoom = 0;
     while (board()->getItem(0)->state() != STATE_BOOM && untilBoom < 60) {
         frames(1);
@@ -328,6 +330,84 @@ TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
     }
     EXPECT_GE(untilBoom, 12);
     EXPECT_LE(untilBoom, 15);
+    EXPECT_TRUE(board()->getNoMovesBanner()->isVisible()) << "it stays while the board explodes";
+    frames(120);
+    EXPECT_FALSE(board()->getNoMovesBanner()->isVisible());
+}
+
+// A press anywhere in a cell's square starts the chain there, corners included; moves still
+// need the circle, so the finger passing a neighbour's corner does not take it.
+TEST_F(BoardTest, FirstPressTakesTheWholeSquareMovesKeepTheCircle)
+{
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    types[24] = types[25] = types[32] = types[31] = 4;
+    setTypes(types);
+    // 32 units right and up from the centre of cell 24: inside its square, outside its circle.
+    began(0, centre(24) + qe::Vec2(32, 32));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), std::vector<int>{24});
+    // Into the lower-left corner of cell 32 (diagonal up-right): outside its circle, refused.
+    moved(0, centre(32) + qe::Vec2(-32, -30));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), std::vector<int>{24});
+    moved(0, centre(25));
+    frames(1);
+    EXPECT_EQ(board()->getListTouch(), (std::vector<int>{24, 25}));
+    ended(0, centre(25));
+    frames(1);
+    // Outside the board's squares nothing starts.
+    began(0, centre(6) + qe::Vec2(35, 0));
+    frames(1);
+    EXPECT_TRUE(board()->getListTouch().empty());
+    ended(0, centre(6) + qe::Vec2(35, 0));
+    frames(1);
+}
+
+// Every item joining the chain ticks one step higher; backing off a cell ticks one step lower;
+// a release too short to eat says a soft "no", one long enough does not, and a tap that never
+// held a cell says nothing.
+TEST_F(BoardTest, ChainTicksRiseWithItsLengthAndAShortChainSaysNo)
+{
+    AudioManager::getInstance()->OnOffSound(true);
+    startGame();
+    ASSERT_TRUE(settle());
+    std::vector<int> types = stripes();
+    for (int id : {0, 1, 2}) {
+        types[static_cast<std::size_t>(id)] = 4;
+    }
+    setTypes(types);
+    {
+        screens_test::SoundLog sounds;
+        hold({0, 1, 2});
+        moved(0, centre(1));
+        frames(1);
+        ended(0, centre(1));
+        frames(1);
+        EXPECT_EQ(sounds.files(), (std::vector<std::string>{"chain_tick_01.ogg", "chain_tick_02.ogg",
+                                                            "chain_tick_03.ogg", "chain_tick_02.ogg",
+                                                            GameMapController::SOUND_CHAIN_TOO_SHORT}));
+    }
+    ASSERT_TRUE(settle());
+    {
+        screens_test::SoundLog sounds;
+        began(0, qe::Vec2(5, 5));
+        frames(1);
+        ended(0, qe::Vec2(5, 5));
+        frames(1);
+        EXPECT_EQ(sounds.count(GameMapController::SOUND_CHAIN_TOO_SHORT), 0) << "nothing was held";
+    }
+    setTypes(types);
+    {
+        screens_test::SoundLog sounds;
+        drag({0, 1, 2});
+        EXPECT_EQ(sounds.count(GameMapController::SOUND_CHAIN_TOO_SHORT), 0);
+        EXPECT_EQ(sounds.count("chain_tick_03.ogg"), 1);
+    }
+    // The pitch stops rising at the top step.
+    EXPECT_EQ(GameMapController::chainTickSound(12), "chain_tick_12.ogg");
+    EXPECT_EQ(GameMapController::chainTickSound(30), "chain_tick_12.ogg");
 }
 
 // An evolving item picked up and dropped again goes on evolving: the super item is not lost.
@@ -370,6 +450,9 @@ TEST_F(BoardTest, PauseFreezesEverythingBehindTheDialog)
     qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, false);
     frames(1);
     ASSERT_TRUE(scene->isGamePaused());
+    // The music steps back behind the dialog and comes back with the game.
+    const float musicOn = AudioManager::getInstance()->musicOn ? 1.0f : 0.0f;
+    EXPECT_FLOAT_EQ(qe::AudioPlayer::getInstance().getBackgroundMusicVolume(), musicOn * AudioManager::PAUSED_MUSIC);
     const int score = board()->getFeverMgr()->getScore();
     const float mana = board()->getFeverMgr()->getMana();
     const float clock = board()->getFeverMgr()->getTimeOfGame();
@@ -388,6 +471,7 @@ TEST_F(BoardTest, PauseFreezesEverythingBehindTheDialog)
     qe::InputQueue::getInstance().pushKey(qe::KeyCode::BACK, false);
     frames(1);
     EXPECT_FALSE(scene->isGamePaused());
+    EXPECT_FLOAT_EQ(qe::AudioPlayer::getInstance().getBackgroundMusicVolume(), musicOn);
     ASSERT_TRUE(settle());
 }
 

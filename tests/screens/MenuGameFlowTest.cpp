@@ -19,7 +19,8 @@ namespace {
 // Where the menu's buttons rest on a 540 x 960 screen once the intro is over (about 1.1 s).
 constexpr const char* PLAY = "270 350";
 constexpr const char* SHARE = "126 227";
-constexpr const char* HIGH_SCORE = "222 227";
+// Alone in its row on the desktop, the leaderboard sits in the middle.
+constexpr const char* CENTRE = "270 227";
 constexpr const char* RATE = "318 227";
 constexpr const char* MORE_GAMES = "414 227";
 constexpr const char* SOUND = "45 45";
@@ -130,23 +131,24 @@ void PrintTo(const HostCase& c, std::ostream* os)
 
 class MenuHostButton : public testing::TestWithParam<HostCase> {};
 
-TEST_P(MenuHostButton, CallsItsHostOperationOnce)
+// The desktop has none of these services: their buttons are not shown, and a tap where they
+// would be neither clicks nor calls the host. The leaderboard, alone in the row, clicks and
+// opens the local top ten without a host call.
+TEST_P(MenuHostButton, DesktopShowsNoButtonWithoutItsService)
 {
     const HostCase c = GetParam();
+    const bool leaderboard = std::string(c.button) == CENTRE;
     const RunResult result = menuRun(tap(100, c.button)).go();
     ASSERT_EQ(result.status, 0);
-    const auto calls = result.events("host", "method", c.method);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].frame, 102);
-    EXPECT_EQ(calls[0].field("arg"), "0");
-    // Nothing else happens: the menu stays.
+    EXPECT_TRUE(result.events("host", "method", c.method).empty());
+    EXPECT_EQ(result.events("sound", "file", "btn_click.mp3").size(), leaderboard ? 1u : 0u);
     EXPECT_EQ(result.scenes(), std::vector<std::string>{"MenuGame"});
-    EXPECT_EQ(hostMethods(result), (std::vector<std::string>{"enterMenu", c.method}));
+    EXPECT_EQ(hostMethods(result), std::vector<std::string>{"enterMenu"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuHostButton,
                          testing::Values(HostCase{"Share", SHARE, "shareApp"},
-                                         HostCase{"HighScore", HIGH_SCORE, "showHighScore"},
+                                         HostCase{"HighScore", CENTRE, "showHighScore"},
                                          HostCase{"Rate", RATE, "rateApp"},
                                          HostCase{"MoreGames", MORE_GAMES, "enterGroupGP"}),
                          qetest::CaseName());
@@ -158,7 +160,7 @@ TEST(MenuGameFlow, ButtonSlidOffPlaysTheClickButDoesNothing)
                               "101 moved 0 270 420\n"
                               "102 moved 0 270 520\n"
                               "103 ended 0 270 520\n"
-                              "120 began 0 126 227\n"
+                              "120 began 0 270 227\n"
                               "121 moved 0 40 300\n"
                               "122 ended 0 40 300\n";
     const RunResult result = menuRun(input).go();

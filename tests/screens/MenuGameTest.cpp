@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -9,8 +10,10 @@
 #include "ScreenFixture.h"
 #include "framework/ITEButton.h"
 #include "mygame/screens/MenuGame.h"
+#include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
+#include "mygame/shell/HostBridge.h"
 #include "qe/Label.h"
 #include "qe/Settings.h"
 #include "qe/Sprite.h"
@@ -22,8 +25,25 @@ using screens_test::worldPosition;
 
 namespace {
 
+/// A host with every service (as the phone's).
+class FullHost : public HostBridge {
+public:
+    void callVoid(const char*, int) override {}
+    std::string callString(const char*, int) override { return std::string(); }
+};
+
 class MenuGameTest : public ScreenTest {
 protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        AndroidPlugin::setHost(std::make_unique<FullHost>());
+    }
+    void TearDown() override
+    {
+        ScreenTest::TearDown();
+        AndroidPlugin::setHost(nullptr);
+    }
     MenuGame* build(float firstFrame = 1.0f / 60)
     {
         auto* menu = new MenuGame();

@@ -67,6 +67,8 @@ struct RunResult {
     int status = -1;
     std::vector<TraceEvent> trace;
     std::string dataDir;
+    /// The run's own home folder (its pictures folder is HOME/Pictures).
+    std::string homeDir;
 
     std::vector<TraceEvent> events(const std::string& name) const
     {
@@ -176,8 +178,11 @@ struct GameRun {
         const std::string work = makeTempDir();
         result.dataDir = dataDir.empty() ? makeTempDir() : dataDir;
         const std::string tracePath = work + "/trace.jsonl";
+        // A home of its own: a shared picture never lands in the user's pictures folder.
+        result.homeDir = work + "/home";
         std::ostringstream cmd;
-        cmd << "'" << QUINTAVO_EXE << "' --headless --mute --time 2026-03-04T10:20"
+        cmd << "HOME='" << result.homeDir << "' XDG_CONFIG_HOME='" << result.homeDir << "/.config' '"
+            << QUINTAVO_EXE << "' --headless --mute --time 2026-03-04T10:20"
             << " --dt " << dt << " --frames " << frames << " --data-dir '" << result.dataDir
             << "' --trace '" << tracePath << "'";
         if (!size.empty()) {

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "HeadlessEngine.h"
+#include "qe/Trace.h"
 #include "qe/Director.h"
 #include "qe/Node.h"
 #include "qe/Scene.h"
@@ -27,6 +32,44 @@ Screen* runScreen(Screen* screen, float dt = 1.0f / 60)
     qetest::runFrames(1, dt);
     return screen;
 }
+
+/// Records the trace while it lives: the files of the sounds started meanwhile, in order.
+class SoundLog {
+public:
+    SoundLog() : m_path(qetest::makeTempDir() + "/sounds.jsonl") { qe::Trace::getInstance().open(m_path); }
+    ~SoundLog() { qe::Trace::getInstance().close(); }
+    SoundLog(const SoundLog&) = delete;
+    SoundLog& operator=(const SoundLog&) = delete;
+
+    /// Closes the trace; every sound line's file.
+    std::vector<std::string> files()
+    {
+        qe::Trace::getInstance().close();
+        std::vector<std::string> result;
+        std::ifstream in(m_path);
+        const std::string key = "\"file\":\"";
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t at = line.find(key);
+            if (line.find("\"event\":\"sound\"") == std::string::npos || at == std::string::npos) {
+                continue;
+            }
+            const std::size_t start = at + key.size();
+            result.push_back(line.substr(start, line.find('"', start) - start));
+        }
+        return result;
+    }
+    int count(const std::string& file)
+    {
+        int n = 0;
+        for (const std::string& f : files()) {
+            n += f == file ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    std::string m_path;
+};
 
 /// Where a node's anchor point is on the screen.
 inline qe::Vec2 worldPosition(const qe::Node* node)

@@ -210,6 +210,65 @@ def share_shutter():
     return fade(normalize(x + whirr, 0.8))
 
 
+# chain feedback: a tick per item, rising a step of the major pentatonic scale each
+CHAIN_STEPS = 12
+
+
+def chain_tick(step):
+    scale = [0, 2, 4, 7, 9]
+    m = 72 + 12 * (step // 5) + scale[step % 5]
+    t = t_axis(0.16)
+    f = midi_hz(m)
+    body = bell(f, 0.16, ratio=2.0, index=0.8, decay=0.045)
+    knock = np.sin(2 * np.pi * 2 * f * t) * np.exp(-t / 0.012) * 0.25
+    return fade(normalize(body + knock, 0.8), 0.001, 0.03)
+
+
+def chain_no():
+    """A soft two-note "uh-uh": down a minor third, muffled."""
+    out = np.zeros(int(SR * 0.34))
+    for s, m in ((0.0, 62), (0.13, 59)):
+        t = t_axis(0.2)
+        f = midi_hz(m)
+        x = (np.sin(2 * np.pi * f * t) + 0.3 * np.sin(2 * np.pi * 2 * f * t)) * np.clip(t / 0.01, 0, 1)
+        x *= np.exp(-t / 0.07)
+        add_at(out, lowpass(x, 1200), s)
+    return fade(normalize(out, 0.6), 0.002, 0.04)
+
+
+def clock_tick():
+    """A dry wood-block knock for each of the last seconds."""
+    t = t_axis(0.12)
+    tone = np.sin(2 * np.pi * np.cumsum(1900 * np.exp(-t * 40) + 900) / SR) * np.exp(-t / 0.02)
+    click = bandpass(noise(len(t), 17), 2000, 6000) * np.exp(-t / 0.003) * 0.4
+    return fade(normalize(tone + click, 0.8), 0.0005, 0.02)
+
+
+def last_hit():
+    """A rising sweep that lands on a bright chord: the final fever has begun."""
+    dur = 1.2
+    t = t_axis(dur)
+    rise = sweep_filter(noise(len(t), 18), 400, 5000, q=4) * np.clip(t / 0.45, 0, 1) * np.exp(-np.clip(t - 0.45, 0, None) / 0.12)
+    hit = np.zeros(len(t))
+    for m in (67, 71, 74, 79):
+        b = bell(midi_hz(m), dur - 0.45, ratio=2.0, index=1.0, decay=0.35)
+        add_at(hit, b, 0.45)
+    sting = np.sin(2 * np.pi * np.cumsum(220 + 220 * np.clip(t / 0.45, 0, 1)) / SR) * np.clip(t / 0.45, 0, 1) * np.exp(-np.clip(t - 0.45, 0, None) / 0.1) * 0.3
+    return fade(normalize(rise + 0.35 * hit + sting, 0.85), 0.002, 0.1)
+
+
+def new_best():
+    """A quick rising arpeggio with sparkles for a new best score."""
+    dur = 1.6
+    out = np.zeros(int(SR * dur))
+    for i, m in enumerate([72, 76, 79, 84, 88, 91]):
+        b = bell(midi_hz(m), 0.9, ratio=2.0, index=1.1, decay=0.22 if i < 5 else 0.5) * (0.7 + 0.05 * i)
+        add_at(out, b, i * 0.075)
+    t = t_axis(dur)
+    shimmer = highpass(noise(len(t), 19), 8000) * np.clip((t - 0.35) / 0.1, 0, 1) * np.exp(-np.clip(t - 0.45, 0, None) / 0.3) * 0.12
+    return fade(normalize(out + shimmer, 0.85), 0.002, 0.15)
+
+
 # ---------------------------------------------------------------- music
 
 BPM = 112
@@ -372,8 +431,11 @@ SOUNDS = {
     "btn_click": btn_click, "boom": boom, "item_evol_to_super": item_evol_to_super,
     "enter_to_super": enter_to_super, "super_fire": super_fire, "super_thunder": super_thunder,
     "super_wind": super_wind, "end_game": end_game, "share_score_to_face": share_shutter,
-    "mainmusic": music,
+    "mainmusic": music, "chain_no": chain_no, "clock_tick": clock_tick, "last_hit": last_hit,
+    "new_best": new_best,
 }
+for _step in range(CHAIN_STEPS):
+    SOUNDS["chain_tick_%02d" % (_step + 1)] = (lambda k: lambda: chain_tick(k))(_step)
 
 
 def main(out_dir):

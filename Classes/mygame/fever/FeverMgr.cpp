@@ -14,8 +14,11 @@
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/AudioManager.h"
 #include "mygame/shell/ScreenLayout.h"
+#include "mygame/shell/TopScores.h"
 #include "qe/CallFuncN.h"
+#include "qe/DelayTime.h"
 #include "qe/Color.h"
 #include "qe/FadeIn.h"
 #include "qe/FadeOut.h"
@@ -77,6 +80,13 @@ constexpr int PRAISE_THREE = 17;
 constexpr int TIME_OUT_TEXT = 3;
 
 const qe::Color3B RAY_COLOUR{32, 160, 255};
+// The clock bar's tint in the last seconds.
+const qe::Color3B CLOCK_WARNING{255, 72, 48};
+const qe::Color3B CLOCK_WARNING_TRACK{255, 96, 96};
+// The last hit's banner pops in, stays a moment and fades.
+constexpr float BANNER_POP = 0.25f;
+constexpr float BANNER_STAY = 0.9f;
+constexpr float BANNER_FADE = 0.4f;
 
 qe::SpriteFrame* frameAt(const SpriteFrameList* list, std::size_t index) {
     return list != nullptr && index < list->size() ? (*list)[index] : nullptr;
@@ -192,6 +202,7 @@ void FeverMgr::create() {
     highScoreNumber = new ITENumber();
     highScoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
     highScore = qe::Settings::getInstance().getIntegerForKey(HIGH_SCORE_KEY, 0);
+    bestAtStart = highScore;
     highScoreNumber->setValue(highScore);
     layer->addChild(highScoreNumber);
     highScoreNumber->setPosition(bestCaption->getPositionX(), layout.numberY());
@@ -221,6 +232,11 @@ void FeverMgr::create() {
     layer->addChild(superSprite);
     superSprite->setPosition(centerX, centerY);
     superSprite->setVisible(false);
+
+    lastHitBanner = qe::Sprite::create("last_hit.png");
+    layer->addChild(lastHitBanner);
+    lastHitBanner->setPosition(centerX, centerY);
+    lastHitBanner->setVisible(false);
 
     timeOfGame = GAME_TIME;
     turnCount = -1;
@@ -352,20 +368,34 @@ void FeverMgr::evaluateTurnEat() {
         return;
     }
     const int count = turnCount;
-    qe::Sprite* text = nullptr;
     if (count >= PRAISE_THREE) {
         resource->stopAllTextEffect();
-        text = resource->getTextEffect(2);
+        showPraise(2);
         offTurnEat();
     } else if (count >= PRAISE_TWO && turnLevel <= 0) {
         resource->stopAllTextEffect();
-        text = resource->getTextEffect(1);
+        showPraise(1);
         turnLevel = 1;
     } else if (count > PRAISE_ONE && turnLevel < 0) {
         resource->stopAllTextEffect();
-        text = resource->getTextEffect(0);
+        showPraise(0);
         turnLevel = 0;
     }
+}
+
+bool FeverMgr::bannerShowing() const {
+    return (superSprite != nullptr && superSprite->isVisible()) ||
+           (lastHitBanner != nullptr && lastHitBanner->isVisible());
+}
+
+void FeverMgr::showPraise(int index) {
+    // Both would be drawn over the board's centre: the praise waits for the banner to go.
+    if (bannerShowing()) {
+        pendingPraise = index;
+        return;
+    }
+    pendingPraise = -1;
+    qe::Sprite* text = resource->getTextEffect(index);
     if (text == nullptr) {
         return;
     }
@@ -405,6 +435,9 @@ void FeverMgr::update(float dt, bool settled, bool tutorial) {
     }
 
     updateScore(dt);
+    if (pendingPraise >= 0 && !bannerShowing()) {
+        showPraise(pendingPraise);
+    }
 
     // The tutorial's clock never runs.
     if (tutorial) {
@@ -424,6 +457,7 @@ void FeverMgr::update(float dt, bool settled, bool tutorial) {
             fever = true;
             manaGauge->setValue(mana / maxMana, false);
             LogUtils::log("FeverMgr: turn on Last Hit");
+            announceLastHit();
         }
     } else if (state == 0 && settled) {
         GameMapController* board = GameMapController::getInstance();
@@ -435,6 +469,48 @@ void FeverMgr::update(float dt, bool settled, bool tutorial) {
 
     timeGauge->setValue(timeOfGame / GAME_TIME, false);
     showClockSeconds();
+    updateClockWarning();
+}
+
+void FeverMgr::announceLastHit() {
+    // A praise showing now would be under the banner.
+    resource->stopAllTextEffect();
+    lastHitBanner->stopAllActions();
+    lastHitBanner->setVisible(true);
+    lastHitBanner->setOpacity(255);
+    lastHitBanner->setScale(0.2f);
+    lastHitBanner->runAction(qe::Sequence::create({
+        qe::ScaleTo::create(BANNER_POP, 1.1f),
+        qe::ScaleTo::create(BANNER_POP / 2, 1.0f),
+        qe::DelayTime::create(BANNER_STAY),
+        qe::FadeOut::create(BANNER_FADE),
+        qe::CallFuncN::create(hideText),
+    }));
+    AudioManager::getInstance()->playEffect(SOUND_LAST_HIT);
+}
+
+void FeverMgr::updateClockWarning() {
+    if (tutorialGame || timeOfGame > static_cast<float>(WARNING_SECONDS)) {
+        return;
+    }
+    if (tickedSecond == 0) {
+        timeGauge->getBar()->setColor(CLOCK_WARNING);
+        timeGauge->getBase()->setColor(CLOCK_WARNING_TRACK);
+    }
+    // The second that has just begun on a clock counting down: 5 at 5.0 s left, 1 at 1.0 s.
+    const int second = static_cast<int>(std::ceil(timeOfGame - 1e-4f));
+    const int expected = tickedSecond == 0 ? WARNING_SECONDS : tickedSecond - 1;
+    if (second <= expected && expected >= 1) {
+        tickedSecond = expected;
+        AudioManager::getInstance()->playEffect(SOUND_CLOCK_TICK);
+        // The gauge beats with the tick.
+        timeGauge->stopAllActions();
+        timeGauge->setScale(1.0f);
+        timeGauge->runAction(qe::Sequence::create({
+            qe::ScaleTo::create(0.08f, 1.12f),
+            qe::ScaleTo::create(0.25f, 1.0f),
+        }));
+    }
 }
 
 void FeverMgr::buildCurtain() {
@@ -633,7 +709,10 @@ void FeverMgr::endGame(qe::Node*) {
     if (trace.isOpen()) {
         trace.emit("end", {{"score", qe::Trace::num(score)}, {"best", qe::Trace::num(highScore)}});
     }
-    GameManager::getInstance()->endGame(score, highScore);
+    if (!tutorialGame) {
+        TopScores::getInstance().add(score);
+    }
+    GameManager::getInstance()->endGame(score, highScore, !tutorialGame && score > bestAtStart);
 }
 
 void FeverMgr::offLightNing() { mana = -0.1f; }

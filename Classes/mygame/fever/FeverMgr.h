@@ -102,6 +102,19 @@ public:
     LightEffect* getLightEffect() const { return lightEffect; }
     const std::vector<qe::Sprite*>& getLights() const { return lights; }
     const std::vector<float>& getLightDistances() const { return lightDistances; }
+    qe::Sprite* getLastHitBanner() const { return lastHitBanner; }
+    /// The praise text waiting for a banner to go (0-2), or -1.
+    int getPendingPraise() const { return pendingPraise; }
+    /// The last of the final seconds that ticked (5 down to 1), or 0 before the first.
+    int getTickedSecond() const { return tickedSecond; }
+    /// True while the "Fever!" burst or the last hit's banner is over the board.
+    bool bannerShowing() const;
+
+    /// Seconds left on the clock from which each second ticks and the bar turns to its warning
+    /// colour.
+    static constexpr int WARNING_SECONDS = 5;
+    static constexpr const char* SOUND_CLOCK_TICK = "clock_tick.ogg";
+    static constexpr const char* SOUND_LAST_HIT = "last_hit.ogg";
 
 private:
     void setState(int newState);
@@ -115,6 +128,12 @@ private:
     void enterFever();
     /// The ring light's picture: 0 at rest, 1 and 2 the two lit ones.
     void showLight(std::size_t index, int picture);
+    /// The last hit's banner drops onto the board with its sound.
+    void announceLastHit();
+    /// A tick as each of the last seconds begins; the clock bar takes its warning colour.
+    void updateClockWarning();
+    /// Shows praise text 0-2 at the board's centre, or keeps it until no banner is there.
+    void showPraise(int index);
 
     int state = 0;
     bool fever = false;
@@ -143,6 +162,8 @@ private:
     int score = 0;
     int shownScore = 0;
     int highScore = 0;
+    /// The stored best when the game began: a score above it is a new best.
+    int bestAtStart = 0;
     float scoreTimer = 0.0f;
     bool lastHit = false;
     ManaCount* manaGauge = nullptr;
@@ -151,6 +172,9 @@ private:
     /// animated sprite keeps it by pointer.
     std::vector<int> emblemCycle;
     bool tutorialGame = false;
+    qe::Sprite* lastHitBanner = nullptr;
+    int pendingPraise = -1;
+    int tickedSecond = 0;
     /// "lightEff0" to "lightEff2", looked up once: the ring changes pictures every step.
     qe::SpriteFrame* lightFrames[3] = {nullptr, nullptr, nullptr};
 };

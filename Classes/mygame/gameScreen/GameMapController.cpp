@@ -19,7 +19,12 @@
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/tutorial/GuideFog.h"
+#include "qe/CallFuncN.h"
+#include "qe/DelayTime.h"
+#include "qe/FadeOut.h"
 #include "qe/Layer.h"
+#include "qe/ScaleTo.h"
+#include "qe/Sequence.h"
 #include "qe/Trace.h"
 
 namespace {
@@ -85,6 +90,12 @@ void GameMapController::preloadSound()
     player->preloadSound("super_fire.wav");
     player->preloadSound("super_thunder.wav");
     player->preloadSound("super_wind.mp3");
+    for (std::size_t length = 1; length <= 12; ++length) {
+        player->preloadSound(chainTickSound(length));
+    }
+    player->preloadSound(SOUND_CHAIN_TOO_SHORT);
+    player->preloadSound(FeverMgr::SOUND_CLOCK_TICK);
+    player->preloadSound(FeverMgr::SOUND_LAST_HIT);
 }
 
 void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer* effect)
@@ -121,6 +132,11 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
     if (trace.isOpen()) {
         trace.emit("board", {{"types", qe::Trace::array(types)}});
     }
+
+    noMovesBanner = qe::Sprite::create("no_moves.png");
+    GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(noMovesBanner);
+    noMovesBanner->setPosition(cx, cy);
+    noMovesBanner->setVisible(false);
 
     if (tutorial) {
         guideFog = new GuideFog();
@@ -180,6 +196,7 @@ void GameMapController::update(float dt)
         if (!moveChecked) {
             if (noMoveLeft()) {
                 noMoveCounter = 1;
+                showNoMoves();
             }
             moveChecked = true;
         }
@@ -239,6 +256,22 @@ void GameMapController::updateSmooth(float dt)
         std::abort();
     }
 #endif
+}
+
+void GameMapController::showNoMoves()
+{
+    // Up before the board explodes, and gone as the new items fall in.
+    noMovesBanner->stopAllActions();
+    noMovesBanner->setVisible(true);
+    noMovesBanner->setOpacity(255);
+    noMovesBanner->setScale(0.3f);
+    noMovesBanner->runAction(qe::Sequence::create({
+        qe::ScaleTo::create(0.2f, 1.05f),
+        qe::ScaleTo::create(0.1f, 1.0f),
+        qe::DelayTime::create(0.8f),
+        qe::FadeOut::create(0.4f),
+        qe::CallFuncN::create([](qe::Node* node) { node->setVisible(false); }),
+    }));
 }
 
 void GameMapController::onBoardAtRest()

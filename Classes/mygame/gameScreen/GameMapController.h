@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/AniSpriteCallback.h"
@@ -12,6 +14,7 @@ namespace qe {
 class Event;
 class Layer;
 class Node;
+class Sprite;
 class Touch;
 }  // namespace qe
 
@@ -102,8 +105,14 @@ public:
     /// then scores it once with its score picture. Items not at rest are left alone.
     void explodeOne(BaseItem* item);
 
+    /// The tick a chain of this length plays as its last item joins (a step higher each item,
+    /// up to a top pitch).
+    static const std::string& chainTickSound(std::size_t length);
+    static constexpr const char* SOUND_CHAIN_TOO_SHORT = "chain_no.ogg";
     void soundEvolSuper();
     void soundEat();
+    /// The soft "no" of a released chain too short to eat.
+    void soundTooShort();
     void soundEnterSuper();
     void soundSuperFire();
     void soundSuperThunder();
@@ -138,6 +147,8 @@ public:
     float getCenterX() const { return centerX; }
     float getCenterY() const { return centerY; }
     qe::Node* getLineNode() const { return lineNode; }
+    /// "No moves!", shown from the moment a board without a move is found until it has exploded.
+    qe::Sprite* getNoMovesBanner() const { return noMovesBanner; }
     /// True when the board can take a new chain now (ready, clock running, not paused).
     bool acceptsChain() const;
     /// Checks the board's invariants (49 items, one per cell and matching its place, selection
@@ -155,6 +166,8 @@ private:
     void buildItems(const std::vector<int>& types);
     void openingDrop();
     void redrawLine(int type);
+    /// The chain's tick for its length, panned a little towards the cell's column.
+    void soundChainTick(int id);
     /// Adds a cell to the chain: selected, a bubble and a line point.
     void pushCell(int id);
     void traceBoard() const;
@@ -165,6 +178,7 @@ private:
     bool tutorialRefuses(int id, bool first) const;
     /// The board came to rest (every settled update): the tutorial's hand-over point.
     void onBoardAtRest();
+    void showNoMoves();
     /// An item destroyed by an effect: a super item's own effect first, then it explodes and
     /// is scored once with its score picture.
     void blowUp(BaseItem* item);
@@ -192,6 +206,7 @@ private:
     std::vector<BaseItem*> items;
     std::vector<int> listTouch;
     qe::Node* lineNode = nullptr;
+    qe::Sprite* noMovesBanner = nullptr;
     float centerX = 0.0f;
     float centerY = 0.0f;
     float lastTouchX = 0.0f;

@@ -44,10 +44,12 @@ void GameMapController::eatAll()
 void GameMapController::eat()
 {
     if (tutorialRefusesRelease()) {
+        soundTooShort();
         dropChain();
         return;
     }
     if (listTouch.size() <= 2) {
+        soundTooShort();
         dropChain();
         return;
     }
@@ -249,6 +251,14 @@ bool GameMapController::tutorialRefusesRelease()
     }
     guideFog->waitGameRun();
     return false;
+}
+
+void GameMapController::soundTooShort()
+{
+    // Only a chain that was held: a tap between cells or a release with nothing says nothing.
+    if (!listTouch.empty()) {
+        audio->playEffect(SOUND_CHAIN_TOO_SHORT);
+    }
 }
 
 void GameMapController::soundEvolSuper()

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "framework/KTAniSprite.h"
 #include "mygame/fever/FeverMgr.h"
@@ -8,6 +10,7 @@
 #include "mygame/gameScreen/MapResource.h"
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/gameScreen/TouchPoint.h"
+#include "mygame/shell/AudioManager.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/tutorial/GuideFog.h"
 #include "qe/Layer.h"
@@ -20,7 +23,35 @@ constexpr float SWIPE_STEP = 69.0f;
 constexpr float SQRT2 = 1.4142135f;
 // A jump across the whole board takes about 15 sub-steps; anything beyond this is bad input.
 constexpr float MAX_SUB_STEPS = 256.0f;
+// The chain's tick rises a step with each item up to the last of these pitches.
+constexpr int CHAIN_TICKS = 12;
+// The tick of a cell in the outer column sounds this far to its side (-1 .. 1).
+constexpr float TICK_PAN = 0.35f;
+
+const std::string& chainTickFile(std::size_t length)
+{
+    // Made once: a start takes the name by reference, so a tick allocates nothing.
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> names;
+        char name[32];
+        for (int i = 1; i <= CHAIN_TICKS; ++i) {
+            std::snprintf(name, sizeof name, "chain_tick_%02d.ogg", i);
+            names.emplace_back(name);
+        }
+        return names;
+    }();
+    const std::size_t step = std::clamp<std::size_t>(length, 1, files.size());
+    return files[step - 1];
+}
 }  // namespace
+
+const std::string& GameMapController::chainTickSound(std::size_t length) { return chainTickFile(length); }
+
+void GameMapController::soundChainTick(int id)
+{
+    const float column = static_cast<float>(id % COLUMNS - COLUMNS / 2) / static_cast<float>(COLUMNS / 2);
+    audio->playEffect(chainTickFile(listTouch.size()), column * TICK_PAN);
+}
 
 std::vector<qe::Vec2>& GameMapController::getListTouchPointStore()
 {
@@ -61,9 +92,12 @@ void GameMapController::onTouchBegan(qe::Touch* touch, qe::Event*)
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
         return;
     }
-    const int id = MapUtils::getTrueId(at.x, at.y, centerX, centerY);
+    // The first cell takes a press anywhere in its square; only moves need the circles that
+    // tell a diagonal from its neighbours.
+    const int id = MapUtils::getSquareId(at.x, at.y, centerX, centerY);
     if (id >= 0 && checkTargetOK(id) && !tutorialRefuses(id, true)) {
         pushCell(id);
+        soundChainTick(id);
         chainTouchId = touchId;
         lastTouchX = at.x;
         lastTouchY = at.y;
@@ -120,6 +154,7 @@ void GameMapController::touchProcess(float x, float y)
             return;
         }
         pushCell(id);
+        soundChainTick(id);
         redrawLine(item->type());
     } else if (p == static_cast<int>(listTouch.size()) - 2) {
         // Back onto the previous cell: the last one leaves the chain with its bubble and point.
@@ -132,6 +167,8 @@ void GameMapController::touchProcess(float x, float y)
             }
         }
         getListTouchPointStore().pop_back();
+        // One step lower than the tick of the cell that left.
+        soundChainTick(id);
         redrawLine(items[static_cast<std::size_t>(id)]->type());
     }
 }

@@ -131,6 +131,16 @@ int MapUtils::getTrueId(float x, float y, float cx, float cy) {
     return static_cast<int>(c) + static_cast<int>(r) * 7;
 }
 
+int MapUtils::getSquareId(float x, float y, float cx, float cy) {
+    const float half = CELL_PITCH / 2.0f;
+    const float c = (x - cx + half) / CELL_PITCH + 3.0f;
+    const float r = (y - cy + half) / CELL_PITCH + 3.0f;
+    if (!(c >= 0.0f && c < 7.0f && r >= 0.0f && r < 7.0f)) {
+        return ID_OFF_BOARD;
+    }
+    return static_cast<int>(c) + static_cast<int>(r) * 7;
+}
+
 std::string MapUtils::getNameSpriteByItemType(int type) {
     switch (type) {
         case 0: return "particle_magic";

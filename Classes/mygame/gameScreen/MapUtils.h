@@ -46,6 +46,9 @@ public:
     /// The cell under a touch at (x, y) on a board centred at (cx, cy); ID_OFF_BOARD or
     /// ID_BETWEEN_CELLS when there is none.
     static int getTrueId(float x, float y, float cx, float cy);
+    /// The cell whose whole square holds (x, y), corners included, or ID_OFF_BOARD: the first
+    /// touch of a chain takes any press inside a cell, while moves keep getTrueId's circles.
+    static int getSquareId(float x, float y, float cx, float cy);
 
     /// The particle frame used by the effects of a type.
     static std::string getNameSpriteByItemType(int type);

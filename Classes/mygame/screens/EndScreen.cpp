@@ -7,6 +7,7 @@
 #include "framework/SpriteUtils.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
+#include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -16,6 +17,7 @@
 #include "qe/CallFuncN.h"
 #include "qe/DelayTime.h"
 #include "qe/Director.h"
+#include "qe/FileUtils.h"
 #include "qe/FadeIn.h"
 #include "qe/FadeOut.h"
 #include "qe/KeyCode.h"
@@ -34,6 +36,20 @@ constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
 // The blue star's centre stays this far above the bottom edge (its radius and a margin).
 constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
+// The level text: bright and solid on the dark sky, gold once a level-up is shown.
+const qe::Color3B LEVEL_TEXT{235, 235, 255};
+const qe::Color3B LEVEL_UP_TEXT{255, 222, 96};
+// The new-best badge sits on the score's right, tilted like a sticker.
+constexpr float NEW_BEST_X = 160.0f;
+constexpr float NEW_BEST_Y = 34.0f;
+constexpr float NEW_BEST_TILT = 14.0f;
+constexpr float NEW_BEST_SCALE = 0.62f;
+constexpr const char* SOUND_NEW_BEST = "new_best.ogg";
+// Where a saved picture is said to be: over the buttons, for a few seconds.
+constexpr float SAVED_FONT_SIZE = 24.0f;
+constexpr float SAVED_MARGIN = 16.0f;
+constexpr float SAVED_NOTE_Y = -200.0f;
+constexpr float SAVED_NOTE_TIME = 4.0f;
 // Share attempts left after a success or a fresh screen.
 constexpr int SHARE_TRIES = 10;
 
@@ -91,10 +107,24 @@ void EndScreen::loadScene()
     shareFrames = cutSheet("score_share_btn.png", 256, 64, 4, 1, 4, "score_share_btn.png%d");
     replayFrames = cutSheet("replay.png", 404, 87, 2, 1, 2, "replay.png%d");
     menuFrames = cutSheet("menu_game_over.png", 356, 87, 2, 1, 2, "menu_game_over.png%d");
+    audio->preloadSound(SOUND_NEW_BEST);
 }
 
-void EndScreen::createScene(int score, int best)
+void EndScreen::createScene(int score, int best) { createScene(score, best, score > 0 && score >= best); }
+
+std::string EndScreen::levelUpText(int level)
 {
+    // What each level's unlocked kind is called on the tutorial's level list.
+    static const char* const names[] = {"fire", "magic ball", "thunder", "wind", "star", "water"};
+    if (level < 1 || level > 6) {
+        return LogUtils::getString("Level %d", level);
+    }
+    return LogUtils::getString("Level %d - %s unlocked", level, names[level - 1]);
+}
+
+void EndScreen::createScene(int score, int best, bool beatBest)
+{
+    newBest = beatBest;
     GameManager* manager = GameManager::getInstance();
     const float cx = manager->getOriginX() + manager->getScreenWidth() / 2;
     const float cy = manager->getOriginY() + manager->getScreenHeight() / 2;
@@ -157,7 +187,6 @@ void EndScreen::createScene(int score, int best)
     // What the player had before this game's experience is added.
     const int oldLevel = manager->getLevel();
     const float oldRatio = manager->getRatioExp();
-    const qe::Color3B colour = MapUtils::getColorByItemType(manager->typeBiggest());
 
     manager->incExp(score);
 
@@ -171,7 +200,8 @@ void EndScreen::createScene(int score, int best)
     emblemFrames = std::unique_ptr<SpriteFrameList>(SpriteUtils::loadResourceData(
         "itemNew.png", 768, 256, 256, 512, 2, 4, 8, "level_frag.png%d"));
     newLevel = manager->getLevel();
-    levelEmblem = qe::Sprite::createWithSpriteFrame(frameAt(emblemFrames.get(), newLevel - 1));
+    // The emblem and the label show the level the game started at until a level-up is shown.
+    levelEmblem = qe::Sprite::createWithSpriteFrame(frameAt(emblemFrames.get(), oldLevel - 1));
     levelRow->addChild(levelEmblem);
     levelEmblem->setPositionX(48);
 
@@ -204,21 +234,57 @@ void EndScreen::createScene(int score, int best)
         if (newLevel > 5) {
             expBar->setVisible(false);
         }
-        levelLabel->setBlendFunc(qe::BlendFunc::ADDITIVE);
     }
     levelRow->addChild(levelLabel);
     levelLabel->setAnchorPoint(qe::Vec2(0, 0.5f));
     levelLabel->setPosition(96, 15);
-    levelLabel->setColor(colour);
+    levelLabel->setColor(LEVEL_TEXT);
 
+    addHostPanels();
     audio->playEffect("end_game.ogg");
     updateScore();
+}
+
+void EndScreen::addHostPanels()
+{
+    topScores = TopScoresPanel::create(this);
+    // Above the level row, which hangs on the scene too.
+    addChild(topScores);
+}
+
+void EndScreen::showSavedPicture(const std::string& path)
+{
+    // Said in the player's own words for a path: the home folder as "~".
+    std::string shown = path;
+    const std::string homeDir = qe::FileUtils::getInstance().getHomeDirectory();
+    if (homeDir.size() > 1 && shown.compare(0, homeDir.size() + 1, homeDir + "/") == 0) {
+        shown = "~" + shown.substr(homeDir.size());
+    }
+    if (savedNote == nullptr) {
+        savedNote = qe::Label::createWithTTF("", LEVEL_FONT, SAVED_FONT_SIZE, qe::TextHAlignment::Center);
+        buttonPanel->getParent()->addChild(savedNote);
+        savedNote->setColor(LEVEL_TEXT);
+    }
+    savedNote->stopAllActions();
+    savedNote->setString("Picture saved to\n" + shown);
+    savedNote->setOpacity(255);
+    savedNote->setVisible(true);
+    // Kept inside the screen with a margin, however long the path.
+    const float room = GameManager::getInstance()->getScreenWidth() - 2 * SAVED_MARGIN;
+    const float width = savedNote->getContentSize().width;
+    savedNote->setScale(width > room ? room / width : 1.0f);
+    savedNote->setPosition(buttonPanel->getPositionX(), buttonPanel->getPositionY() + SAVED_NOTE_Y);
+    savedNote->runAction(qe::Sequence::create({
+        qe::DelayTime::create(SAVED_NOTE_TIME),
+        qe::FadeOut::create(0.5f),
+    }));
 }
 
 void EndScreen::updateScore()
 {
     const int value = scoreNumber->getValue();
     if (value >= finalScore) {
+        celebrateNewBest();
         return;
     }
     // Small scores tick up by a few points; large ones arrive in about forty steps.
@@ -257,18 +323,43 @@ void EndScreen::increaseExpLevelUp(qe::Node*)
 
 void EndScreen::finishIncreaseLevelUp(qe::Node*)
 {
-    levelLabel->setString(LogUtils::getString("level up to %d", newLevel));
+    expBar->setValue(0.0f, true);
+    showLevel(newLevel, true);
+}
+
+void EndScreen::showLevel(int level, bool levelUp)
+{
+    levelEmblem->setSpriteFrame(frameAt(emblemFrames.get(), level - 1));
+    levelLabel->setString(levelUp ? levelUpText(level) : LogUtils::getString("level %d", level));
+    if (!levelUp) {
+        return;
+    }
+    // One pop for the news, then the emblem breathes slowly; the text stays still and solid.
+    levelLabel->setColor(LEVEL_UP_TEXT);
+    levelLabel->setScale(1.3f);
+    levelLabel->runAction(qe::ScaleTo::create(0.25f, 1.0f));
     levelEmblem->runAction(qe::RepeatForever::create(qe::Sequence::create({
         qe::ScaleTo::create(0.5f, 1.1f),
         qe::ScaleTo::create(0.5f, 0.9f),
     })));
-    expBar->setValue(0.0f, true);
-    levelLabel->runAction(qe::RepeatForever::create(qe::Sequence::create({
-        qe::FadeOut::create(0.1f),
-        qe::FadeIn::create(0.1f),
-    })));
-    levelLabel->setBlendFunc(qe::BlendFunc::ADDITIVE);
-    levelLabel->setColor(MapUtils::getColorByItemType(GameManager::getInstance()->typeBiggest()));
+}
+
+void EndScreen::celebrateNewBest()
+{
+    if (!newBest || celebrated) {
+        return;
+    }
+    celebrated = true;
+    newBestBadge = qe::Sprite::create("new_best.png");
+    getLayer(2)->addChild(newBestBadge);
+    newBestBadge->setPosition(scoreNumber->getPositionX() + NEW_BEST_X, scoreNumber->getPositionY() + NEW_BEST_Y);
+    newBestBadge->setRotation(NEW_BEST_TILT);
+    newBestBadge->setScale(0.1f);
+    newBestBadge->runAction(qe::Sequence::create({
+        qe::ScaleTo::create(0.2f, NEW_BEST_SCALE * 1.2f),
+        qe::ScaleTo::create(0.12f, NEW_BEST_SCALE),
+    }));
+    audio->playEffect(SOUND_NEW_BEST);
 }
 
 void EndScreen::onPress(int id, float, float)
@@ -303,9 +394,14 @@ void EndScreen::onRelease(int id, float, float)
 void EndScreen::onKeyReleased(int keyCode, qe::Event*)
 {
     LogUtils::log("EndScreen", "keyCode %d ", keyCode);
-    if (keyCode == qe::KeyCode::BACK) {
-        GameManager::getInstance()->enterMenu();
+    if (keyCode != qe::KeyCode::BACK) {
+        return;
     }
+    if (topScores != nullptr && topScores->isOpen()) {
+        topScores->close();
+        return;
+    }
+    GameManager::getInstance()->enterMenu();
 }
 
 void EndScreen::shareFace()
@@ -345,14 +441,18 @@ void EndScreen::update(float)
     }
 }
 
-void EndScreen::afterCaptured(bool success, const std::string&)
+void EndScreen::afterCaptured(bool success, const std::string& path)
 {
     if (success) {
         shareTries = SHARE_TRIES;
         capturePanel->setVisible(false);
         buttonPanel->setVisible(true);
         unscheduleUpdate();
-        AndroidPlugin::shareFace();
+        if (AndroidPlugin::offers("shareFace")) {
+            AndroidPlugin::shareFace();
+        } else {
+            showSavedPicture(path);
+        }
     } else {
         LogUtils::log("Capture screen failed.");
         shareFace();
@@ -361,7 +461,11 @@ void EndScreen::afterCaptured(bool success, const std::string&)
 
 void EndScreen::compareScore()
 {
-    AndroidPlugin::showHighScore();
+    if (AndroidPlugin::offers("showHighScore")) {
+        AndroidPlugin::showHighScore();
+    } else {
+        topScores->open();
+    }
 }
 
 ITEButton* EndScreen::getButton(int id) const

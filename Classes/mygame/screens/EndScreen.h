@@ -11,6 +11,7 @@ class AudioManager;
 class ITEButton;
 class ITENumber;
 class ManaCount;
+class TopScoresPanel;
 
 namespace qe {
 class Event;
@@ -40,6 +41,11 @@ public:
     void loadScene();
     /// Builds the screen for a finished game and starts the count; called once.
     void createScene(int score, int best);
+    /// The same, told whether the game beat the best score it started with (the two-argument
+    /// form takes a positive score equal to the best as one).
+    void createScene(int score, int best, bool newBest);
+    /// The text of a level-up: "Level 3 - thunder unlocked" (with the formatter's line feed).
+    static std::string levelUpText(int level);
     using IScenePattern::createScene;
 
     /// One step of the score count.
@@ -73,10 +79,30 @@ public:
     ITEButton* getButton(int id) const;
     int getNewLevel() const { return newLevel; }
     int getShareTries() const { return shareTries; }
+    bool isNewBest() const { return newBest; }
+    TopScoresPanel* getTopScores() const { return topScores; }
+    /// Where the shared picture was saved, when the host does not send it on (else null).
+    qe::Label* getSavedNote() const { return savedNote; }
+    qe::Sprite* getNewBestBadge() const { return newBestBadge; }
     float getFrameCount() const { return frameCount; }
 
 private:
+    /// The count has reached the score: a new best shows its badge and plays its sound.
+    void celebrateNewBest();
+    /// The level label and the emblem show this level (they change together).
+    void showLevel(int level, bool levelUp);
+    /// The local top ten, for hosts without an online leaderboard.
+    void addHostPanels();
+    /// Says on screen where the picture was saved.
+    void showSavedPicture(const std::string& path);
+
+    TopScoresPanel* topScores = nullptr;
+    qe::Label* savedNote = nullptr;
+
     AudioManager* audio = nullptr;
+    bool newBest = false;
+    bool celebrated = false;
+    qe::Sprite* newBestBadge = nullptr;
     std::unique_ptr<SpriteFrameList> digitFrames;
     std::unique_ptr<SpriteFrameList> shareFrames;
     std::unique_ptr<SpriteFrameList> replayFrames;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "framework/ITEButton.h"
 #include "framework/ITESparkling.h"
@@ -9,6 +10,7 @@
 #include "mygame/effects/LightEffect.h"
 #include "mygame/fever/FeverMgr.h"
 #include "mygame/gameScreen/GameMapController.h"
+#include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -203,7 +205,39 @@ void MenuGame::createMenuScene()
     buildRecordLine(cx, manager->getOriginY() + layout.hudTop());
     buildBackHint(cx, layout.safeBottom());
 
+    fitHostButtons();
     scheduleUpdate();
+}
+
+void MenuGame::fitHostButtons()
+{
+    // Buttons whose service the host lacks are not shown at all; the leaderboard stays, as the
+    // player's own top ten when there is no online one.
+    const struct {
+        ITEButton* button;
+        const char* method;
+    } services[] = {
+        {shareButton, "shareApp"},
+        {highScoreButton, "showHighScore"},
+        {rateButton, "rateApp"},
+        {moreGamesButton, "enterGroupGP"},
+    };
+    std::vector<ITEButton*> shown;
+    for (const auto& service : services) {
+        const bool keep = service.button == highScoreButton || AndroidPlugin::offers(service.method);
+        service.button->setVisible(keep);
+        if (keep) {
+            shown.push_back(service.button);
+        }
+    }
+    // The row stays centred under the play button, 96 units apart.
+    const float first = -48.0f * static_cast<float>(shown.size() - 1);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setPositionX(first + 96.0f * static_cast<float>(i));
+    }
+    topScores = TopScoresPanel::create(this);
+    // On the scene itself, after the bottom bar, so it covers everything.
+    addChild(topScores);
 }
 
 void MenuGame::buildRecordLine(float cx, float top)
@@ -296,7 +330,11 @@ void MenuGame::onRelease(int id, float, float)
         AndroidPlugin::shareApp();
         break;
     case BTN_HIGH_SCORE:
-        AndroidPlugin::showHighScore();
+        if (AndroidPlugin::offers("showHighScore")) {
+            AndroidPlugin::showHighScore();
+        } else {
+            topScores->open();
+        }
         break;
     case BTN_RATE:
         AndroidPlugin::rateApp();
@@ -324,6 +362,11 @@ void MenuGame::onKeyReleased(int keyCode, qe::Event*)
 {
     LogUtils::log("MenuGame", "keyCode %d ", keyCode);
     if (keyCode != qe::KeyCode::BACK) {
+        return;
+    }
+    // Back closes the top ten first; it does not count towards leaving.
+    if (topScores != nullptr && topScores->isOpen()) {
+        topScores->close();
         return;
     }
     // Each key event arrives twice, so one press lifts the counter to 2; it decays by one per

@@ -14,6 +14,7 @@ class Label;
 }
 class ITESparkling;
 class LightEffect;
+class TopScoresPanel;
 
 namespace qe {
 class Event;
@@ -71,6 +72,7 @@ public:
     int getSweepCount() const { return sweepCount; }
     /// The on or off pictures of the music (BTN_MUSIC) or sound (BTN_SOUND) switch.
     const SpriteFrameList* getSwitchFrames(int id, bool on) const;
+    TopScoresPanel* getTopScores() const { return topScores; }
 
 private:
     void buildBackHint(float cx, float bottom);
@@ -109,9 +111,13 @@ private:
     qe::Node* buttonPanel = nullptr;
     qe::Node* bottomBar = nullptr;
 
+    /// Hides the buttons of services the host lacks and centres the rest.
+    void fitHostButtons();
+
     qe::Node* backHint = nullptr;
     qe::Label* recordLabel = nullptr;
     AudioManager* audio = nullptr;
+    TopScoresPanel* topScores = nullptr;
     qe::Vec2 panelTarget;
     float backCounter = 0.0f;
     int sweepCount = 0;

@@ -21,6 +21,11 @@ void AndroidPlugin::setHost(std::unique_ptr<HostBridge> host) { hostSlot() = std
 
 HostBridge* AndroidPlugin::getHost() { return hostSlot().get(); }
 
+bool AndroidPlugin::offers(const char* method) {
+    const HostBridge* host = hostSlot().get();
+    return host != nullptr && host->offers(method);
+}
+
 std::string AndroidPlugin::getPicturePath() {
     HostBridge* host = hostSlot().get();
     return host != nullptr ? host->callString("getPicturePath", 0) : std::string();

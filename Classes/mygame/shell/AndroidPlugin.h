@@ -13,6 +13,8 @@ public:
     static void setHost(std::unique_ptr<HostBridge> host);
     static HostBridge* getHost();
 
+    /// Whether the installed host does something real for the method (false without a host).
+    static bool offers(const char* method);
     /// A writable image file for the picture to share; "" when the host has none.
     static std::string getPicturePath();
     static void shareFace();

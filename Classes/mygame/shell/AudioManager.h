@@ -25,13 +25,25 @@ public:
     void OnOffMusic(bool on);
     /// Effects already playing go on.
     void OnOffSound(bool on);
-    /// Plays the effect once, only while sound is on.
-    void playEffect(const std::string& file);
+    /// Plays the effect once at its level in the mix, panned from -1 (left) to 1 (right), only
+    /// while sound is on.
+    void playEffect(const std::string& file, float pan = 0.0f);
+    /// The level (0 to 1) an effect plays at: the mix keeps effects under the music, the
+    /// frequent and the loud ones lower still.
+    static float effectGain(const std::string& file);
+    /// While dimmed (the pause dialog is open) the music plays at PAUSED_MUSIC of its level;
+    /// the switch is kept as it is.
+    void dimMusic(bool dim);
+    bool isMusicDimmed() const { return musicDimmed; }
+    static constexpr float PAUSED_MUSIC = 0.35f;
     /// Preloads whatever the switches say.
     void preloadSound(const std::string& file);
 
 private:
+    void applyMusicVolume();
+
     qe::AudioPlayer& player;
+    bool musicDimmed = false;
 
 public:
     /// Read by the menu and the pause dialog to pick their button pictures.

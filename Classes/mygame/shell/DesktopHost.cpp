@@ -37,11 +37,37 @@ std::string dataDirectory() {
     return dir;
 }
 
+// A new file in the game's folder of the pictures folder, so no earlier picture is replaced.
+std::string picturePath() {
+    const qe::FileUtils& files = qe::FileUtils::getInstance();
+    const std::string pictures = files.getPicturesPath();
+    if (pictures.empty()) {
+        return dataDirectory() + DesktopHost::PICTURE_FILE;
+    }
+    const std::string folder = pictures + "/" + DesktopHost::PICTURE_FOLDER;
+    if (!files.createDirectories(folder)) {
+        qe::log("host: cannot create %s; the picture goes to the data folder", folder.c_str());
+        return dataDirectory() + DesktopHost::PICTURE_FILE;
+    }
+    for (int n = 1;; ++n) {
+        std::string path = folder + "/quintavo-" + std::to_string(n) + ".png";
+        if (!files.isFileExist(path)) {
+            return path;
+        }
+    }
+}
+
 }  // namespace
+
+bool DesktopHost::offers(const char* method) const {
+    // Only the picture's file is real here; the game itself says where it went.
+    return std::strcmp(method, "getPicturePath") == 0;
+}
 
 void DesktopHost::callVoid(const char* method, int arg) {
     traceCall(method, arg);
-    if (isNotification(method)) {
+    // The score is kept in the game's own top ten.
+    if (isNotification(method) || std::strcmp(method, "sendHighScore") == 0) {
         LogUtils::log("host", "%s", method);
         return;
     }
@@ -51,7 +77,7 @@ void DesktopHost::callVoid(const char* method, int arg) {
 std::string DesktopHost::callString(const char* method, int arg) {
     traceCall(method, arg);
     if (std::strcmp(method, "getPicturePath") == 0) {
-        return dataDirectory() + PICTURE_FILE;
+        return picturePath();
     }
     qe::log("host: %s(%d) is not available on the desktop", method, arg);
     return std::string();

@@ -52,6 +52,8 @@ void GameManager::startGame() { enterMenu(); }
 
 void GameManager::enterMenu() {
     audio.stopBackgroundMusic(false);
+    // A game left from its pause dialog leaves the music dimmed.
+    AudioManager::getInstance()->dimMusic(false);
     showMenuScene();
     AndroidPlugin::enterMenu();
 }
@@ -62,7 +64,7 @@ void GameManager::restartGame(bool tutorial) {
     audio.stopBackgroundMusic(false);
     // The stored music switch sets the volume before the music starts, also when no screen
     // has read it yet (a game started without the menu).
-    AudioManager::getInstance();
+    AudioManager::getInstance()->dimMusic(false);
     createGameScreen(tutorial);
     runGameScene();
     audio.playBackgroundMusic(MAIN_MUSIC, false);
@@ -74,9 +76,11 @@ void GameManager::createGameScreen(bool tutorial) {
     gameScene->createScene(tutorial);
 }
 
-void GameManager::endGame(int score, int best) {
+void GameManager::endGame(int score, int best) { endGame(score, best, score > 0 && score >= best); }
+
+void GameManager::endGame(int score, int best, bool newBest) {
     audio.stopBackgroundMusic(false);
-    showEndScreen(score, best);
+    showEndScreen(score, best, newBest);
     AndroidPlugin::enterEndgame();
 }
 
@@ -150,8 +154,8 @@ void GameManager::runGameScene() {
     qe::Director::getInstance().replaceScene(gameScene->getScene());
 }
 
-void GameManager::showEndScreen(int score, int best) {
+void GameManager::showEndScreen(int score, int best, bool newBest) {
     endScreen = new EndScreen();
-    endScreen->createScene(score, best);
+    endScreen->createScene(score, best, newBest);
     qe::Director::getInstance().replaceScene(endScreen->getScene());
 }

@@ -56,6 +56,8 @@ public:
     void createGameScreen(bool tutorial);
     GameScene* getGameScene() const { return gameScene; }
     void endGame(int score, int best);
+    /// The same, told whether the game beat the best score it started with.
+    void endGame(int score, int best, bool newBest);
     /// Ends the app after this frame.
     void exit();
     /// The window lost the focus: a game that is running (not one still waiting to start)
@@ -88,7 +90,7 @@ private:
     // together with their scenes.
     void showMenuScene();
     void runGameScene();
-    void showEndScreen(int score, int best);
+    void showEndScreen(int score, int best, bool newBest);
 
     qe::AudioPlayer& audio;
     int32_t level = 1;

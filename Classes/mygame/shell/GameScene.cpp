@@ -292,6 +292,8 @@ void GameScene::setGamePaused(bool on)
     }
     gamePaused = on;
     board->changePauseState(on);
+    // The music steps back while the dialog is open, so the game sounds paused too.
+    AudioManager::getInstance()->dimMusic(on);
     // Everything but the dialog stands still: balls, bolts, bursts, score pictures, gauges and
     // the end curtain run on engine actions and updates of their own.
     for (int i = 0; i < LAYER_COUNT - 1; ++i) {

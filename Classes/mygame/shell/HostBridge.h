@@ -11,4 +11,11 @@ public:
     virtual void callVoid(const char* method, int arg) = 0;
     /// A method with the signature (I)Ljava/lang/String;.
     virtual std::string callString(const char* method, int arg) = 0;
+    /// Whether the host does something the player sees for this method; the game hides the
+    /// buttons of those it lacks, or does their job itself.
+    virtual bool offers(const char* method) const
+    {
+        (void)method;
+        return true;
+    }
 };

@@ -57,6 +57,9 @@ private:
     bool joinFrameVoice(bool loop, void* sound, float gain);
     int startVoice(void* sound, bool loop);
     int effectLevel(float gain, int starts) const;
+    /// With QUINTAVO_MIX_REPORT in the environment, logs the share of frames the limiter
+    /// turned down (at close).
+    void reportLimiter() const;
 
     // The voice each file started this frame, so further starts join it. A file is decoded
     // once, so its sound stands for it; the list is searched, never grown past its reserve in

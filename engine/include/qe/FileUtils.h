@@ -35,6 +35,14 @@ public:
     bool createDirectories(const std::string& dir) const;
     /// The user's data directory for the game (created if needed).
     std::string getWritablePath() const;
+    /// The user's pictures folder: XDG_PICTURES_DIR of user-dirs.dirs (in $XDG_CONFIG_HOME, by
+    /// default ~/.config), else ~/Pictures; "" without a home folder. Not created here.
+    std::string getPicturesPath() const;
+    /// The user's home folder (no trailing slash), "" when there is none.
+    std::string getHomeDirectory() const;
+    /// The pictures folder named by the text of a user-dirs.dirs file (lines such as
+    /// XDG_PICTURES_DIR="$HOME/Pictures"), "" when it names none.
+    static std::string picturesFromUserDirs(const std::string& text, const std::string& home);
     /// The folder the running executable is in (no trailing slash), "" when it cannot be told.
     std::string getExecutableDirectory() const;
 

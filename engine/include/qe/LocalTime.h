@@ -7,6 +7,9 @@ struct LocalTime {
     int yearDay = 0;  ///< 0..365
     int hour = 0;     ///< 0..23
     int minute = 0;   ///< 0..59
+    int year = 1970;  ///< the calendar date, for what the player sees (e.g. a score's date)
+    int month = 1;    ///< 1..12
+    int day = 1;      ///< 1..31
 
     /// The real local time, or the fixed one set with setFixed (the command line's --time).
     static LocalTime now();

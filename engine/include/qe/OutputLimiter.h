@@ -28,6 +28,11 @@ public:
     int lookaheadFrames() const { return m_lookahead; }
     /// The gain (below the makeup gain) applied to the last frame written out, 1 when idle.
     float lastGain() const { return m_lastGain; }
+    /// Frames processed so far, and how many of them the limiter turned down (gain below
+    /// LIMITING_GAIN): the share of time it works.
+    std::uint64_t framesProcessed() const;
+    std::uint64_t limitedFrames() const { return m_limitedFrames; }
+    static constexpr float LIMITING_GAIN = 0.98855f;  // -0.1 dB
 
 private:
     struct Need {
@@ -55,6 +60,7 @@ private:
     std::vector<float> m_smooth;  // the last L + 1 held gains, averaged for the output frame
     double m_smoothSum = 0.0;
     float m_lastGain = 1.0f;
+    std::uint64_t m_limitedFrames = 0;
 };
 
 }  // namespace qe

@@ -142,10 +142,22 @@ void AudioPlayer::close() {
     m_musicFile.clear();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    reportLimiter();
     m_limiter.reset();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
+}
+
+void AudioPlayer::reportLimiter() const {
+    // For balancing the mix: how much of the run the limiter spent turning the output down.
+    if (m_limiter == nullptr || SDL_getenv("QUINTAVO_MIX_REPORT") == nullptr) {
+        return;
+    }
+    const auto frames = static_cast<unsigned long long>(m_limiter->framesProcessed());
+    const auto limited = static_cast<unsigned long long>(m_limiter->limitedFrames());
+    log("audio: the limiter reduced the gain on %llu of %llu frames (%.2f %%)", limited, frames,
+        frames > 0 ? 100.0 * double(limited) / double(frames) : 0.0);
 }
 
 void AudioPlayer::preloadBackgroundMusic(const std::string& file) {

@@ -250,6 +250,73 @@ std::string FileUtils::getWritablePath() const {
     return path;
 }
 
+std::string FileUtils::picturesFromUserDirs(const std::string& text, const std::string& home) {
+    const std::string key = "XDG_PICTURES_DIR=";
+    std::size_t start = 0;
+    std::string found;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line.compare(first, key.size(), key) != 0) {
+            continue;
+        }
+        std::string value = line.substr(first + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+            value.pop_back();
+        }
+        // The value is quoted, and either absolute or relative to $HOME.
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+            continue;
+        }
+        value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0) {
+            if (home.empty()) {
+                continue;
+            }
+            value = home + value.substr(5);
+        } else if (value.empty() || value.front() != '/') {
+            continue;
+        }
+        while (value.size() > 1 && value.back() == '/') {
+            value.pop_back();
+        }
+        // A pictures folder set to the home folder itself means "none" to the XDG tools.
+        found = value == home ? std::string() : value;
+    }
+    return found;
+}
+
+std::string FileUtils::getHomeDirectory() const {
+    const char* homeVar = SDL_getenv("HOME");
+    std::string home = homeVar != nullptr ? homeVar : "";
+    while (home.size() > 1 && home.back() == '/') {
+        home.pop_back();
+    }
+    return home;
+}
+
+std::string FileUtils::getPicturesPath() const {
+    const std::string home = getHomeDirectory();
+    const char* configVar = SDL_getenv("XDG_CONFIG_HOME");
+    std::string config = configVar != nullptr && configVar[0] == '/' ? configVar : "";
+    if (config.empty() && !home.empty()) {
+        config = home + "/.config";
+    }
+    std::string text;
+    if (!config.empty() && readFile(config + "/user-dirs.dirs", text)) {
+        std::string dir = picturesFromUserDirs(text, home);
+        if (!dir.empty()) {
+            return dir;
+        }
+    }
+    return home.empty() ? std::string() : home + "/Pictures";
+}
+
 std::string FileUtils::getExecutableDirectory() const {
     // SDL reads the executable's own link (/proc/self/exe on Linux), so the answer does not
     // depend on the working directory or on how the program was started.

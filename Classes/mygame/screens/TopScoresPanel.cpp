@@ -1,0 +1,111 @@
+#include "mygame/screens/TopScoresPanel.h"
+
+#include <string>
+
+#include "framework/IScenePattern.h"
+#include "mygame/shell/LogUtils.h"
+#include "mygame/shell/TopScores.h"
+#include "qe/Label.h"
+#include "qe/Sprite.h"
+
+namespace {
+
+constexpr const char* FONT = "fonts/Marker_Felt.ttf";
+constexpr float TITLE_SIZE = 40.0f;
+constexpr float ROW_SIZE = 28.0f;
+constexpr float PANEL_WIDTH = 440.0f;
+constexpr float PANEL_HEIGHT = 560.0f;
+constexpr float ROW_PITCH = 40.0f;
+constexpr float FIRST_ROW_Y = 160.0f;
+constexpr float SHOW_TIME = 0.3f;
+constexpr float HIDE_TIME = 0.2f;
+
+const qe::Color3B PANEL_COLOUR{24, 14, 64};
+const qe::Color3B RIM_COLOUR{255, 210, 58};
+const qe::Color3B TITLE_COLOUR{255, 222, 96};
+const qe::Color3B ROW_COLOUR{240, 240, 255};
+const qe::Color3B HINT_COLOUR{170, 160, 220};
+
+qe::Sprite* block(qe::Node* parent, float w, float h, const qe::Color3B& colour, uint8_t opacity)
+{
+    qe::Sprite* sprite = qe::Sprite::create("none.png");
+    const qe::Size size = sprite->getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        sprite->setScale(w / size.width, h / size.height);
+    }
+    sprite->setColor(colour);
+    sprite->setOpacity(opacity);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+qe::Label* text(qe::Node* parent, const std::string& value, float size, const qe::Color3B& colour,
+                float x, float y, float anchorX)
+{
+    qe::Label* label = qe::Label::createWithTTF(value, FONT, size);
+    label->setColor(colour);
+    label->setAnchorPoint(qe::Vec2(anchorX, 0.5f));
+    label->setPosition(x, y);
+    parent->addChild(label);
+    return label;
+}
+
+}  // namespace
+
+TopScoresPanel* TopScoresPanel::create(IScenePattern* screen)
+{
+    auto* panel = new TopScoresPanel();
+    panel->build(screen);
+    return panel;
+}
+
+void TopScoresPanel::build(IScenePattern* screen)
+{
+    // A gold rim around a dark panel.
+    block(m_content, PANEL_WIDTH + 8, PANEL_HEIGHT + 8, RIM_COLOUR, 255);
+    block(m_content, PANEL_WIDTH, PANEL_HEIGHT, PANEL_COLOUR, 255);
+    text(m_content, "Your top ten", TITLE_SIZE, TITLE_COLOUR, 0, PANEL_HEIGHT / 2 - 48, 0.5f);
+    text(m_content, "Tap to close", ROW_SIZE * 0.75f, HINT_COLOUR, 0, -PANEL_HEIGHT / 2 + 28, 0.5f);
+    rows = qe::Node::create();
+    m_content->addChild(rows);
+    // Registered after everything under it: the touch layer tries it first.
+    screen->registerTouch(this, this, 0);
+    setVisible(false);
+}
+
+void TopScoresPanel::fill()
+{
+    rows->removeAllChildren();
+    lines.clear();
+    const std::vector<TopScores::Entry>& entries = TopScores::getInstance().entries();
+    if (entries.empty()) {
+        lines.push_back(text(rows, "No scores yet: play a game!", ROW_SIZE, ROW_COLOUR, 0, 40, 0.5f));
+        return;
+    }
+    float y = FIRST_ROW_Y;
+    int place = 1;
+    for (const TopScores::Entry& entry : entries) {
+        lines.push_back(text(rows, LogUtils::getString("%d.   %d   %s", place, entry.score, entry.date.c_str()),
+                             ROW_SIZE, ROW_COLOUR, 0, y, 0.5f));
+        y -= ROW_PITCH;
+        ++place;
+    }
+}
+
+void TopScoresPanel::open()
+{
+    fill();
+    setVisible(true);
+    show(ZOOM, SHOW_TIME);
+}
+
+void TopScoresPanel::close()
+{
+    if (isOpen() && !isHiding()) {
+        hide(ZOOM, HIDE_TIME);
+    }
+}
+
+bool TopScoresPanel::isOpen() const { return isVisible(); }
+
+void TopScoresPanel::onRelease(int, float, float) { close(); }
