@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 namespace {
@@ -11,7 +12,16 @@ using Kind = qe::InputQueue::Kind;
 using ActionKind = ReplayFile::ActionKind;
 
 const char* const MAGIC = "quintavo-replay";
-const char* const SETTINGS = "settings";
+// Header lines that hold a file of the data folder as it was at start, taken as they stand.
+struct DataFileLine {
+    const char* word;
+    bool ReplayFile::Header::*present;
+    std::string ReplayFile::Header::*bytes;
+};
+const DataFileLine DATA_FILE_LINES[] = {
+    {"settings", &ReplayFile::Header::hasSettings, &ReplayFile::Header::settings},
+    {"scores", &ReplayFile::Header::hasScores, &ReplayFile::Header::scores},
+};
 constexpr int CELL_COUNT = 49;
 
 // Numbers are written straight into the line being built: a frame's lines cost no allocation
@@ -96,16 +106,28 @@ bool unescape(const std::string& text, std::string& out) {
     return true;
 }
 
+// DAY HOUR MINUTE, then the calendar date YEAR MONTH DAY where it was written (it only dates
+// what the player sees, such as a score in the top ten).
 bool parseTime(const std::vector<std::string>& words, std::size_t at, qe::LocalTime& time) {
-    return words.size() == at + 3 && parseNumber(words[at], time.yearDay) &&
-           parseNumber(words[at + 1], time.hour) && parseNumber(words[at + 2], time.minute) &&
-           time.yearDay >= 0 && time.yearDay <= 365 && time.hour >= 0 && time.hour <= 23 &&
-           time.minute >= 0 && time.minute <= 59;
+    const bool withDate = words.size() == at + 6;
+    if (words.size() != at + 3 && !withDate) {
+        return false;
+    }
+    const bool clock = parseNumber(words[at], time.yearDay) && parseNumber(words[at + 1], time.hour) &&
+                       parseNumber(words[at + 2], time.minute) && time.yearDay >= 0 &&
+                       time.yearDay <= 365 && time.hour >= 0 && time.hour <= 23 && time.minute >= 0 &&
+                       time.minute <= 59;
+    if (!clock || !withDate) {
+        return clock;
+    }
+    return parseNumber(words[at + 3], time.year) && parseNumber(words[at + 4], time.month) &&
+           parseNumber(words[at + 5], time.day) && time.year >= 1 && time.year <= 9999 &&
+           time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31;
 }
 
-// " DAY HOUR MINUTE"
+// " DAY HOUR MINUTE YEAR MONTH DAY"
 void appendTime(std::string& out, const qe::LocalTime& time) {
-    for (int part : {time.yearDay, time.hour, time.minute}) {
+    for (int part : {time.yearDay, time.hour, time.minute, time.year, time.month, time.day}) {
         out += ' ';
         appendNumber(out, part);
     }
@@ -153,15 +175,18 @@ public:
 
 private:
     bool parseLine(const std::string& raw, std::string& reason) {
-        // The settings text is taken as it stands: it may hold '#' and spaces.
-        if (raw.compare(0, 8, SETTINGS) == 0 && (raw.size() == 8 || raw[8] == ' ')) {
-            std::string text = raw.size() > 9 ? raw.substr(9) : std::string();
-            // The recorder writes a carriage return as \x0d, so a bare one is an editor's line
-            // ending, not part of the settings.
-            if (!text.empty() && text.back() == '\r') {
-                text.pop_back();
+        // A data file's text is taken as it stands: it may hold '#' and spaces.
+        for (const DataFileLine& kind : DATA_FILE_LINES) {
+            const std::size_t n = std::strlen(kind.word);
+            if (raw.compare(0, n, kind.word) == 0 && (raw.size() == n || raw[n] == ' ')) {
+                std::string text = raw.size() > n + 1 ? raw.substr(n + 1) : std::string();
+                // The recorder writes a carriage return as \x0d, so a bare one is an editor's
+                // line ending, not part of the file.
+                if (!text.empty() && text.back() == '\r') {
+                    text.pop_back();
+                }
+                return parseDataFile(kind, text, reason);
             }
-            return parseSettings(text, reason);
         }
         std::string line = raw;
         const std::size_t hash = line.find('#');
@@ -218,24 +243,25 @@ private:
         return true;
     }
 
-    bool parseSettings(const std::string& text, std::string& reason) {
+    bool parseDataFile(const DataFileLine& kind, const std::string& text, std::string& reason) {
         if (!m_sawVersion) {
             reason = std::string("not a replay file: the first line must be '") + MAGIC + " " +
                      std::to_string(VERSION) + "'";
             return false;
         }
-        if (!headerLineAllowed(SETTINGS, reason)) {
+        if (!headerLineAllowed(kind.word, reason)) {
             return false;
         }
-        if (m_out.m_header.hasSettings) {
-            reason = "a second 'settings' line";
+        Header& header = m_out.m_header;
+        if (header.*kind.present) {
+            reason = std::string("a second '") + kind.word + "' line";
             return false;
         }
-        if (!unescape(text, m_out.m_header.settings)) {
-            reason = "'settings' text with a '\\' that is not \\xHH";
+        if (!unescape(text, header.*kind.bytes)) {
+            reason = std::string("'") + kind.word + "' text with a '\\' that is not \\xHH";
             return false;
         }
-        m_out.m_header.hasSettings = true;
+        header.*kind.present = true;
         return true;
     }
 
@@ -255,7 +281,7 @@ private:
             m_sawSize = true;
         } else if (what == "time") {
             if (!parseTime(words, 1, header.time)) {
-                reason = "'time' needs DAY (0-365) HOUR (0-23) MINUTE (0-59)";
+                reason = "'time' needs DAY (0-365) HOUR (0-23) MINUTE (0-59), then YEAR MONTH DAY or nothing";
                 return false;
             }
             m_sawTime = true;
@@ -272,7 +298,7 @@ private:
             header.scene = scene;
         } else {
             reason = "unknown header line '" + what +
-                     "' (expected size, time, scene or settings, or a frame number)";
+                     "' (expected size, time, scene, settings or scores, or a frame number)";
             return false;
         }
         return true;
@@ -350,7 +376,7 @@ private:
         action.frame = frame;
         action.kind = ActionKind::Clock;
         if (!parseTime(words, 2, action.time)) {
-            reason = "'time' needs DAY (0-365) HOUR (0-23) MINUTE (0-59)";
+            reason = "'time' needs DAY (0-365) HOUR (0-23) MINUTE (0-59), then YEAR MONTH DAY or nothing";
             return false;
         }
         m_out.m_actions.push_back(std::move(action));
@@ -482,8 +508,10 @@ void ReplayFile::writeHeader(std::string& out, const Header& header) {
     if (!header.scene.empty()) {
         out += "scene " + header.scene + "\n";
     }
-    if (header.hasSettings) {
-        out += std::string(SETTINGS) + " " + escape(header.settings) + "\n";
+    for (const DataFileLine& kind : DATA_FILE_LINES) {
+        if (header.*kind.present) {
+            out += std::string(kind.word) + " " + escape(header.*kind.bytes) + "\n";
+        }
     }
 }
 

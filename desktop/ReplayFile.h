@@ -14,16 +14,18 @@
 ///
 ///   quintavo-replay 1                 format version (the first line)
 ///   size W H                          the screen size in pixels the run started with
-///   time DAY HOUR MINUTE              the local time read at launch (DAY of the year, from 0)
+///   time DAY HOUR MINUTE [YEAR MONTH DAY]  the local time read at launch (DAY of the year,
+///                                     from 0), and the date the player sees (scores' dates)
 ///   scene NAME                        the --scene it started on (none: the splash)
 ///   settings TEXT                     the settings file's bytes at start, '\\' and control
 ///                                     characters as \xHH (none: there was no file)
+///   scores TEXT                       the same for the top-ten file
 ///   FRAME began|moved|ended|cancelled ID X Y [ID X Y ...]   as in input scripts
 ///   FRAME key CODE | FRAME drag ...                         as in input scripts
 ///   FRAME press CODE | FRAME release CODE                   one key event
 ///   FRAME focus lost|gained           the window lost or got the keyboard focus
 ///   FRAME background | FRAME foreground   the window was minimised or restored
-///   FRAME time DAY HOUR MINUTE        the local time the game reads from this frame on
+///   FRAME time DAY HOUR MINUTE [YEAR MONTH DAY]  the local time from this frame on
 ///   FRAME autoplay CELL [CELL ...]    the bot started dragging this chain (trace only)
 ///   FRAME dt S                        the frame's time in seconds (0 < S <= 1); ends the frame
 ///
@@ -52,6 +54,8 @@ public:
         std::string scene;  ///< "" for the splash
         bool hasSettings = false;
         std::string settings;
+        bool hasScores = false;
+        std::string scores;
     };
 
     /// Parses replay text; name stands for the file in messages. A malformed file gives false

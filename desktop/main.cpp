@@ -11,6 +11,7 @@
 #include "ReplayPlayer.h"
 #include "ReplayRecorder.h"
 #include "mygame/shell/QuintavoApp.h"
+#include "mygame/shell/TopScores.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
@@ -30,19 +31,31 @@ int runWithFrameTimes(qe::AppHooks& hooks, const qe::AppConfig& config, qe::Fram
     return status;
 }
 
+// The top-ten file sits beside the settings file.
+std::string scoresPathIn(const std::string& dataDir) {
+    const std::string settings = qe::Settings::filePathIn(dataDir);
+    return settings.substr(0, settings.find_last_of('/') + 1) + TopScores::FILE_NAME;
+}
+
+// A data file's bytes at start; false (and nothing) when there is none.
+bool readDataFile(const std::string& dataDir, const std::string& path, std::string& bytes) {
+    const bool present = !dataDir.empty() && qe::FileUtils::getInstance().readFile(path, bytes);
+    if (!present) {
+        bytes.clear();
+    }
+    return present;
+}
+
 // What a recording starts with: everything that fixes the run but the size, which the
-// recorder takes from the view once the game has launched.
+// recorder takes from the view once the game has launched. The top ten is part of it: a
+// finished game's rank in it is traced.
 ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
     ReplayFile::Header header;
     header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
                                              : qe::LocalTime::wallClock();
     header.scene = commandLine.getScene();
-    header.hasSettings =
-        !dataDir.empty() &&
-        qe::FileUtils::getInstance().readFile(qe::Settings::filePathIn(dataDir), header.settings);
-    if (!header.hasSettings) {
-        header.settings.clear();
-    }
+    header.hasSettings = readDataFile(dataDir, qe::Settings::filePathIn(dataDir), header.settings);
+    header.hasScores = readDataFile(dataDir, scoresPathIn(dataDir), header.scores);
     return header;
 }
 
@@ -104,15 +117,16 @@ int play(const CommandLine& commandLine) {
     return status;
 }
 
-// The data folder a replay starts from holds the recorded settings file (or none).
+// The data folder a replay starts from holds the recorded settings and top-ten files (or
+// none where the run had none).
 bool prepareDataDir(const ReplayFile::Header& header, const std::string& dataDir) {
     const qe::FileUtils& files = qe::FileUtils::getInstance();
-    const std::string path = qe::Settings::filePathIn(dataDir);
-    if (!files.createDirectories(dataDir)) {
-        return false;
-    }
-    return header.hasSettings ? files.writeFileAtomically(path, header.settings, false)
-                              : files.removeFile(path);
+    auto place = [&files](const std::string& path, bool present, const std::string& bytes) {
+        return present ? files.writeFileAtomically(path, bytes, false) : files.removeFile(path);
+    };
+    return files.createDirectories(dataDir) &&
+           place(qe::Settings::filePathIn(dataDir), header.hasSettings, header.settings) &&
+           place(scoresPathIn(dataDir), header.hasScores, header.scores);
 }
 
 int replay(const CommandLine& commandLine) {

@@ -9,7 +9,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/deps.sh
-install_missing_packages python3 xvfb xauth heaptrack util-linux time || exit 1
+install_missing_packages python3 xvfb xauth heaptrack util-linux time libsfml-dev || exit 1
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUINTAVO_TESTS=OFF >/dev/null &&
     cmake --build build-release -j"$(nproc)" >/dev/null || {
@@ -23,21 +23,39 @@ rows=$work/rows.txt
 : >"$rows"
 row() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$rows"; }
 
-# Renderer: sprites per second, the engine and SDL_Renderer on the same workloads.
+# Renderer: sprites per second, the engine, SDL_Renderer and SFML's sf::VertexArray on the same
+# workload (bench/SpriteWorkload.h), every frame finished by a one-pixel read-back. The engine
+# and SDL_Renderer draw offscreen (EGL), SFML in a window under Xvfb (GLX); all three through
+# Mesa's llvmpipe.
+: >"$work/sfml.txt"
+if [ -x build-release/SfmlSprites ] && command -v xvfb-run >/dev/null; then
+    for n in 1000 10000 50000; do
+        for size in 8 32; do
+            timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
+                build-release/SfmlSprites "$n" "$size" 3 2>/dev/null | grep '^sfml ' >>"$work/sfml.txt"
+        done
+    done
+fi
 if build-release/RendererBench --benchmark_filter='Sprites' --benchmark_format=json \
         >"$work/renderer.json" 2>/dev/null; then
-    python3 - "$work/renderer.json" >>"$rows" <<'EOF'
+    python3 - "$work/renderer.json" "$work/sfml.txt" >>"$rows" <<'EOF'
 import json, sys
 runs = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     side, n, size = b["name"].split("/")[:3]
     runs[(int(size), int(n), side)] = b["fps"] * int(n)
+for line in open(sys.argv[2]):
+    _, n, size, fps, per_second = line.split()
+    runs[(int(float(size)), int(n), "sfml")] = float(per_second)
 for size in (8, 32):
     for n in (1000, 10000, 50000):
         engine = runs.get((size, n, "BM_EngineSprites"), 0)
         sdl = runs.get((size, n, "BM_SdlRendererSprites"), 0)
-        print("renderer, %d px sprites, %dk: sprites/s engine vs SDL_Renderer\t%.2fM vs %.2fM (%.1fx)\t" %
-              (size, n // 1000, engine / 1e6, sdl / 1e6, engine / sdl if sdl else 0))
+        sfml = runs.get((size, n, "sfml"), 0)
+        peers = "%.2fM vs %s" % (sdl / 1e6, "%.2fM" % (sfml / 1e6) if sfml else "(no SFML peer)")
+        ratios = "%.2fx / %s" % (engine / sdl if sdl else 0, "%.2fx" % (engine / sfml) if sfml else "-")
+        print("renderer, %d px sprites, %dk: sprites/s engine vs SDL_Renderer vs SFML\t%.2fM vs %s (engine %s)\t>= 1.5x both" %
+              (size, n // 1000, engine / 1e6, peers, ratios))
 EOF
 else
     row "renderer sprites per second" "not measured (RendererBench failed)" ""
@@ -79,7 +97,21 @@ row "100 s autoplayed game, --fast, one core: simulated s per real s" \
     "$(awk -v f="$fast" -v s="$start" -v c="$(awk -v u="$user" -v y="$sys" 'BEGIN { print u + y }')" 'BEGIN { printf "%.0fx wall (run %.2f s, %.0fx without start-up and exit); %.0fx on CPU time (%.2f s)", 100 / f, f, (f > s ? 100 / (f - s) : 0), (c > 0 ? 100 / c : 0), c }')" \
     ">= 1000x"
 row "start to first drawn frame (whole run of --frames 1, exit included)" \
-    "$(awk -v s="$start" 'BEGIN { printf "%.0f ms", s * 1000 }')" "<= 150 ms"
+    "$(awk -v s="$start" 'BEGIN { printf "%.0f ms", s * 1000 }')" "<= 100 ms"
+
+# The same kind of game played in one process, without start-up and exit (bench/AutoplayGameBench).
+if [ -x build-release/AutoplayGameBench ] &&
+    taskset -c 0 build-release/AutoplayGameBench --benchmark_format=json >"$work/autoplay.json" 2>/dev/null; then
+    python3 - "$work/autoplay.json" >>"$rows" <<'EOF2'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    print("autoplayed game in one process (AutoplayGameBench), one core: frames per second\t"
+          "%.0f frames/s, %.0fx real time (%.0f ms a game)\t>= 1000x" %
+          (b["fps"], b["x_real_time"], b["real_time"]))
+EOF2
+else
+    row "autoplayed game in one process" "not measured: no AutoplayGameBench" ""
+fi
 
 # Peak resident memory: after the first frame, a full drawn game, ten games in a row.
 rss() {

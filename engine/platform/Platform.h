@@ -23,6 +23,10 @@ struct Image {
 /// Decodes a PNG or JPEG file. False (nothing logged) when it is missing or broken.
 bool decodeImage(const std::string& path, Image& out);
 
+/// Reads a PNG's or a baseline/progressive JPEG's size from its header, without decoding it.
+/// False when the file is missing or its header is not one of those.
+bool readImageSize(const std::string& path, int& width, int& height);
+
 /// Renders text (UTF-8, line feeds start new lines) in white with the font at the given pixel
 /// size; lines aligned as asked. An empty text gives a 0 × 0 image and true. False when the
 /// font cannot be opened. Fonts are opened once per (file, size).
@@ -51,6 +55,9 @@ struct ViewRequest {
     /// Windowed only: the window stays hidden until the host shows it (after giving it the
     /// size it had in the last run).
     bool startHidden = false;
+    /// Headless only: a run that will never draw (fast, no screenshots) gets a view of the
+    /// size asked for without a GL context, skipping the driver's start-up.
+    bool withoutContext = false;
 };
 
 void setViewRequest(const ViewRequest& request);

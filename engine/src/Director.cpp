@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -61,7 +63,7 @@ void Director::setOpenGLView(GLView* view) {
         m_view->release();
     }
     m_view = view;
-    if (m_view != nullptr && m_renderer == nullptr) {
+    if (m_view != nullptr && m_renderer == nullptr && m_view->hasContext()) {
         m_renderer = new Renderer();
         if (!m_renderer->initGL()) {
             log("director: the renderer could not start; nothing will be drawn");
@@ -132,6 +134,15 @@ void Director::setNextScene() {
     }
 }
 
+namespace {
+
+double wallSeconds() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 void Director::drawScene() {
     const Size frame = m_view->getFrameSize();
     const int width = int(frame.width);
@@ -159,7 +170,9 @@ void Director::mainLoop(float dt) {
     }
     AutoreleasePool::getInstance().clear();
     m_totalTime += double(dt);
-    Settings::getInstance().endFrame(m_totalTime);
+    // The settings reach the disk about once a second of real time: a fast run covers game
+    // seconds in milliseconds, and syncing per game second would sync the file every few frames.
+    Settings::getInstance().endFrame(wallSeconds());
     AudioPlayer::getInstance().endFrame();
     ++m_frames;
 }

@@ -119,11 +119,23 @@ std::size_t EventDispatcher::getListenerCount() const {
                                      [](const EventListener* l) { return l->m_registered; }));
 }
 
-void EventDispatcher::numberNodes(Node* node) {
-    if (!node->isVisible()) {
-        return;  // nothing under a hidden node hears events
+namespace {
+
+// Nothing under a hidden node hears events.
+bool shownInTree(const Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
     }
-    // Numbers follow the draw order, so a higher number is drawn on top.
+    return true;
+}
+
+}  // namespace
+
+void EventDispatcher::numberNodes(Node* node) {
+    // Numbers follow the draw order, so a higher number is drawn on top. Hidden nodes are
+    // numbered too (visibility changes every frame and is checked per listener instead).
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
@@ -142,16 +154,20 @@ void EventDispatcher::collectListeners(int type, std::vector<Target>& out) {
     if (scene == nullptr) {
         return;
     }
-    if (++m_stamp == 0) {
-        m_stamp = 1;
+    if (scene != m_numberedScene || Node::getShapeVersion() != m_numberedShape || m_stamp == 0) {
+        if (++m_stamp == 0) {
+            m_stamp = 1;
+        }
+        m_nextOrder = 0;
+        numberNodes(scene);
+        m_numberedScene = scene;
+        m_numberedShape = Node::getShapeVersion();
     }
-    m_nextOrder = 0;
-    numberNodes(scene);
     for (std::size_t i = 0; i < m_listeners.size(); ++i) {
         EventListener* listener = m_listeners[i];
         Node* node = listener->m_node;
         if (!listener->m_registered || !listener->isEnabled() || int(listener->getType()) != type ||
-            node == nullptr || node->m_eventStamp != m_stamp) {
+            node == nullptr || node->m_eventStamp != m_stamp || !shownInTree(node)) {
             continue;
         }
         out.push_back(Target{node->m_eventOrder, i, listener});

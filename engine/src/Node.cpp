@@ -16,6 +16,7 @@ namespace {
 
 // Children keep their insertion stamp so that equal z-orders draw in the order they were added.
 uint64_t g_nextArrival = 1;
+uint64_t g_shapeVersion = 0;
 
 uint8_t multiply(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u); }
 
@@ -35,8 +36,12 @@ Node::~Node() {
     EventDispatcher::getInstance().removeEventListenersForNode(this);
     Scheduler::getInstance().unscheduleUpdate(this);
     ActionManager::getInstance().removeAllActionsFromTarget(this);
+    if (!m_children.empty()) {
+        ++g_shapeVersion;
+    }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
+        child->setPausedAbove(false);
         child->release();
     }
     m_children.clear();
@@ -58,6 +63,7 @@ void Node::addChild(Node* child, int localZOrder) {
     }
     child->retain();
     child->m_parent = this;
+    child->setPausedAbove(isPausedInTree());
     child->m_orderOfArrival = g_nextArrival++;
     insertChild(child, localZOrder);
     if (m_running) {
@@ -72,7 +78,10 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     addChild(child, localZOrder);
 }
 
+uint64_t Node::getShapeVersion() { return g_shapeVersion; }
+
 void Node::insertChild(Node* child, int localZOrder) {
+    ++g_shapeVersion;
     child->m_localZOrder = localZOrder;
     // Children stay sorted by (z-order, arrival); a new child goes after every equal one.
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), child,
@@ -95,6 +104,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(std::size_t index, bool cleanup) {
     Node* child = m_children[index];
     m_children.erase(m_children.begin() + std::ptrdiff_t(index));
+    ++g_shapeVersion;
     if (child->m_running) {
         child->onExit();
     }
@@ -102,6 +112,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         child->cleanup();
     }
     child->m_parent = nullptr;
+    child->setPausedAbove(false);
     child->release();
 }
 
@@ -119,6 +130,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Take the list first: an onExit or a destructor may touch this node's children.
     std::vector<Node*> children;
     children.swap(m_children);
+    ++g_shapeVersion;
     for (Node* child : children) {
         if (child->m_running) {
             child->onExit();
@@ -127,6 +139,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
             child->cleanup();
         }
         child->m_parent = nullptr;
+        child->setPausedAbove(false);
         child->release();
     }
 }
@@ -355,13 +368,28 @@ void Node::visitChildren(Renderer& renderer, const Transform& nodeToWorld, uint8
 
 void Node::draw(Renderer&, const Transform&, uint8_t, const Color3B&) {}
 
-bool Node::isPausedInTree() const {
-    for (const Node* node = this; node != nullptr; node = node->m_parent) {
-        if (node->m_paused) {
-            return true;
-        }
+void Node::setPaused(bool paused) {
+    if (paused == m_paused) {
+        return;
     }
-    return false;
+    m_paused = paused;
+    passPausedDown();
+}
+
+void Node::setPausedAbove(bool pausedAbove) {
+    if (pausedAbove == m_pausedAbove) {
+        return;
+    }
+    m_pausedAbove = pausedAbove;
+    passPausedDown();
+}
+
+void Node::passPausedDown() {
+    // A child whose state already matches has a matching subtree: the walk stops there.
+    const bool inTree = isPausedInTree();
+    for (Node* child : m_children) {
+        child->setPausedAbove(inTree);
+    }
 }
 
 }  // namespace qe

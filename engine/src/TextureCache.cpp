@@ -26,6 +26,14 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         m_failed.insert(fileName);
         return nullptr;
     }
+    int width = 0;
+    int height = 0;
+    if (m_decodeOnFirstDraw && platform::readImageSize(path, width, height)) {
+        Texture2D* pending = Texture2D::createFromFile(path, width, height);
+        pending->retain();
+        m_textures.emplace(fileName, pending);
+        return pending;
+    }
     platform::Image image;
     if (!platform::decodeImage(path, image)) {
         log("texture cache: cannot decode \"%s\"", path.c_str());
@@ -42,6 +50,18 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     texture->retain();
     m_textures.emplace(fileName, texture);
     return texture;
+}
+
+int TextureCache::getDecodeCount() const { return m_decodeCount + Texture2D::getPendingDecodeCount(); }
+
+bool TextureCache::decodeOnePending() {
+    for (auto& entry : m_textures) {
+        if (entry.second->isPending()) {
+            entry.second->getName();
+            return true;
+        }
+    }
+    return false;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {

@@ -12,6 +12,7 @@
 
 #include "ExecutableRun.h"
 #include "HeadlessEngine.h"
+#include "mygame/shell/TopScores.h"
 #include "qe/FileUtils.h"
 
 // Recording runs of the built executable with --record and playing them back with --replay.
@@ -88,6 +89,29 @@ TEST(ReplayExecutableTest, AnAutoplayedGameReplaysEventForEventWithoutTheBot) {
     ASSERT_EQ(fromGzip.status, 0) << fromGzip.err;
     EXPECT_EQ(traceOf(dir + "/gzip.jsonl"), original);
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// A whole game's rank in the player's top ten is traced, so the replay starts from the top ten
+// the recording started from, and stores the game under the date it was played on.
+TEST(ReplayExecutableTest, AWholeGameReplaysWithThePlayersTopTen) {
+    const std::string dir = qetest::makeTempDir();
+    ASSERT_TRUE(std::filesystem::create_directories(dir + "/played"));
+    std::string scores = TopScores::serialize({{900000, "2024-02-01"}, {5, "2024-02-02"}});
+    ASSERT_TRUE(qe::FileUtils::getInstance().writeFileAtomically(dir + "/played/scores.txt", scores, false));
+    const std::string game = "--headless --fast --autoplay --scene game --time 2024-03-01T10:30 --frames 6600 ";
+    const RunResult recorded = runQuintavo(game + "--data-dir " + dir + "/played --record " + dir +
+                                           "/game.txt --trace " + dir + "/recorded.jsonl");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::vector<std::string> original = traceOf(dir + "/recorded.jsonl");
+    ASSERT_EQ(countEvents(original, "topten"), 1u);
+    ASSERT_THAT(readAll(dir + "/game.txt"), HasSubstr("\nscores "));
+
+    const RunResult replayed = runQuintavo("--headless --fast --replay " + dir + "/game.txt --data-dir " + dir +
+                                           "/fresh --trace " + dir + "/replayed.jsonl");
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(traceOf(dir + "/replayed.jsonl"), original);
+    EXPECT_EQ(readAll(dir + "/fresh/scores.txt"), readAll(dir + "/played/scores.txt"));
+    EXPECT_THAT(readAll(dir + "/fresh/scores.txt"), HasSubstr(" 2024-03-01\n"));
 }
 
 TEST(ReplayExecutableTest, RecordingDoesNotChangeTheRun) {

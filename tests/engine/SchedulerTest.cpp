@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "qe/AutoreleasePool.h"
 #include "qe/Scheduler.h"
 
 namespace qe::test {
@@ -105,6 +106,58 @@ TEST_F(SchedulerTest, CleanupSwitchesTheUpdateOff) {
     parent->cleanup();
     EXPECT_FALSE(t->isUpdateScheduled());
     parent->release();
+}
+
+TEST_F(SchedulerTest, APausedAncestorHoldsUpdatesThroughTreeChanges) {
+    std::vector<std::string> log;
+    Node* root = Node::create();
+    root->retain();
+    Node* layer = Node::create();
+    Node* group = Node::create();
+    root->addChild(layer);
+    layer->addChild(group);
+    auto* deep = Ticker::create(&log, "deep");
+    group->addChild(deep);
+    deep->scheduleUpdate();
+    auto step = [&] {
+        log.clear();
+        Scheduler::getInstance().update(0.016f);
+        return !log.empty();
+    };
+
+    root->setPaused(true);
+    EXPECT_TRUE(deep->isPausedInTree());
+    EXPECT_FALSE(step());
+    // A node pausing under a paused one, then the outer one resuming: still held.
+    group->setPaused(true);
+    root->setPaused(false);
+    EXPECT_FALSE(step());
+    group->setPaused(false);
+    EXPECT_TRUE(step());
+
+    // Moved under a paused node it waits; taken out again (kept alive) it runs.
+    layer->setPaused(true);
+    auto* late = Ticker::create(&log, "late");
+    Node* branch = Node::create();
+    branch->addChild(late);
+    late->scheduleUpdate();
+    layer->addChild(branch);
+    EXPECT_TRUE(late->isPausedInTree());
+    EXPECT_FALSE(step());
+    branch->retain();
+    layer->removeChild(branch, false);
+    EXPECT_FALSE(late->isPausedInTree());
+    EXPECT_TRUE(step());
+    EXPECT_EQ(log, (std::vector<std::string>{"late"}));
+    // A parent freed while its child lives on leaves the child unpaused.
+    branch->setPaused(true);
+    late->retain();
+    branch->release();
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(late->getParent(), nullptr);
+    EXPECT_FALSE(late->isPausedInTree());
+    late->release();
+    root->release();
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "HeadlessEngine.h"
+#include "Platform.h"
+#include "qe/FileUtils.h"
 #include "qe/Sprite.h"
 #include "qe/SpriteFrame.h"
 #include "qe/SpriteFrameCache.h"
@@ -116,6 +120,103 @@ TEST_F(SpriteTest, FileIsDecodedOnceAndAMissingFileIsLoggedOnceAndDrawsNothing) 
     missing->setScale(50);
     scene->addChild(missing);
     EXPECT_TRUE(colorNear(pixelAt(qetest::grabFrame(), 270, 480), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(SpriteTest, APictureDecodedOnFirstDrawHasItsSizeAtOnceAndDrawsTheSamePixels) {
+    TextureCache& cache = TextureCache::getInstance();
+    for (const char* file : {"hand.png", "backgroundVer3.jpg"}) {
+        SCOPED_TRACE(file);
+        platform::Image decoded;
+        ASSERT_TRUE(platform::decodeImage(FileUtils::getInstance().fullPathForFilename(file), decoded));
+        auto frameWith = [&](bool onFirstDraw) {
+            cache.removeAllTextures();
+            cache.setDecodeOnFirstDraw(onFirstDraw);
+            Scene* scene = qetest::freshScene();
+            const int before = cache.getDecodeCount();
+            Sprite* sprite = Sprite::create(file);
+            EXPECT_EQ(sprite->getContentSize(), Size(float(decoded.width), float(decoded.height)));
+            EXPECT_EQ(sprite->getTexture()->isPending(), onFirstDraw);
+            EXPECT_EQ(cache.getDecodeCount() - before, onFirstDraw ? 0 : 1);
+            sprite->setPosition(250, 470);
+            sprite->setRotation(20);
+            scene->addChild(sprite);
+            platform::Image frame = qetest::grabFrame();
+            EXPECT_FALSE(sprite->getTexture()->isPending());
+            EXPECT_EQ(cache.getDecodeCount() - before, 1);
+            return frame.rgba;
+        };
+        const std::vector<uint8_t> deferred = frameWith(true);
+        const std::vector<uint8_t> eager = frameWith(false);
+        EXPECT_TRUE(deferred == eager);
+    }
+}
+
+TEST_F(SpriteTest, OpaquePicturesCoverWhatIsUnderThemAndStillFadeWithTheirOpacity) {
+    Scene* scene = qetest::freshScene();
+    Texture2D* under = qetest::makeTexture(8, 8, kBlue);
+    Texture2D* opaque = qetest::makeTexture(8, 8, Color4B(200, 100, 50, 255));
+    Texture2D* seeThrough = qetest::makeTexture(8, 8, Color4B(200, 100, 50, 128));
+    EXPECT_TRUE(opaque->isOpaque());
+    EXPECT_FALSE(seeThrough->isOpaque());
+    Sprite* back = Sprite::createWithTexture(under);
+    back->setPosition(270, 480);
+    back->setScale(60);
+    scene->addChild(back);
+    const struct {
+        Texture2D* texture;
+        uint8_t opacity;
+        float x;
+        Color4B expected;
+    } cases[] = {
+        {opaque, 255, 150, Color4B(200, 100, 50, 255)},
+        {opaque, 128, 270, Color4B(100, 50, 152, 255)},
+        {seeThrough, 255, 390, Color4B(100, 50, 152, 255)},
+    };
+    for (const auto& c : cases) {
+        Sprite* s = Sprite::createWithTexture(c.texture);
+        s->setPosition(c.x, 480);
+        s->setScale(10);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    const platform::Image frame = qetest::grabFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_TRUE(colorNear(pixelAt(frame, int(c.x), 480), c.expected, 3));
+    }
+    // Beside them the backing is untouched.
+    EXPECT_TRUE(colorNear(pixelAt(frame, 270, 300), kBlue));
+}
+
+TEST_F(SpriteTest, ImageSizeIsReadFromHeadersAndBrokenHeadersAreRefused) {
+    const std::string dir = qetest::makeTempDir();
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x07", 24);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool ok;
+    } cases[] = {
+        {"whole-header.png", png, true},
+        {"short.png", png.substr(0, 20), false},
+        {"not-ihdr.png", png.substr(0, 12) + "IDAT" + png.substr(16), false},
+        {"jpeg-without-frame.jpg", std::string("\xff\xd8\xff\xe0\0\x04" "ab", 8), false},
+        {"text.png", "not a picture at all", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        ASSERT_TRUE(FileUtils::getInstance().writeFileAtomically(path, c.bytes, false));
+        int w = 0;
+        int h = 0;
+        EXPECT_EQ(platform::readImageSize(path, w, h), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(w, 300);
+            EXPECT_EQ(h, 7);
+        }
+    }
+    int w = 0;
+    int h = 0;
+    EXPECT_FALSE(platform::readImageSize(dir + "/missing.png", w, h));
 }
 
 TEST_F(SpriteTest, RectangleAndFlipsPickTheRightPixels) {

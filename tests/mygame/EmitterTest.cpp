@@ -183,6 +183,28 @@ TEST_F(EmitterTest, TheHolesPullIsLimitedPerAxisAndTheSpeedTo300) {
     EXPECT_NEAR(std::hypot(fast->getVelocityX(), fast->getVelocityY()), 300.0f, 1e-2);
 }
 
+TEST_F(EmitterTest, ParticlesFadeAsTheyReachTheHoleWithoutChangingTheirOrbit) {
+    const qe::Vec3 hole(270.0f, 800.0f, 68000.0f);
+    // Distance from the hole -> share of the twinkle's opacity left.
+    const struct {
+        float distance;
+        float share;
+    } cases[] = {{300.0f, 1.0f}, {110.0f, 1.0f}, {55.0f, 0.52f}, {5.5f, 0.088f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Emitter* e = particle(hole.x - c.distance, hole.y, 0.0f, 40.0f, 2.0f, 0.68f);
+        e->setBlackHoleData(&hole);
+        e->setUpdateBlackHole();
+        const float h = 0.02f * Emitter::scaleTime;
+        const float twinkle = 255.0f - std::fabs(e->getOpacityVelocity() * h);
+        e->update(0.02f);
+        EXPECT_NEAR(float(e->getOpacity()), twinkle * c.share, 1.5f);
+        // The move is the orbit's own: a fade never feeds back into the physics.
+        EXPECT_FLOAT_EQ(e->getPositionY(), hole.y + 40.0f * h);
+        EXPECT_GT(e->getAccelerationX(), 0.0f);
+    }
+}
+
 TEST_F(EmitterTest, AParticleExactlyOnTheHoleStaysFinite) {
     struct Case {
         const char* name;

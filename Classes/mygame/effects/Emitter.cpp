@@ -19,6 +19,15 @@ constexpr float HOLE_JITTER_SPEED = 270.0f;
 constexpr float HOLE_JITTER_D2 = 24000.0f;
 constexpr float HOLE_SHRINK_D2 = 2000.0f;
 constexpr float HOLE_VANISH_D2 = 240.0f;
+// Particles fade as they reach the hole (the level emblem in fever), so that the emblem stays
+// readable under the orbits and their sum glows instead of burning to white: within this
+// distance the opacity falls linearly towards the floor at the centre, and each pass after
+// the first few takes some more off.
+constexpr float ARRIVAL_RADIUS = 110.0f;
+constexpr float ARRIVAL_FLOOR = 0.04f;
+constexpr int ARRIVAL_FREE_PASSES = 1;
+constexpr float ARRIVAL_PER_PASS = 0.2f;
+constexpr float ARRIVAL_PASS_FLOOR = 0.2f;
 
 // Falling and landing.
 constexpr float GRAVITY = 800.0f;
@@ -209,6 +218,8 @@ bool Emitter::stepBlackHole(float h) {
         ay *= boost;
     }
 
+    fadeOnArrival();
+
     vx += ax * h;
     vy += ay * h;
     const float speed = std::sqrt(vx * vx + vy * vy);
@@ -232,6 +243,20 @@ bool Emitter::stepBlackHole(float h) {
         }
     }
     return true;
+}
+
+void Emitter::fadeOnArrival() {
+    // Only the drawn opacity changes: the orbit never reads it.
+    float fade = 1.0f;
+    if (d2 < ARRIVAL_RADIUS * ARRIVAL_RADIUS) {
+        fade = ARRIVAL_FLOOR + (1.0f - ARRIVAL_FLOOR) * (std::sqrt(d2) / ARRIVAL_RADIUS);
+    }
+    if (passCount > ARRIVAL_FREE_PASSES) {
+        fade *= std::max(ARRIVAL_PASS_FLOOR, 1.0f - ARRIVAL_PER_PASS * float(passCount - ARRIVAL_FREE_PASSES));
+    }
+    if (fade < 1.0f) {
+        setOpacity(toByte(float(getOpacity()) * fade));
+    }
 }
 
 void Emitter::stepFall(float dt) {

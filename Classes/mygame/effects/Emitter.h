@@ -56,6 +56,8 @@ private:
     void updateBlackHole(float dt);
     /// One black-hole step; false once the particle has switched off.
     bool stepBlackHole(float h);
+    /// Dims the particle the nearer it is to the hole and the more often it passed it.
+    void fadeOnArrival();
     void stepFall(float dt);
     void twinkle(float dt);
     void moveFull(float dt);

@@ -10,6 +10,7 @@ namespace qe {
 class Event;
 class EventListener;
 class Node;
+class Scene;
 
 /// Delivers touch batches and key events to listeners of the running scene's nodes, topmost
 /// node first (the reverse of drawing order); listeners of one node in registration order.
@@ -49,6 +50,10 @@ private:
     bool m_hasRemoved = false;
     uint32_t m_stamp = 0;
     int m_nextOrder = 0;
+    // The tree's shape when the nodes were last numbered: the numbers stay valid until a node
+    // is added, removed or moved in the z-order, or another scene runs.
+    const Scene* m_numberedScene = nullptr;
+    uint64_t m_numberedShape = 0;
 };
 
 }  // namespace qe

@@ -69,6 +69,9 @@ public:
     void swapBuffers();
     /// True if the platform view opened (a window or an offscreen surface).
     bool isOpen() const;
+    /// False for a headless view made without a GL context (a run that never draws): it has
+    /// a size and a design but nothing can be drawn or read back.
+    bool hasContext() const { return m_platform != nullptr; }
     void* getPlatformHandle() const { return m_platform; }
 
 private:

@@ -51,6 +51,9 @@ public:
     const std::vector<Node*>& getChildren() const { return m_children; }
     std::size_t getChildrenCount() const { return m_children.size(); }
     Node* getChildByTag(int tag) const;
+    /// Changes whenever any node anywhere gains or loses a child or moves in its siblings'
+    /// z-order, so what is computed from a tree's shape can be kept until it changes.
+    static uint64_t getShapeVersion();
     /// Sets the local z-order; the node moves to its place among its siblings at once (ties
     /// still in the order the nodes were added).
     void setLocalZOrder(int z);
@@ -127,10 +130,10 @@ public:
 
     /// A paused node's updates and actions, and those of everything under it, wait until it is
     /// resumed (a pause dialog freezes a game behind it this way). Drawing and input go on.
-    void setPaused(bool paused) { m_paused = paused; }
+    void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
     /// True when this node or one of its ancestors is paused.
-    bool isPausedInTree() const;
+    bool isPausedInTree() const { return m_paused || m_pausedAbove; }
     virtual void onEnter();
     virtual void onExit();
     /// Stops actions and updates and removes listeners of this node and its descendants.
@@ -153,6 +156,9 @@ protected:
 
 private:
     void insertChild(Node* child, int localZOrder);
+    /// Hands this node's paused-in-tree state down to the descendants that differ from it.
+    void passPausedDown();
+    void setPausedAbove(bool pausedAbove);
     void detachChild(std::size_t index, bool cleanup);
 
     Node* m_parent = nullptr;
@@ -179,6 +185,9 @@ private:
     bool m_cascadeColor = false;
     bool m_running = false;
     bool m_paused = false;
+    // Whether an ancestor is paused, kept up to date on every pause and change of parent, so
+    // the scheduler's test of each node every frame does not walk up the tree.
+    bool m_pausedAbove = false;
 
     // Draw-order position in the running scene, written by the event dispatcher's walk.
     uint32_t m_eventStamp = 0;

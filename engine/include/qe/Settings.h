@@ -33,7 +33,8 @@ public:
     void commit();
     /// Writes pending sets and syncs the file to disk.
     void flush();
-    /// Called by the director at the end of each frame: commit, and sync if a second passed.
+    /// Called by the director at the end of each frame with the real time in seconds: commit,
+    /// and sync if a second passed.
     void endFrame(double nowSeconds);
     bool hasPendingWrites() const { return m_dirty; }
     /// How many times the file was written (one per frame with sets at most).

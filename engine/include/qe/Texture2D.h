@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "qe/Ref.h"
 #include "qe/Size.h"
@@ -12,23 +13,45 @@ namespace qe {
 class Texture2D : public Ref {
 public:
     /// Uploads width × height RGBA8 pixels, rows from the top. Returns nullptr (and logs) when
-    /// no GL context is current. The result is autoreleased.
+    /// no GL context is current, unless sizes only are kept. The result is autoreleased.
     static Texture2D* createWithPixels(const uint8_t* rgba, int width, int height);
+    /// A texture of an image file whose size is known but whose pixels are decoded and
+    /// uploaded only when the texture is first drawn (its GL name first asked for). Needs no
+    /// GL context until then. The result is autoreleased.
+    static Texture2D* createFromFile(const std::string& path, int width, int height);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     /// Pixel size as a Size (one pixel = one design unit for pictures).
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
-    /// The platform's texture handle (a GL name); 0 for none.
-    unsigned getName() const { return m_name; }
+    /// The platform's texture handle (a GL name); 0 for none. A texture made from a file
+    /// decodes and uploads its pixels here the first time.
+    unsigned getName() const {
+        if (!m_pendingPath.empty()) {
+            loadPending();
+        }
+        return m_name;
+    }
+    /// True when every pixel is fully opaque (known once the pixels are uploaded).
+    bool isOpaque() const { return m_opaque; }
+    /// Whether the pixels of a texture made from a file are still to be decoded.
+    bool isPending() const { return !m_pendingPath.empty(); }
+    /// How many pending textures decoded their file so far.
+    static int getPendingDecodeCount();
+    /// For a run without a GL context that never draws: textures keep their size and nothing
+    /// else (no pixels, no GL name), so what is laid out by picture sizes stays the same.
+    static void setSizesOnly(bool on);
     /// Replaces the pixels; the size may change.
     void updatePixels(const uint8_t* rgba, int width, int height);
 
 private:
     Texture2D() = default;
+    void loadPending() const;
 
-    unsigned m_name = 0;
+    mutable unsigned m_name = 0;
+    mutable bool m_opaque = false;
+    mutable std::string m_pendingPath;
     int m_width = 0;
     int m_height = 0;
 };

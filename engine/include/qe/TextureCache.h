@@ -18,7 +18,15 @@ public:
     Texture2D* addImage(const std::string& fileName);
     Texture2D* getTextureForKey(const std::string& fileName) const;
     /// How many files were decoded so far (each name at most once).
-    int getDecodeCount() const { return m_decodeCount; }
+    int getDecodeCount() const;
+    /// When on, addImage reads only the file's size and the pixels are decoded when the
+    /// texture is first drawn (or by decodeOnePending), so what is never drawn is never
+    /// decoded: a run that draws no frames, and the start before the first frame, skip the
+    /// work. Off by default (every picture decoded in addImage).
+    void setDecodeOnFirstDraw(bool on) { m_decodeOnFirstDraw = on; }
+    bool isDecodeOnFirstDraw() const { return m_decodeOnFirstDraw; }
+    /// Decodes one texture still waiting for its first draw; false when none waits.
+    bool decodeOnePending();
     /// Releases every texture (the director calls it when the app ends).
     void removeAllTextures();
 
@@ -28,6 +36,7 @@ private:
     std::unordered_map<std::string, Texture2D*> m_textures;
     std::unordered_set<std::string> m_failed;
     int m_decodeCount = 0;
+    bool m_decodeOnFirstDraw = false;
 };
 
 }  // namespace qe

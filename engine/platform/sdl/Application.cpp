@@ -21,6 +21,8 @@
 #include "qe/KeyCode.h"
 #include "qe/ScreenCapture.h"
 #include "qe/Settings.h"
+#include "qe/Texture2D.h"
+#include "qe/TextureCache.h"
 #include "qe/Trace.h"
 #include "qe/WindowMemory.h"
 
@@ -399,10 +401,12 @@ void platform::shutdownEngine() {
 }
 
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
-    if (config.headless) {
-        // An audio driver named in the environment (e.g. "disk") is kept.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    // Nothing is heard from a muted run or a headless one, so neither opens an audio device
+    // (the trace's sound and music lines do not depend on it), unless the environment names an
+    // audio driver for a headless run: the sound tests record the mix through "disk".
+    const char* audioDriver = std::getenv("SDL_AUDIODRIVER");
+    const bool openAudio =
+        !config.mute && (!config.headless || (audioDriver != nullptr && *audioDriver != '\0'));
     if (!config.headless && !config.desktopId.empty()) {
         // Read by SDL when it makes the window; a value in the environment is kept.
         setenv("SDL_VIDEO_X11_WMCLASS", config.desktopId.c_str(), 0);
@@ -430,6 +434,8 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     request.headless = config.headless;
     request.fitToDisplay = !config.headless && !config.sizeGiven;
     request.startHidden = remembered.opensHidden();
+    request.withoutContext = config.headless && config.fast && config.screenshots.empty();
+    Texture2D::setSizesOnly(request.withoutContext);
     platform::setViewRequest(request);
 
     // The host opens the window itself, before anything else starts, so a missing display is
@@ -450,7 +456,13 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         view->setIcon(config.iconPath);
     }
 
-    AudioPlayer::getInstance().open(config.mute);
+    if (openAudio) {
+        AudioPlayer::getInstance().open(config.mute);
+    }
+    // Pictures are decoded when first drawn: the first frame waits only for what it shows, and
+    // a fast run decodes only what its screenshots show. A drawn run decodes the rest one
+    // picture a frame after the first, so a later screen rarely waits for its pictures.
+    TextureCache::getInstance().setDecodeOnFirstDraw(true);
     hooks.onLaunch();
     remembered.apply(*view);
 
@@ -489,6 +501,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         }
         lastFrameStart = frameStart;
         director.mainLoop(float(dt));
+        if (!config.fast && frame > 0) {
+            TextureCache::getInstance().decodeOnePending();
+        }
 
         if (director.isEndRequested()) {
             Trace::getInstance().emit("exit");

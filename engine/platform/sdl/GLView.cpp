@@ -102,6 +102,14 @@ SDL_Window* window(void* handle) {
 
 GLView* GLView::create(const std::string& title, const GLContextAttrs& attrs) {
     const platform::ViewRequest& request = platform::getViewRequest();
+    if (request.headless && request.withoutContext) {
+        auto* view = new GLView();
+        view->m_frameSize = Size(float(std::max(1, request.width)), float(std::max(1, request.height)));
+        view->m_designSize = view->m_frameSize;
+        view->m_headless = true;
+        view->autorelease();
+        return view;
+    }
     if (!startVideo(request.headless)) {
         if (request.headless) {
             log("view: cannot start the offscreen video driver: %s", SDL_GetError());

@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Platform.h"
 #include "SurfacePixels.h"
@@ -24,6 +26,75 @@ void initImageLoaders() {
 bool decodeImage(const std::string& path, Image& out) {
     initImageLoaders();
     return takeSurfacePixels(IMG_Load(path.c_str()), out);
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+unsigned bigEndian(const unsigned char* p, int bytes) {
+    unsigned v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+bool pngSize(std::FILE* f, int& width, int& height) {
+    // Signature, then the IHDR chunk: length, "IHDR", width, height.
+    unsigned char head[24];
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || std::memcmp(head, signature, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    width = int(bigEndian(head + 16, 4));
+    height = int(bigEndian(head + 20, 4));
+    return width > 0 && height > 0;
+}
+
+bool jpegSize(std::FILE* f, int& width, int& height) {
+    unsigned char b[8];
+    if (std::fread(b, 1, 2, f) != 2 || b[0] != 0xff || b[1] != 0xd8) {
+        return false;
+    }
+    // Walk the segments up to the first start-of-frame, which holds the size.
+    for (;;) {
+        if (std::fread(b, 1, 4, f) != 4 || b[0] != 0xff) {
+            return false;
+        }
+        const unsigned marker = b[1];
+        const long length = long(bigEndian(b + 2, 2));
+        const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 &&
+                                  marker != 0xc8 && marker != 0xcc;
+        if (startOfFrame) {
+            if (std::fread(b, 1, 5, f) != 5) {
+                return false;
+            }
+            height = int(bigEndian(b + 1, 2));
+            width = int(bigEndian(b + 3, 2));
+            return width > 0 && height > 0;
+        }
+        if (length < 2 || std::fseek(f, length - 2, SEEK_CUR) != 0) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool readImageSize(const std::string& path, int& width, int& height) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        return false;
+    }
+    if (pngSize(f.get(), width, height)) {
+        return true;
+    }
+    std::rewind(f.get());
+    return jpegSize(f.get(), width, height);
 }
 
 bool savePng(const std::string& path, const Image& image) {

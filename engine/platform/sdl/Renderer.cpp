@@ -171,9 +171,13 @@ struct Renderer::Impl {
     int indexCount = 0;
     GLuint batchTexture = 0;
     BlendFunc batchBlend = BlendFunc::ALPHA;
+    // Opaque pictures drawn fully opaque replace what is under them: blending would give the
+    // same pixels at the cost of reading the framebuffer, so it is switched off for them.
+    bool batchReplaces = false;
 
     // GL state as last set, so that a flush only changes what differs.
     BlendFunc glBlend = BlendFunc::ALPHA;
+    bool glBlending = true;
     const ShaderProgram* glProgram = nullptr;
 
     float projection[4] = {1.0f, 1.0f, -1.0f, -1.0f};
@@ -195,8 +199,16 @@ struct Renderer::Impl {
         glProgram = &p;
     }
 
-    void setBlend(const BlendFunc& blend) {
-        if (blend == glBlend) {
+    void setBlend(const BlendFunc& blend, bool replaces) {
+        if (replaces == glBlending) {
+            if (replaces) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+            }
+            glBlending = !replaces;
+        }
+        if (replaces || blend == glBlend) {
             return;
         }
         // The alpha channel is always composed "over", so the framebuffer stays opaque
@@ -210,7 +222,7 @@ struct Renderer::Impl {
             return;
         }
         glBindTexture(GL_TEXTURE_2D, batchTexture);
-        setBlend(batchBlend);
+        setBlend(batchBlend, batchReplaces);
         // A fresh store per flush lets the driver keep drawing from the old one meanwhile.
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices.data(),
                      GL_STREAM_DRAW);
@@ -222,11 +234,12 @@ struct Renderer::Impl {
         indexCount = 0;
     }
 
-    void setBatchState(GLuint texture, const BlendFunc& blend) {
-        if (texture != batchTexture || blend != batchBlend) {
+    void setBatchState(GLuint texture, const BlendFunc& blend, bool replaces = false) {
+        if (texture != batchTexture || blend != batchBlend || replaces != batchReplaces) {
             flush();
             batchTexture = texture;
             batchBlend = blend;
+            batchReplaces = replaces;
         }
     }
 
@@ -389,6 +402,8 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     r.glBlend = BlendFunc::ALPHA;
+    r.glBlending = true;
+    r.batchReplaces = false;
     glActiveTexture(GL_TEXTURE0);
     r.glProgram = nullptr;
     r.useProgram(r.plain);
@@ -415,7 +430,11 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
     if (!r.ready) {
         return;
     }
-    r.setBatchState(texture != nullptr ? texture->getName() : r.white.get(), blend);
+    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    const bool replaces = texture != nullptr && blend == BlendFunc::ALPHA && texture->isOpaque() &&
+                          quad[0].color.a == 255 && quad[1].color.a == 255 &&
+                          quad[2].color.a == 255 && quad[3].color.a == 255;
+    r.setBatchState(name, blend, replaces);
     r.reserve(4, 6);
     std::memcpy(r.vertices.data() + r.vertexCount, quad, 4 * sizeof(Vertex));
     // Corners come bottom-left, bottom-right, top-left, top-right.

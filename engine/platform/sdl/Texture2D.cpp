@@ -3,6 +3,9 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "Platform.h"
 #include "qe/Log.h"
 
 namespace qe {
@@ -21,6 +24,31 @@ private:
     GLint m_previous = 0;
 };
 
+int g_pendingDecodes = 0;
+bool g_sizesOnly = false;
+
+bool allOpaque(const uint8_t* rgba, int width, int height) {
+    const std::size_t n = std::size_t(width) * std::size_t(height);
+    if (rgba == nullptr || n == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (rgba[i * 4 + 3] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void setParameters(GLuint name) {
+    BindingGuard guard;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSize) {
     BindingGuard guard;
     glBindTexture(GL_TEXTURE_2D, name);
@@ -34,7 +62,16 @@ void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSi
 
 }  // namespace
 
+void Texture2D::setSizesOnly(bool on) { g_sizesOnly = on; }
+
 Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int height) {
+    if (g_sizesOnly) {
+        auto* texture = new Texture2D();
+        texture->m_width = std::max(0, width);
+        texture->m_height = std::max(0, height);
+        texture->autorelease();
+        return texture;
+    }
     if (SDL_GL_GetCurrentContext() == nullptr) {
         log("texture: no current GL context, cannot upload %d x %d pixels", width, height);
         return nullptr;
@@ -45,17 +82,46 @@ Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int heigh
     }
     auto* texture = new Texture2D();
     glGenTextures(1, &texture->m_name);
-    {
-        BindingGuard guard;
-        glBindTexture(GL_TEXTURE_2D, texture->m_name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    setParameters(texture->m_name);
     texture->updatePixels(rgba, width, height);
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createFromFile(const std::string& path, int width, int height) {
+    if (path.empty() || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->m_pendingPath = path;
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->autorelease();
+    return texture;
+}
+
+int Texture2D::getPendingDecodeCount() { return g_pendingDecodes; }
+
+void Texture2D::loadPending() const {
+    if (g_sizesOnly || SDL_GL_GetCurrentContext() == nullptr) {
+        return;  // tried again on the next draw
+    }
+    const std::string path = std::move(m_pendingPath);
+    m_pendingPath.clear();
+    platform::Image image;
+    if (!platform::decodeImage(path, image)) {
+        log("texture: cannot decode \"%s\"; it draws as nothing", path.c_str());
+        return;
+    }
+    ++g_pendingDecodes;
+    if (image.width != m_width || image.height != m_height) {
+        log("texture: \"%s\" is %d x %d, its header said %d x %d", path.c_str(), image.width,
+            image.height, m_width, m_height);
+    }
+    glGenTextures(1, &m_name);
+    setParameters(m_name);
+    upload(m_name, image.rgba.data(), image.width, image.height, false);
+    m_opaque = allOpaque(image.rgba.data(), image.width, image.height);
 }
 
 Texture2D::~Texture2D() {
@@ -65,11 +131,24 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
+    if (g_sizesOnly) {
+        m_width = std::max(0, width);
+        m_height = std::max(0, height);
+        return;
+    }
+    if (!m_pendingPath.empty()) {
+        m_pendingPath.clear();  // the new pixels replace the file's
+        glGenTextures(1, &m_name);
+        setParameters(m_name);
+        m_width = 0;
+        m_height = 0;
+    }
     if (m_name == 0 || width < 0 || height < 0 || (rgba == nullptr && width * height > 0)) {
         return;
     }
     const bool sameSize = width == m_width && height == m_height && width * height > 0;
     upload(m_name, rgba, width, height, sameSize);
+    m_opaque = allOpaque(rgba, width, height);
     m_width = width;
     m_height = height;
 }
