@@ -1,5 +1,7 @@
 #include "framework/ITENumber.h"
 
+#include <cstddef>
+
 #include "qe/Sprite.h"
 #include "qe/SpriteFrame.h"
 
@@ -30,16 +32,28 @@ void ITENumber::setNumberForValue() {
             qe::Sprite* sprite = qe::Sprite::createWithSpriteFrame(frame);
             m_digitSprites.push_back(sprite);
             addChild(sprite);
-            const std::size_t n = m_digitSprites.size();
-            const float pitch = m_digitWidth + m_spacing;
-            for (std::size_t j = 0; j < n; ++j) {
-                const float slots = static_cast<float>(n) - 1.0f - 2.0f * static_cast<float>(j);
-                m_digitSprites[j]->setPosition(slots * pitch / 2.0f, 0.0f);
-            }
+            centreDigits(m_digitSprites.size());
         } else {
             m_digitSprites[i]->setSpriteFrame(frame);
         }
         ++i;
         m_workValue /= 10;
     } while (m_workValue > 0);
+    if (!m_shrinks || i == m_shown) {
+        m_shown = i;
+        return;
+    }
+    m_shown = i;
+    for (std::size_t j = 0; j < m_digitSprites.size(); ++j) {
+        m_digitSprites[j]->setVisible(j < i);
+    }
+    centreDigits(i);
+}
+
+void ITENumber::centreDigits(std::size_t n) {
+    const float pitch = m_digitWidth + m_spacing;
+    for (std::size_t j = 0; j < n && j < m_digitSprites.size(); ++j) {
+        const float slots = static_cast<float>(n) - 1.0f - 2.0f * static_cast<float>(j);
+        m_digitSprites[j]->setPosition(slots * pitch / 2.0f, 0.0f);
+    }
 }

@@ -22,6 +22,9 @@ public:
     /// frames[k] shows digit k (ten frames, not owned); every digit is as wide as digit 0.
     void createNumber(SpriteFrameList* digitFrames, float spacing);
     void setValue(int value);
+    /// A number that also counts down (a clock): a shorter value hides the digits it no longer
+    /// has and the rest are centred again. Off by default.
+    void setShrinks(bool on) { m_shrinks = on; }
     int getValue() const { return m_value; }
     void setNumberForValue();
 
@@ -37,4 +40,8 @@ private:
     /// Index 0 is the units digit. The sprites are children of this node.
     std::vector<qe::Sprite*> m_digitSprites;
     SpriteFrameList* m_digitFrames = nullptr;
+    bool m_shrinks = false;
+    std::size_t m_shown = 0;
+
+    void centreDigits(std::size_t n);
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Manifest.h"
+#include "mygame/shell/ScreenLayout.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ TEST(AssetManifest, ListsExactlyTheFilesTheGameLoads) {
         "new_best.ogg", "chain_tick_01.ogg", "chain_tick_02.ogg", "chain_tick_03.ogg",
         "chain_tick_04.ogg", "chain_tick_05.ogg", "chain_tick_06.ogg", "chain_tick_07.ogg",
         "chain_tick_08.ogg", "chain_tick_09.ogg", "chain_tick_10.ogg", "chain_tick_11.ogg",
-        "chain_tick_12.ogg"};
+        "chain_tick_12.ogg", "hud_band.png", "emblem_glow.png", "pause_btn.png", "skip_btn.png",
+        "guide_panel.png", "toast.png"};
     std::set<std::string> listed;
     for (const auto& e : manifest()) EXPECT_TRUE(listed.insert(e.path).second) << "twice: " << e.path;
     EXPECT_EQ(listed, loaded);
@@ -279,18 +281,22 @@ TEST(ImageShapes, MasksHaveATransparentSurround) {
     }
 }
 
-TEST(ImageShapes, BackgroundsCoverTheTallestScreen) {
-    // The game's board centre is (H - 540) / 3 + 270 from the bottom and the seam 242 above it;
-    // the lower part of the background hangs from the seam and must reach the bottom edge.
-    const int screenH = 1170;
-    const int seamFromBottom = (screenH - 540) / 3 + 270 + 242;
+TEST(ImageShapes, BackgroundsCoverEveryScreenShape) {
+    // The game's background hangs from the board's top edge, 242 above the board's centre:
+    // 540 rows above it, the rest below, 16 columns beyond each side; the camera's shake moves
+    // it by up to 8 units, which must never bare an edge of any screen from 4:3 to 21:9.
     Picture bg = picture("backgroundVer3.jpg");
-    EXPECT_EQ(bg.w, 540);
-    EXPECT_GE(bg.h - 308, seamFromBottom);
+    const float reach = ScreenLayout::SHAKE_REACH;
+    EXPECT_GE((bg.w - 540) / 2.0f, reach);
+    for (float h = 720.0f; h <= 1260.0f; h += 10.0f) {
+        const float seam = ScreenLayout::forScreen(540.0f, h).boardY() + 242.0f;
+        EXPECT_GE(seam + 540.0f, h + reach) << h;
+        EXPECT_LE(seam - static_cast<float>(bg.h - 540), -reach) << h;
+    }
     for (const char* name : {"menu_bg_8.jpg", "ending.jpg"}) {
         Picture p = picture(name);
         EXPECT_GE(p.w, 540) << name;
-        EXPECT_GE(p.h, screenH) << name;
+        EXPECT_GE(p.h, 1260) << name;
     }
 }
 
@@ -331,11 +337,11 @@ TEST(ImageShapes, LevelEmblemsFitTheEndScreenCorner) {
 
 TEST(ImageShapes, EndBackgroundIsDarkBehindTheLevelRow) {
     // The level row fills the top 100 units of the screen; the background is centred, so on a
-    // screen h units tall that is image rows (1170 - h) / 2 on. Its caption is drawn additively
+    // screen h units tall that is image rows (1300 - h) / 2 on. Its caption is drawn additively
     // in a kind's colour and needs a dark ground with headroom in every channel.
     Picture p = picture("ending.jpg");
-    ASSERT_EQ(p.h, 1170);
-    for (int screenH : {720, 800, 960, 1170}) {
+    ASSERT_EQ(p.h, 1300);
+    for (int screenH : {720, 800, 960, 1170, 1260}) {
         const int top = (p.h - screenH) / 2;
         double sum[3] = {0, 0, 0}, lum = 0;
         const int n = 100 * p.w;

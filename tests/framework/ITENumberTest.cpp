@@ -85,6 +85,28 @@ TEST_F(NumberTest, ShorterValueLeavesTheHigherDigitsAlone) {
     expectDigits({30, 0, -30}, {7, 5, 4});
 }
 
+TEST_F(NumberTest, ShrinkingNumberHidesTheDigitsItLostAndCentresTheRest) {
+    number->setShrinks(true);
+    number->setValue(100);
+    number->setValue(99);
+    const auto& sprites = number->getDigitSprites();
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_EQ(sprites[0]->getPosition(), qe::Vec2(15, 0));
+    EXPECT_EQ(sprites[1]->getPosition(), qe::Vec2(-15, 0));
+    EXPECT_TRUE(sprites[1]->isVisible());
+    EXPECT_FALSE(sprites[2]->isVisible());
+    number->setValue(7);
+    EXPECT_EQ(sprites[0]->getPosition(), qe::Vec2(0, 0));
+    EXPECT_FALSE(sprites[1]->isVisible());
+    // Growing again shows the kept sprites: no new ones.
+    number->setValue(120);
+    ASSERT_EQ(number->getDigitSprites().size(), 3u);
+    expectDigits({30, 0, -30}, {0, 2, 1});
+    for (qe::Sprite* sprite : number->getDigitSprites()) {
+        EXPECT_TRUE(sprite->isVisible());
+    }
+}
+
 TEST_F(NumberTest, NegativeValueIsDrawnAsZero) {
     number->setValue(-25);
     EXPECT_EQ(number->getValue(), -25);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,32 @@ protected:
     MapResource resource;
     std::unique_ptr<FeverMgr> fever;
 };
+
+TEST_F(FeverTest, ClockShowsTheSecondsLeftBesideItsBar) {
+    FeverMgr& f = build();
+    ITENumber* seconds = f.getClockNumber();
+    ASSERT_NE(seconds, nullptr);
+    EXPECT_EQ(seconds->getValue(), 100);
+    // On the bar's row, right of its end and left of the best score's caption.
+    const float barRight = f.getTimeGauge()->getPositionX() + f.getTimeGauge()->getBase()->getContentSize().width / 2;
+    ASSERT_GT(barRight, 300.0f);
+    EXPECT_FLOAT_EQ(seconds->getPositionY(), f.getTimeGauge()->getPositionY());
+    EXPECT_GT(seconds->getPositionX() - 1.5f * seconds->getScale() * seconds->getDigitWidth(), barRight - 8.0f);
+    EXPECT_LT(seconds->getPositionX() + 1.5f * seconds->getScale() * seconds->getDigitWidth(), 540.0f - 108.0f - 20.0f);
+    // Rounded up: a part of a second left still counts.
+    for (const auto& [elapsed, shown] : std::vector<std::pair<float, int>>{{0.5f, 100}, {0.6f, 99}, {88.4f, 11}, {10.0f, 1}}) {
+        float rest = elapsed;
+        while (rest > 1e-4f) {
+            const float dt = std::min(rest, 0.05f);
+            f.update(dt, false, false);
+            rest -= dt;
+        }
+        EXPECT_EQ(seconds->getValue(), static_cast<int>(std::ceil(f.getTimeOfGame()))) << elapsed;
+        EXPECT_EQ(seconds->getValue(), shown) << f.getTimeOfGame();
+    }
+    // Two digits once under 100: the hundreds are hidden.
+    EXPECT_FALSE(seconds->getDigitSprites()[2]->isVisible());
+}
 
 TEST_F(FeverTest, CreateBuildsTheDisplay) {
     qe::Settings::getInstance().setIntegerForKey(FeverMgr::HIGH_SCORE_KEY, 4321);
@@ -553,6 +580,14 @@ TEST_P(FeverBest, StoredTheMomentItIsBeaten) {
     f.eat(3);
     EXPECT_EQ(storedBest(), c.best);
     EXPECT_EQ(f.getHighScore(), c.best);
+    // The number on screen rises with the rolling score and never runs ahead of it.
+    EXPECT_EQ(f.getHighScoreNumber()->getValue(), 200);
+    LogUtils::setStart(777);
+    for (int i = 0; i < 200 && f.getShownScore() < f.getScore(); ++i) {
+        f.update(STEP, false, c.tutorialBySetter || c.tutorialByUpdate);
+        EXPECT_LE(f.getHighScoreNumber()->getValue(), std::max(200, f.getShownScore()));
+    }
+    EXPECT_EQ(f.getShownScore(), f.getScore());
     EXPECT_EQ(f.getHighScoreNumber()->getValue(), c.best);
 }
 

@@ -14,6 +14,7 @@
 #include "QuintavoRun.h"
 
 using screens_test::GameRun;
+using screens_test::readAll;
 using screens_test::RunResult;
 using screens_test::TraceEvent;
 
@@ -82,12 +83,6 @@ std::string dragLine(long frame, const std::vector<int>& cells)
     }
     line << "\n";
     return line.str();
-}
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 GameRun game(long frames, const std::string& dt = "0.05")

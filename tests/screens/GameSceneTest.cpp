@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,8 @@
 #include "CaseName.h"
 #include "ScreenFixture.h"
 #include "framework/ITECamera.h"
+#include "framework/ITEButton.h"
+#include "mygame/screens/OnGameDialog.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Layer.h"
@@ -44,8 +47,8 @@ TEST_F(GameSceneTest, BackgroundHalvesMeetAtTheSeam)
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(upper->getParent(), scene->getLayer(2));
     EXPECT_EQ(lower->getParent(), scene->getLayer(0));
-    EXPECT_EQ(upper->getTextureRect(), qe::Rect(0, 0, 540, 308));
-    EXPECT_EQ(lower->getTextureRect(), qe::Rect(0, 308, 540, 1170 - 308));
+    EXPECT_EQ(upper->getTextureRect(), qe::Rect(0, 0, 572, 540));
+    EXPECT_EQ(lower->getTextureRect(), qe::Rect(0, 540, 572, 1300 - 540));
 
     const qe::Rect up = worldBox(upper);
     const qe::Rect down = worldBox(lower);
@@ -53,8 +56,16 @@ TEST_F(GameSceneTest, BackgroundHalvesMeetAtTheSeam)
     EXPECT_NEAR(down.getMaxY(), 652.0f, 0.01f);
     EXPECT_NEAR(up.getMidX(), 270.0f, 0.01f);
     EXPECT_NEAR(down.getMidX(), 270.0f, 0.01f);
-    EXPECT_GE(up.getMaxY(), 960.0f);
-    EXPECT_LE(down.getMinY(), 0.0f);
+    // Beyond every edge by more than the camera's shake.
+    EXPECT_GE(up.getMaxY(), 968.0f);
+    EXPECT_LE(down.getMinY(), -8.0f);
+    EXPECT_LE(std::max(up.getMinX(), down.getMinX()), -8.0f);
+    EXPECT_GE(std::min(up.getMaxX(), down.getMaxX()), 548.0f);
+    // The top bar's band too, and its divider runs under the numbers.
+    const qe::Rect band = worldBox(scene->getHudBand());
+    EXPECT_EQ(band.getMinX(), up.getMinX());
+    EXPECT_GE(band.getMaxY(), 968.0f);
+    EXPECT_NEAR(band.getMaxY() - 150.0f, scene->getLayout().dividerY(), 0.01f);
 }
 
 TEST_F(GameSceneTest, BlackHoleAndInstance)
@@ -125,6 +136,52 @@ TEST_F(GameSceneTest, TimeScaleKeys)
     EXPECT_NEAR(scheduler.getTimeScale(), 1.21f, 1e-5);
     scene->onKeyReleased(134, nullptr);
     EXPECT_FLOAT_EQ(scheduler.getTimeScale(), 1.0f);
+}
+
+// The pause dialog shades the board, so a paused board does not look playable; resuming lifts
+// the shade. Pause and skip sit in the top bar's corners, the skip only in the tutorial.
+TEST_F(GameSceneTest, PauseShadesTheBoardBehindTheDialog)
+{
+    GameScene* scene = build();
+    EXPECT_EQ(scene->getSkipButton(), nullptr);
+    ASSERT_NE(scene->getPauseButton(), nullptr);
+    qe::Sprite* dim = scene->getDim();
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getParent(), scene->getLayer(5));
+    EXPECT_LT(dim->getLocalZOrder(), scene->getPauseDialog()->getLocalZOrder());
+    EXPECT_EQ(dim->getOpacity(), 0);
+    const qe::Rect shade = worldBox(dim);
+    EXPECT_LE(shade.getMinX(), 0.0f);
+    EXPECT_LE(shade.getMinY(), 0.0f);
+    EXPECT_GE(shade.getMaxX(), 540.0f);
+    EXPECT_GE(shade.getMaxY(), 960.0f);
+
+    scene->onRelease(GameScene::BTN_PAUSE, 0, 0);
+    EXPECT_TRUE(scene->isGamePaused());
+    qetest::runFrames(20, 1.0f / 60);
+    EXPECT_TRUE(scene->getPauseDialog()->isVisible());
+    EXPECT_EQ(dim->getOpacity(), GameScene::DIM_OPACITY);
+
+    scene->resumeGame();
+    qetest::runFrames(20, 1.0f / 60);
+    EXPECT_EQ(dim->getOpacity(), 0);
+}
+
+TEST_F(GameSceneTest, ControlsSitInTheTopBarsCorners)
+{
+    GameScene* scene = build(true);
+    ASSERT_NE(scene->getSkipButton(), nullptr);
+    const qe::Rect pause = worldBox(scene->getPauseButton());
+    const qe::Rect skip = worldBox(scene->getSkipButton());
+    const float divider = scene->getLayout().dividerY();
+    for (const qe::Rect& box : {pause, skip}) {
+        EXPECT_GE(box.getMinY(), divider);
+        EXPECT_LE(box.getMaxY(), 960.0f);
+        EXPECT_GE(box.getMinX(), 0.0f);
+        EXPECT_LE(box.getMaxX(), 540.0f);
+    }
+    EXPECT_GT(pause.getMinX(), 540.0f - 108.0f + 24.0f);
+    EXPECT_LT(skip.getMaxX(), 108.0f - 28.0f);
 }
 
 }  // namespace

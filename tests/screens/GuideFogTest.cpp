@@ -122,7 +122,7 @@ TEST_F(GuideFogTest, FirstStepShowsWhenTheOpeningDropRests)
     ASSERT_TRUE(shown(0));
     EXPECT_TRUE(fog()->isVisible());
     EXPECT_TRUE(fog()->onGuideTouch());
-    EXPECT_EQ(fog()->getLabel()->getString(), "polyline x3");
+    EXPECT_EQ(fog()->getLabel()->getString(), "zigzag x3!");
     std::vector<qe::Vec2> holes;
     for (const qe::Sprite* hole : fog()->getHoles()) {
         if (hole->isVisible()) {
@@ -319,7 +319,8 @@ TEST_F(GuideFogTest, FogDrawsOverTheEffectsOfItsLayer)
 // there, and the pool never hands them out again.
 TEST_F(GuideFogTest, PanelRowsKeepTheirLightEffects)
 {
-    const std::vector<qe::Node*>& rows = fog()->getSuperPanel()->getChildren();
+    std::vector<qe::Node*> rows = fog()->getSuperPanel()->getChildren();
+    rows.erase(std::remove(rows.begin(), rows.end(), fog()->getPanelBacking()), rows.end());
     ASSERT_EQ(rows.size(), 6u);
     steps(2);
     const std::vector<LightEffect*>& pool = board()->getMapResource()->getListLightEffect();
@@ -333,6 +334,57 @@ TEST_F(GuideFogTest, PanelRowsKeepTheirLightEffects)
     EXPECT_EQ(std::find(rows.begin(), rows.end(), next), rows.end());
     next->setVisible(false);
     expectInvariants();
+}
+
+qe::Rect worldBox(const qe::Node* node)
+{
+    const qe::Rect box = node->getBoundingBox();
+    const qe::Node* parent = node->getParent();
+    const qe::Vec2 low = parent->convertToWorldSpace(box.origin);
+    const qe::Vec2 high = parent->convertToWorldSpace(qe::Vec2(box.getMaxX(), box.getMaxY()));
+    return qe::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Once slid in, the panel's backing keeps inside the screen with a margin, and every row's
+// picture and text keep inside the backing.
+TEST_F(GuideFogTest, SuperPanelRowsStayOnTheirBacking)
+{
+    ASSERT_TRUE(playTo(4));
+    steps(20);
+    const qe::Rect back = worldBox(fog()->getPanelBacking());
+    EXPECT_GE(back.getMinX(), 8.0f);
+    EXPECT_LE(back.getMaxX(), 540.0f - 8.0f);
+    int rows = 0;
+    for (qe::Node* row : fog()->getSuperPanel()->getChildren()) {
+        if (row == fog()->getPanelBacking()) {
+            continue;
+        }
+        ++rows;
+        for (qe::Node* part : row->getChildren()) {
+            const qe::Rect box = worldBox(part);
+            EXPECT_GE(box.getMinX(), back.getMinX()) << rows;
+            EXPECT_LE(box.getMaxX(), back.getMaxX()) << rows;
+            EXPECT_GE(box.getMinY(), back.getMinY()) << rows;
+            EXPECT_LE(box.getMaxY(), back.getMaxY()) << rows;
+        }
+    }
+    EXPECT_EQ(rows, 6);
+}
+
+// The fever step's words fit left of the arrow at full size: the blanks that keep the arrow's
+// room are not fitted with them.
+TEST_F(GuideFogTest, FeverStepTextKeepsItsSizeLeftOfTheArrow)
+{
+    ASSERT_TRUE(playTo(GuideFog::FEVER_STEP));
+    qe::Label* label = fog()->getLabel();
+    const std::string text = label->getString();
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), ' ');
+    EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
+    const qe::Rect words = worldBox(label);
+    const qe::Rect arrow = worldBox(fog()->getArrow());
+    EXPECT_LT(words.getMaxX(), arrow.getMinX());
+    EXPECT_GE(words.getMinX(), 8.0f);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "mygame/screens/MenuGame.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
+#include "mygame/shell/GameManager.h"
 #include "mygame/shell/HostBridge.h"
+#include "qe/Label.h"
 #include "qe/Settings.h"
 #include "qe/Sprite.h"
 #include "qe/TextureCache.h"
@@ -213,6 +215,44 @@ TEST_F(MenuGameTest, BackCounterRisesByTwoPerPressAndDecays)
     EXPECT_FLOAT_EQ(menu->getBackCounter(), 0.0f);
     menu->onKeyReleased(42, nullptr);
     EXPECT_FLOAT_EQ(menu->getBackCounter(), 0.0f);
+}
+
+// The first back press shows how to leave for as long as a second press would: two seconds.
+TEST_F(MenuGameTest, BackHintShowsWhileASecondPressLeaves)
+{
+    MenuGame* menu = build();
+    qe::Node* hint = menu->getBackHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isVisible());
+    menu->onKeyReleased(6, nullptr);
+    menu->onKeyReleased(6, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    const qe::Vec2 at = worldPosition(hint);
+    EXPECT_NEAR(at.x, 270.0f, 0.01f);
+    EXPECT_GT(at.y - hint->getContentSize().height / 2, 85.0f) << "clear of the bottom bar's switches";
+    menu->update(1.9f);
+    EXPECT_TRUE(hint->isVisible());
+    menu->update(0.2f);
+    EXPECT_FALSE(hint->isVisible());
+    // Another first press shows it again.
+    menu->onKeyReleased(6, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+}
+
+TEST_F(MenuGameTest, RecordLineShowsTheBestScoreAndTheLevel)
+{
+    qe::Settings::getInstance().setIntegerForKey("HIGH_SCORE_KEY", 12450);
+    MenuGame* menu = build();
+    ASSERT_NE(menu->getRecordLabel(), nullptr);
+    const std::string text = menu->getRecordLabel()->getString();
+    EXPECT_NE(text.find("best 12450"), std::string::npos) << text;
+    EXPECT_NE(text.find("level " + std::to_string(GameManager::getInstance()->getLevel())), std::string::npos) << text;
+    // Above the logo, inside the screen's top.
+    const qe::Node* backing = menu->getRecordLabel()->getParent();
+    const qe::Vec2 at = worldPosition(backing);
+    EXPECT_LE(at.y + backing->getContentSize().height / 2, 960.0f);
+    EXPECT_GT(at.y - backing->getContentSize().height / 2, worldPosition(menu->getLogoGroup()).y + 120.0f);
+    qe::Settings::getInstance().setIntegerForKey("HIGH_SCORE_KEY", 0);
 }
 
 }  // namespace

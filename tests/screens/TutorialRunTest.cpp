@@ -14,6 +14,7 @@
 #include "QuintavoRun.h"
 
 using screens_test::GameRun;
+using screens_test::readAll;
 using screens_test::RunResult;
 using screens_test::TraceEvent;
 
@@ -54,12 +55,6 @@ std::vector<int> parseInts(const std::string& array)
         }
     }
     return out;
-}
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string cellCentre(int id)

@@ -16,8 +16,12 @@ import items
 import widgets
 from gfx import rgb
 
-W, H = 540, 1170            # the design width and the tallest screen we cover
-SEAM = 308                  # rows of the game background drawn above the board
+W, H = 540, 1170            # the design width and the height the screens' art is drawn for
+TALL = 1300                 # backdrops reach past the tallest screen (21:9, 1260 units)
+# The game's backdrop is wider than the design by the camera shake's reach on either side,
+# and tall enough for the board at any height of the screen.
+GAME_W = W + 32
+SEAM = 540                  # rows of the game background drawn above the board
 BOARD = 483                 # 7 cells of 69
 PITCH = 69
 
@@ -118,7 +122,8 @@ def floating_items(layer, seed, n, area, alpha=0.16, size=(40, 70)):
 
 def board_plate(layer, top):
     """The board's frame and its 7 x 7 cells; the board's top edge at row `top`."""
-    left = (W - BOARD) / 2
+    width = layer.shape[1]
+    left = (width - BOARD) / 2
 
     def paint(ctx):
         # outer frame, under the ring of lights (which runs 252 units from the centre)
@@ -141,34 +146,74 @@ def board_plate(layer, top):
                                                                       (1, gfx.darker(base, 0.1))]))
                 ctx.fill()
 
-    plate = gfx.draw(W, layer.shape[0], paint)
+    plate = gfx.draw(width, layer.shape[0], paint)
     shadow = gfx.colorize(gfx.shift(gfx.blur(plate, 6), 0, 6), (0.05, 0, 0.15), 0.6)
     gfx.over(layer, shadow)
     return gfx.over(layer, plate)
 
 
 def game_background():
-    bg = gfx.vgradient(W, H, [(0, SKY_TOP), (0.3, SKY_MID), (0.75, rgb("#6a46cc")), (1, rgb("#3a248e"))])
-    bokeh(bg, 60, 3, (0, 0, W, H), [rgb("#ffffff"), rgb("#ffd0f0"), rgb("#a0e8ff")])
-    twinkles(bg, 40, 4, (0, 110, W, 290))
-    twinkles(bg, 30, 5, (0, 820, W, H), 0.6)
-    hills(bg, 6, 1030, rgb("#4a2fa8"), 30, 0.9)
-    # header band behind the clock and the scores
-    def header(ctx):
-        gfx.round_rect(ctx, -20, -40, W + 40, 136, 34)
-        ctx.set_source(gfx.linear_source(0, 0, 0, 96, [(0, rgb("#1d1250")), (1, rgb("#33208a"))]))
+    # the sky around the board; the header band and the emblem's glow are pictures of their own
+    w, h = GAME_W, TALL
+    bg = gfx.vgradient(w, h, [(0, SKY_TOP), (0.45, SKY_MID), (0.8, rgb("#6a46cc")), (1, rgb("#3a248e"))])
+    bokeh(bg, 70, 3, (0, 0, w, h), [rgb("#ffffff"), rgb("#ffd0f0"), rgb("#a0e8ff")])
+    twinkles(bg, 60, 4, (0, 40, w, SEAM - 20))
+    twinkles(bg, 30, 5, (0, SEAM + 520, w, h), 0.6)
+    hills(bg, 6, SEAM + 700, rgb("#4a2fa8"), 30, 0.9)
+    board_plate(bg, SEAM)
+    return bg
+
+
+def hud_band():
+    """The band behind the clock and the scores, hung from the top of the screen: 56 solid rows
+    above it reach past the top edge however the camera shakes; the divider runs along row 150."""
+    w, top = GAME_W, 56
+
+    def paint(ctx):
+        ctx.rectangle(0, 0, w, top + 10)
+        ctx.set_source_rgb(*rgb("#1d1250"))
         ctx.fill()
-        ctx.move_to(12, 94)
-        ctx.line_to(W - 12, 94)
+        gfx.round_rect(ctx, -20, top - 40, w + 40, 136, 34)
+        ctx.set_source(gfx.linear_source(0, top, 0, top + 96, [(0, rgb("#1d1250")), (1, rgb("#33208a"))]))
+        ctx.fill()
+        ctx.move_to(28, top + 94)
+        ctx.line_to(w - 28, top + 94)
         ctx.set_source_rgba(*rgb("#ffd23a"), 0.7)
         ctx.set_line_width(3)
         ctx.stroke()
-    gfx.over(bg, gfx.draw(W, H, header))
-    # a soft glow where the level emblem sits above the board
-    gfx.over_center(bg, gfx.opacity(effects.soft_dot(300, rgb("#ffffff"), rgb("#b890ff"), 2.0), 0.35),
-                    W / 2, 180)
-    board_plate(bg, SEAM)
-    return bg
+
+    return gfx.draw(w, top + 100, paint)
+
+
+def skip_button():
+    """A small pill with a word that fills it: the tutorial's way out, normal and pressed."""
+    frames = []
+    for pressed in (False, True):
+        body = widgets.button(100, 50, "orange", pressed=pressed)
+        word = gfx.text_fit("Skip", 76, 40, 40, top=rgb("#ffffff"), bottom=rgb("#fff3c4"),
+                            outline=rgb("#7a3a00"), outline_w=3, shadow=1.5)
+        gfx.over_center(body, word, 50, 23 + (2 if pressed else 0))
+        frames.append(body)
+    return widgets.sheet_h(frames)
+
+
+def dark_panel(w, h, r=26):
+    """A rounded dark panel with a light rim, for texts and lists laid over the board."""
+    def paint(ctx):
+        gfx.round_rect(ctx, 1, 1, w - 2, h - 2, r)
+        ctx.set_source_rgba(*rgb("#b68cff"), 0.9)
+        ctx.fill()
+        gfx.round_rect(ctx, 4, 4, w - 8, h - 8, r - 3)
+        ctx.set_source_rgba(*rgb("#1a1048"), 0.94)
+        ctx.fill()
+
+    return gfx.draw(w, h, paint)
+
+
+def tall_backdrop(layer):
+    """A backdrop drawn for 1170 rows, mirrored at its top and bottom edges to reach TALL."""
+    pad = (TALL - layer.shape[0]) // 2
+    return np.pad(layer, ((pad, TALL - layer.shape[0] - pad), (0, 0), (0, 0)), mode="reflect")
 
 
 def menu_background():
@@ -643,6 +688,10 @@ def pictures():
         "sound_on.png": lambda: small("green", "sound_on"),
         "sound_off.png": lambda: small("pink", "sound_off"),
         "help_btn.png": lambda: small("blue", "help"),
+        "pause_btn.png": lambda: small("purple", "pause"),
+        "skip_btn.png": skip_button,
+        "guide_panel.png": lambda: dark_panel(512, 490),
+        "toast.png": lambda: dark_panel(380, 52, 26),
         "anh_sang.png": lambda: effects.sun_rays(612, 632),
         "light_spark.png": effects.sparkle_picture,
         "light.png": effects.beam_picture,
@@ -657,15 +706,17 @@ def pictures():
         "no_moves.png": lambda: big_text("No moves!", 440, 140, rgb("#ffffff"), rgb("#b0d8ff"), rgb("#3a8aff"), 100),
         "new_best.png": lambda: big_text("New best!", 300, 96, rgb("#ffffff"), rgb("#ffe04a"), rgb("#ffb01a"), 72),
         "mask_item.png": lambda: white_shape(80, 80, lambda c: c.arc(40, 40, 39, 0, 2 * math.pi)),
-        "guide_time.png": lambda: white_shape(196, 44, lambda c: gfx.round_rect(c, 1, 1, 194, 42, 21)),
+        "guide_time.png": lambda: white_shape(232, 44, lambda c: gfx.round_rect(c, 1, 1, 230, 42, 21)),
         "guide_super.png": lambda: white_shape(482, 78, lambda c: gfx.round_rect(c, 1, 1, 480, 76, 38)),
         "compare_share_score.png": share_caption,
         "end_star_blue.png": lambda: end_star((rgb("#c0e8ff"), rgb("#3a9aff"), rgb("#1a4aa0")), 84),
         "end_star_pink.png": lambda: end_star((rgb("#ffd0ec"), rgb("#ff4aa8"), rgb("#a0145a")), 70),
         "end_star_green.png": lambda: end_star((rgb("#d8ffc0"), rgb("#4ad83a"), rgb("#1a7a1a")), 76),
         "backgroundVer3.jpg": game_background,
-        "menu_bg_8.jpg": menu_background,
-        "ending.jpg": ending_background,
+        "hud_band.png": hud_band,
+        "emblem_glow.png": lambda: gfx.opacity(effects.soft_dot(300, rgb("#ffffff"), rgb("#b890ff"), 2.0), 0.35),
+        "menu_bg_8.jpg": lambda: tall_backdrop(menu_background()),
+        "ending.jpg": lambda: tall_backdrop(ending_background()),
     }
 
 

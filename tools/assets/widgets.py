@@ -329,10 +329,16 @@ def ic_home(ctx):
     _ink(ctx)
 
 
+def ic_pause(ctx):
+    for x in (-30, 8):
+        gfx.round_rect(ctx, x, -34, 22, 68, 6)
+    _ink(ctx)
+
+
 ICONS = dict(play=ic_play, share=ic_share, trophy=ic_trophy, star=ic_star, grid=ic_grid,
              music_on=ic_music_on, music_off=ic_music_off, sound_on=ic_sound_on,
              sound_off=ic_sound_off, help=ic_help, gear=ic_gear, podium=ic_podium,
-             replay=ic_replay, home=ic_home)
+             replay=ic_replay, home=ic_home, pause=ic_pause)
 
 
 # ---------------------------------------------------------------- digits

@@ -15,6 +15,7 @@
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/shell/AudioManager.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "mygame/shell/TopScores.h"
 #include "qe/CallFuncN.h"
 #include "qe/DelayTime.h"
@@ -60,6 +61,14 @@ constexpr float EMBLEM_FRAME_TIME = 0.1f;
 constexpr const char* EMBLEM_CYCLE = "0, 1, 2, 3, 4, 5, 6";
 
 constexpr int DISPLAY_LAYER = 3;
+// The score and the best score stand this far in from the screen's sides.
+constexpr float HUD_SIDE_X = 108.0f;
+// The digits' pictures have room around each figure; drawn this much closer they read as one
+// number.
+constexpr float HUD_DIGIT_SPACING = -7.0f;
+// The clock's seconds stand right of its bar, in smaller digits.
+constexpr float CLOCK_DIGIT_SCALE = 0.7f;
+constexpr float CLOCK_NUMBER_GAP = 22.0f;
 constexpr int CURTAIN_LAYER = 5;
 constexpr float CURTAIN_FADE = 1.2f;
 // The camera's shake moves the layers by up to 8 units; the curtain reaches past every edge.
@@ -139,7 +148,7 @@ void FeverMgr::create() {
     GameManager* manager = GameManager::getInstance();
     GameScene* scene = GameScene::getInstance();
     const float w = manager->getScreenWidth();
-    const float h = manager->getScreenHeight();
+    const ScreenLayout& layout = scene->getLayout();
     qe::Layer* layer = scene->getLayer(DISPLAY_LAYER);
     const qe::Vec3* hole = scene->blackHole();
     maxMana = tutorialGame ? TUTORIAL_MAX_MANA : NORMAL_MAX_MANA;
@@ -161,6 +170,7 @@ void FeverMgr::create() {
     // Hidden rays need no steps until fever shows them.
     lightEffect->unscheduleUpdate();
     lightEffect->setPosition(hole->x, hole->y);
+    lightEffect->setScale(layout.emblemScale());
 
     levelFrame = std::max(levelFrame, 0);
 
@@ -169,6 +179,7 @@ void FeverMgr::create() {
     levelEmblem->retain();
     layer->addChild(levelEmblem);
     levelEmblem->setPosition(hole->x, hole->y);
+    levelEmblem->setScale(layout.emblemScale());
     levelEmblem->setOpacity(EMBLEM_DIM);
     levelEmblem->setCurrendIdex(levelFrame);
 
@@ -176,26 +187,26 @@ void FeverMgr::create() {
     shownScore = 0;
 
     qe::Sprite* scoreCaption = qe::Sprite::createWithSpriteFrame(frameAt(resource->getScoreLabelFrames(), 0));
-    scoreCaption->setPosition(108.0f, h - 36.0f);
+    scoreCaption->setPosition(HUD_SIDE_X, layout.captionY());
     layer->addChild(scoreCaption);
 
     scoreNumber = new ITENumber();
-    scoreNumber->createNumber(resource->getScoreNumberFrame(), 0.0f);
+    scoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
     scoreNumber->setValue(0);
     layer->addChild(scoreNumber);
-    scoreNumber->setPosition(108.0f, h - 68.0f);
+    scoreNumber->setPosition(HUD_SIDE_X, layout.numberY());
 
     qe::Sprite* bestCaption = qe::Sprite::createWithSpriteFrame(frameAt(resource->getScoreLabelFrames(), 1));
-    bestCaption->setPosition(w - 108.0f, h - 36.0f);
+    bestCaption->setPosition(w - HUD_SIDE_X, layout.captionY());
     layer->addChild(bestCaption);
 
     highScoreNumber = new ITENumber();
-    highScoreNumber->createNumber(resource->getScoreNumberFrame(), 0.0f);
+    highScoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
     highScore = qe::Settings::getInstance().getIntegerForKey(HIGH_SCORE_KEY, 0);
     bestAtStart = highScore;
     highScoreNumber->setValue(highScore);
     layer->addChild(highScoreNumber);
-    highScoreNumber->setPosition(bestCaption->getPositionX(), h - 68.0f);
+    highScoreNumber->setPosition(bestCaption->getPositionX(), layout.numberY());
 
     chaseOffset = 0.0f;
     buildRing(centerX, centerY);
@@ -205,7 +216,7 @@ void FeverMgr::create() {
     manaGauge->create(frameAt(manaFrames, 2), frameAt(manaFrames, 0), frameAt(manaFrames, 0), 0.36f);
     layer->addChild(manaGauge);
     manaGauge->setValue(0.0f, true);
-    manaGauge->setPosition(centerX, (centerY - 270.0f) / 2.0f);
+    manaGauge->setPosition(centerX, layout.gaugeY());
     manaGauge->scheduleUpdate();
     mana = 0.0f;
     manaGauge->setFlash(false, FLASH_PERIOD);
@@ -214,7 +225,7 @@ void FeverMgr::create() {
     timeGauge = new ManaCount();
     timeGauge->create(frameAt(timeFrames, 0), frameAt(timeFrames, 1), frameAt(timeFrames, 0), 0.25f);
     layer->addChild(timeGauge);
-    timeGauge->setPosition(centerX, h - 36.0f);
+    timeGauge->setPosition(centerX, layout.captionY());
     timeGauge->scheduleUpdate();
     timeGauge->setFlash(false, FLASH_PERIOD);
 
@@ -231,6 +242,7 @@ void FeverMgr::create() {
     timeOfGame = GAME_TIME;
     turnCount = -1;
     turnLevel = -1;
+    buildClockNumber(layout);
 }
 
 void FeverMgr::buildRing(float cx, float cy) {
@@ -293,7 +305,6 @@ void FeverMgr::eat(int n) {
     // The tutorial's score is not the player's own: the best stays as it was.
     if (!tutorialGame && score > highScore) {
         highScore = score;
-        highScoreNumber->setValue(highScore);
         // Stored at once, so the best survives a game that is abandoned.
         qe::Settings::getInstance().setIntegerForKey(HIGH_SCORE_KEY, highScore);
     }
@@ -458,6 +469,7 @@ void FeverMgr::update(float dt, bool settled, bool tutorial) {
     }
 
     timeGauge->setValue(timeOfGame / GAME_TIME, false);
+    showClockSeconds();
     updateClockWarning();
 }
 
@@ -538,6 +550,34 @@ void FeverMgr::updateScore(float dt) {
     const int range = gap < 480 ? 120 : 2 * (gap / 8);
     shownScore = std::min(shownScore + LogUtils::rand() % range, score);
     scoreNumber->setValue(shownScore);
+    showBestUpToScore();
+}
+
+void FeverMgr::showBestUpToScore() {
+    // A best beaten in this game rises with the rolling score, never ahead of it; it is stored
+    // the moment it is beaten all the same.
+    if (!tutorialGame && shownScore > highScoreNumber->getValue()) {
+        highScoreNumber->setValue(std::min(shownScore, highScore));
+    }
+}
+
+void FeverMgr::buildClockNumber(const ScreenLayout& layout) {
+    clockNumber = new ITENumber();
+    clockNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
+    clockNumber->setShrinks(true);
+    clockNumber->setScale(CLOCK_DIGIT_SCALE);
+    GameScene::getInstance()->getLayer(DISPLAY_LAYER)->addChild(clockNumber);
+    const float barRight = timeGauge->getPositionX() + timeGauge->getBase()->getContentSize().width / 2;
+    clockNumber->setPosition(barRight + CLOCK_NUMBER_GAP, layout.captionY());
+    showClockSeconds();
+}
+
+void FeverMgr::showClockSeconds() {
+    // Whole seconds left, rounded up: the clock reads 1 until it is empty.
+    const int seconds = static_cast<int>(std::ceil(timeOfGame));
+    if (clockNumber != nullptr && clockNumber->getValue() != seconds) {
+        clockNumber->setValue(seconds);
+    }
 }
 
 void FeverMgr::turnOn() {

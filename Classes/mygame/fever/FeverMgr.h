@@ -13,6 +13,7 @@ class KTAniSprite;
 class LightEffect;
 class ManaCount;
 class MapResource;
+class ScreenLayout;
 
 namespace qe {
 class SpriteFrame;
@@ -93,6 +94,8 @@ public:
     ManaCount* getTimeGauge() const { return timeGauge; }
     ITENumber* getScoreNumber() const { return scoreNumber; }
     ITENumber* getHighScoreNumber() const { return highScoreNumber; }
+    /// The seconds left, beside the clock bar.
+    ITENumber* getClockNumber() const { return clockNumber; }
     qe::Sprite* getSuperSprite() const { return superSprite; }
     qe::Sprite* getCurtain() const { return curtain; }
     KTAniSprite* getLevelEmblem() const { return levelEmblem; }
@@ -115,6 +118,9 @@ public:
 
 private:
     void setState(int newState);
+    void buildClockNumber(const ScreenLayout& layout);
+    void showClockSeconds();
+    void showBestUpToScore();
     void buildRing(float cx, float cy);
     void flickerRing(float brightness);
     void buildCurtain();
@@ -152,6 +158,7 @@ private:
     std::vector<qe::Sprite*> lights;
     ITENumber* scoreNumber = nullptr;
     ITENumber* highScoreNumber = nullptr;
+    ITENumber* clockNumber = nullptr;
     int score = 0;
     int shownScore = 0;
     int highScore = 0;

@@ -11,6 +11,7 @@
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/BlendFunc.h"
 #include "qe/CallFuncN.h"
@@ -32,6 +33,8 @@ namespace {
 EndScreen* s_instance = nullptr;
 
 constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
+// The blue star's centre stays this far above the bottom edge (its radius and a margin).
+constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
 // The level text: bright and solid on the dark sky, gold once a level-up is shown.
 const qe::Color3B LEVEL_TEXT{235, 235, 255};
@@ -167,7 +170,9 @@ void EndScreen::createScene(int score, int best, bool beatBest)
     registerTouch(menuButton, this, BTN_MENU);
 
     starGreen = addSprite("end_star_green.png", getLayer(0), cx - 209, cy + 135);
-    starBlue = addSprite("end_star_blue.png", getLayer(0), cx - 213, cy - 340);
+    // On a 4:3 screen the low star would hang over the bottom edge: it stays on the screen.
+    starBlue = addSprite("end_star_blue.png", getLayer(0), cx - 213,
+                         std::max(cy - 340, manager->getOriginY() + LOW_STAR_MIN_Y));
     starPink = addSprite("end_star_pink.png", getLayer(0), cx + 205, cy - 253);
 
     // Stands in for the buttons while the picture to share is taken.
@@ -188,7 +193,9 @@ void EndScreen::createScene(int score, int best, bool beatBest)
     // On the scene itself, so it is drawn above every layer.
     levelRow = qe::Node::create();
     addChild(levelRow);
-    levelRow->setPosition(0, 2 * cy - 48);
+    // Below a tall phone's status bar, as the game's top bar is.
+    const float safeTop = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).safeTop();
+    levelRow->setPosition(0, 2 * cy - 48 - safeTop);
 
     emblemFrames = std::unique_ptr<SpriteFrameList>(SpriteUtils::loadResourceData(
         "itemNew.png", 768, 256, 256, 512, 2, 4, 8, "level_frag.png%d"));

@@ -1,34 +1,49 @@
 #include "mygame/screens/MenuGame.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "framework/ITEButton.h"
 #include "framework/ITESparkling.h"
 #include "framework/SpriteUtils.h"
 #include "mygame/effects/LightEffect.h"
+#include "mygame/fever/FeverMgr.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "qe/AudioPlayer.h"
 #include "qe/BlendFunc.h"
 #include "qe/ClippingNode.h"
 #include "qe/DelayTime.h"
+#include "qe/FadeIn.h"
 #include "qe/KeyCode.h"
+#include "qe/Label.h"
 #include "qe/Layer.h"
 #include "qe/MoveTo.h"
 #include "qe/RepeatForever.h"
 #include "qe/ScaleTo.h"
 #include "qe/Sequence.h"
+#include "qe/Settings.h"
 #include "qe/Sprite.h"
 #include "qe/TextureCache.h"
 
 namespace {
 // The shine wraps from the right end of the logo back to its left end.
 constexpr float SHINE_EDGE = 240.0f;
+constexpr const char* FONT = "fonts/Marker_Felt.ttf";
+// The back hint floats over the bottom bar's row of switches; the record line hangs from the
+// top of the screen, above the logo on every screen shape.
+constexpr float BACK_HINT_Y = 118.0f;
+constexpr float BACK_HINT_FADE = 0.15f;
+constexpr float HINT_FONT_SIZE = 26.0f;
+constexpr float RECORD_BELOW_TOP = 36.0f;
+constexpr float RECORD_FONT_SIZE = 26.0f;
+const qe::Color3B RECORD_COLOUR(255, 236, 160);
 
 std::unique_ptr<SpriteFrameList> cutSheet(const char* file, int w, int h, int columns, int rows,
                                           int count, const char* format)
@@ -177,13 +192,18 @@ void MenuGame::createMenuScene()
     musicButton = makeButton(audio->musicOn ? musicOnFrames.get() : musicOffFrames.get(),
                              bottomBar, 130, 45);
     registerTouch(musicButton, this, BTN_MUSIC);
+    // Above a tall phone's gesture bar.
+    const ScreenLayout layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
     bottomBar->setPosition(0, -100);
     bottomBar->runAction(qe::Sequence::create({
         qe::DelayTime::create(0.75f),
-        qe::MoveTo::create(0.32f, qe::Vec2(0, 0)),
+        qe::MoveTo::create(0.32f, qe::Vec2(0, layout.safeBottom())),
     }));
     helpButton = makeButton(helpFrames.get(), bottomBar, 2 * cx - 45, 45);
     registerTouch(helpButton, this, BTN_HELP);
+
+    buildRecordLine(cx, manager->getOriginY() + layout.hudTop());
+    buildBackHint(cx, layout.safeBottom());
 
     fitHostButtons();
     scheduleUpdate();
@@ -220,6 +240,50 @@ void MenuGame::fitHostButtons()
     addChild(topScores);
 }
 
+void MenuGame::buildRecordLine(float cx, float top)
+{
+    GameManager* manager = GameManager::getInstance();
+    const int best = qe::Settings::getInstance().getIntegerForKey(FeverMgr::HIGH_SCORE_KEY, 0);
+    const std::string text = "best " + std::to_string(best) + "     level " + std::to_string(manager->getLevel());
+    recordLabel = qe::Label::createWithTTF(text, FONT, RECORD_FONT_SIZE, qe::TextHAlignment::Center);
+    recordLabel->setColor(RECORD_COLOUR);
+    qe::Sprite* backing = qe::Sprite::create("toast.png");
+    getLayer(2)->addChild(backing);
+    backing->setPosition(cx, top - RECORD_BELOW_TOP);
+    backing->addChild(recordLabel);
+    const qe::Size size = backing->getContentSize();
+    recordLabel->setPosition(size.width / 2, size.height / 2);
+}
+
+void MenuGame::buildBackHint(float cx, float bottom)
+{
+    qe::Sprite* backing = qe::Sprite::create("toast.png");
+    getLayer(2)->addChild(backing);
+    backing->setPosition(cx, bottom + BACK_HINT_Y);
+    qe::Label* text = qe::Label::createWithTTF("Press back again to exit", FONT, HINT_FONT_SIZE,
+                                               qe::TextHAlignment::Center);
+    backing->addChild(text);
+    const qe::Size size = backing->getContentSize();
+    text->setPosition(size.width / 2, size.height / 2);
+    backing->setCascadeOpacityEnabled(true);
+    backing->setVisible(false);
+    backHint = backing;
+}
+
+void MenuGame::updateBackHint()
+{
+    const bool on = backCounter > 0;
+    if (on == backHint->isVisible()) {
+        return;
+    }
+    backHint->stopAllActions();
+    backHint->setVisible(on);
+    if (on) {
+        backHint->setOpacity(0);
+        backHint->runAction(qe::FadeIn::create(BACK_HINT_FADE));
+    }
+}
+
 void MenuGame::update(float delta)
 {
     if (backCounter > 0) {
@@ -228,6 +292,7 @@ void MenuGame::update(float delta)
             backCounter = 0;
         }
     }
+    updateBackHint();
 
     // The shine speeds up towards both ends of the logo.
     const double x = shine->getPositionX();
@@ -310,6 +375,7 @@ void MenuGame::onKeyReleased(int keyCode, qe::Event*)
         GameManager::getInstance()->exit();
     } else {
         backCounter += 1;
+        updateBackHint();
     }
 }
 

@@ -9,6 +9,9 @@
 
 class AudioManager;
 class ITEButton;
+namespace qe {
+class Label;
+}
 class ITESparkling;
 class LightEffect;
 class TopScoresPanel;
@@ -62,12 +65,21 @@ public:
     qe::Sprite* getShine() const { return shine; }
     const qe::Vec2& getPanelTarget() const { return panelTarget; }
     float getBackCounter() const { return backCounter; }
+    /// "Press back again to exit", shown while a second back press leaves.
+    qe::Node* getBackHint() const { return backHint; }
+    /// The player's best score and level, at the top of the screen.
+    qe::Label* getRecordLabel() const { return recordLabel; }
     int getSweepCount() const { return sweepCount; }
     /// The on or off pictures of the music (BTN_MUSIC) or sound (BTN_SOUND) switch.
     const SpriteFrameList* getSwitchFrames(int id, bool on) const;
     TopScoresPanel* getTopScores() const { return topScores; }
 
 private:
+    void buildBackHint(float cx, float bottom);
+    void buildRecordLine(float cx, float top);
+    /// Shows or hides the hint as the back counter says.
+    void updateBackHint();
+
     std::unique_ptr<SpriteFrameList> playFrames;
     std::unique_ptr<SpriteFrameList> settingFrames;
     std::unique_ptr<SpriteFrameList> shareFrames;
@@ -102,6 +114,8 @@ private:
     /// Hides the buttons of services the host lacks and centres the rest.
     void fitHostButtons();
 
+    qe::Node* backHint = nullptr;
+    qe::Label* recordLabel = nullptr;
     AudioManager* audio = nullptr;
     TopScoresPanel* topScores = nullptr;
     qe::Vec2 panelTarget;

@@ -1,11 +1,15 @@
 #include "mygame/shell/GameScene.h"
 
+#include "framework/ITEButton.h"
 #include "framework/ITECamera.h"
+#include "framework/SpriteUtils.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/screens/OnGameDialog.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/tutorial/GuideFog.h"
+#include "qe/FadeTo.h"
 #include "qe/KeyCode.h"
 #include "qe/Layer.h"
 #include "qe/Scheduler.h"
@@ -19,19 +23,29 @@ GameScene* s_instance = nullptr;
 
 // Longest time step the camera and the board are advanced by.
 constexpr double MAX_STEP = 0.016;
-// Rows of the background picture that frame the top of the board.
-constexpr float UPPER_ROWS = 308.0f;
+// Rows of the background picture above the board's top edge: enough for the tallest screen
+// and the camera's shake.
+constexpr float UPPER_ROWS = 540.0f;
 // From the board's centre up to the seam of the two background halves (the board's top edge).
 constexpr float SEAM_ABOVE_CENTRE = 242.0f;
+// The band's divider, in rows from the top of its picture.
+constexpr float BAND_DIVIDER_ROW = 150.0f;
+// The scene's buttons sit above the tutorial's fog and shake with the top bar.
+constexpr int CONTROLS_LAYER = 4;
+// The pause button in the top bar's right corner, the skip button in its left corner.
+constexpr float PAUSE_FROM_RIGHT = 30.0f;
+constexpr float PAUSE_SCALE = 0.62f;
+constexpr float SKIP_FROM_LEFT = 42.0f;
+constexpr float SKIP_SCALE = 0.7f;
+constexpr float DIM_FADE = 0.2f;
 }  // namespace
 
 GameScene::GameScene()
 {
     s_instance = this;
     GameManager* manager = GameManager::getInstance();
-    const float w = manager->getScreenWidth();
-    const float h = manager->getScreenHeight();
-    blackHolePoint = std::make_unique<qe::Vec3>(w / 2, 2 * (h - 540) / 3 + 520, 68000.0f);
+    layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
+    blackHolePoint = std::make_unique<qe::Vec3>(layout.boardX(), layout.emblemY(), 68000.0f);
     scheduleUpdate();
     loadGame();
 }
@@ -68,33 +82,106 @@ void GameScene::createScene(bool tutorialGame)
     const float w = manager->getScreenWidth();
     const float h = manager->getScreenHeight();
 
+    // Before the dialog: the touch layer tries the last registered first, so the open dialog
+    // covers these buttons.
+    buildControls();
     pauseDialog->create(w / 2, h / 2);
     getLayer(5)->addChild(pauseDialog);
     pauseDialog->release();
     pauseDialog->setVisible(false);
 
-    const float cx = w / 2;
-    const float cy = (h - 540) / 3 + 270;
-    const float seam = cy + SEAM_ABOVE_CENTRE;
+    buildBackground();
+
+    board->tutorial = tutorialGame;
+    board->create(getLayer(1), layout.boardX(), layout.boardY(), getLayer(2));
+
+    qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
+}
+
+void GameScene::buildBackground()
+{
+    const float cx = layout.boardX();
+    const float seam = layout.boardY() + SEAM_ABOVE_CENTRE;
 
     // The picture is cut at the board's top edge: the upper part is drawn above the items, so
-    // items falling in from above stay hidden until they pass the seam.
+    // items falling in from above stay hidden until they pass the seam. It is wider than the
+    // screen and reaches past the top and bottom by more than the camera's shake.
     qe::Texture2D* texture = qe::TextureCache::getInstance().addImage("backgroundVer3.jpg");
+    const float textureWidth = texture ? static_cast<float>(texture->getPixelsWide()) : 0.0f;
     const float textureHeight = texture ? static_cast<float>(texture->getPixelsHigh()) : 0.0f;
 
-    upperBackground = qe::Sprite::createWithTexture(texture, qe::Rect(0, 0, 540, UPPER_ROWS));
+    upperBackground = qe::Sprite::createWithTexture(texture, qe::Rect(0, 0, textureWidth, UPPER_ROWS));
     getLayer(2)->addChild(upperBackground);
     upperBackground->setPosition(cx, seam + upperBackground->getBoundingBox().size.height / 2);
 
     lowerBackground = qe::Sprite::createWithTexture(
-        texture, qe::Rect(0, UPPER_ROWS, 540, textureHeight - UPPER_ROWS));
+        texture, qe::Rect(0, UPPER_ROWS, textureWidth, textureHeight - UPPER_ROWS));
     getLayer(0)->addChild(lowerBackground);
     lowerBackground->setPosition(cx, seam - lowerBackground->getBoundingBox().size.height / 2);
 
-    board->tutorial = tutorialGame;
-    board->create(getLayer(1), cx, cy, getLayer(2));
+    // The top bar's band hangs from the top of the screen, its divider under the numbers.
+    hudBand = qe::Sprite::create("hud_band.png");
+    getLayer(2)->addChild(hudBand);
+    const float bandHeight = hudBand->getContentSize().height;
+    hudBand->setPosition(cx, layout.dividerY() + BAND_DIVIDER_ROW - bandHeight / 2);
 
-    qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
+    qe::Sprite* glow = qe::Sprite::create("emblem_glow.png");
+    getLayer(2)->addChild(glow);
+    glow->setPosition(blackHolePoint->x, blackHolePoint->y);
+    glow->setScale(layout.emblemScale());
+}
+
+void GameScene::buildControls()
+{
+    pauseFrames.reset(SpriteUtils::loadResourceData("pause_btn.png", 160, 80, 2, 1, 2, "pause_btn.png%d"));
+    pauseButton = new ITEButton(pauseFrames.get());
+    getLayer(CONTROLS_LAYER)->addChild(pauseButton);
+    pauseButton->setScale(PAUSE_SCALE);
+    pauseButton->setPosition(layout.width() - PAUSE_FROM_RIGHT, layout.captionY());
+    registerTouch(pauseButton, this, BTN_PAUSE);
+
+    if (tutorial) {
+        skipFrames.reset(SpriteUtils::loadResourceData("skip_btn.png", 200, 50, 2, 1, 2, "skip_btn.png%d"));
+        skipButton = new ITEButton(skipFrames.get());
+        getLayer(CONTROLS_LAYER)->addChild(skipButton);
+        skipButton->setScale(SKIP_SCALE);
+        skipButton->setPosition(SKIP_FROM_LEFT, layout.captionY());
+        registerTouch(skipButton, this, BTN_SKIP);
+    }
+
+    // Over everything but the dialog, reaching past the edges as the backdrop does.
+    dim = qe::Sprite::create("none.png");
+    dim->setColor(qe::Color3B::BLACK);
+    dim->setOpacity(0);
+    const qe::Size size = dim->getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        const float reach = 2 * ScreenLayout::SHAKE_REACH;
+        dim->setScale((layout.width() + reach) / size.width, (layout.height() + reach) / size.height);
+    }
+    dim->setPosition(layout.width() / 2, layout.height() / 2);
+    getLayer(LAYER_COUNT - 1)->addChild(dim, -1);
+}
+
+void GameScene::onPress(int id, float, float)
+{
+    if (id == BTN_PAUSE || id == BTN_SKIP) {
+        AudioManager::getInstance()->playEffect("btn_click.mp3");
+    }
+}
+
+void GameScene::onRelease(int id, float, float)
+{
+    if (id == BTN_PAUSE) {
+        showPauseDialog();
+    } else if (id == BTN_SKIP && !gamePaused && board->guideFog != nullptr) {
+        board->guideFog->skip();
+    }
+}
+
+void GameScene::dimBoard(bool on)
+{
+    dim->stopAllActions();
+    dim->runAction(qe::FadeTo::create(DIM_FADE, static_cast<uint8_t>(on ? DIM_OPACITY : 0)));
 }
 
 void GameScene::unloadScene() {}
@@ -213,8 +300,9 @@ void GameScene::setGamePaused(bool on)
         getLayer(i)->setPaused(on);
     }
     for (qe::Node* child : getLayer(LAYER_COUNT - 1)->getChildren()) {
-        if (child != pauseDialog) {
+        if (child != pauseDialog && child != dim) {
             child->setPaused(on);
         }
     }
+    dimBoard(on);
 }

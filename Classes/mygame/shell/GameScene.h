@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "framework/IScenePattern.h"
+#include "framework/ITETouchCallback.h"
+#include "framework/SpriteFrameList.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "qe/Vec2.h"
 
 class GameMapController;
+class ITEButton;
 class OnGameDialog;
 
 namespace qe {
@@ -16,9 +20,16 @@ class Touch;
 }  // namespace qe
 
 /// The screen a game is played on: the background around the board, the board itself, the
-/// camera, and the pause dialog toggled by the back key. One per game; never reused.
-class GameScene : public IScenePattern {
+/// camera, and the pause dialog toggled by the back key or the pause button in the top bar.
+/// The tutorial's game also has a button that skips it. One per game; never reused.
+class GameScene : public IScenePattern, public ITETouchCallback {
 public:
+    /// Ids of the scene's own buttons as registered with the touch layer.
+    static constexpr int BTN_PAUSE = 1;
+    static constexpr int BTN_SKIP = 2;
+    /// How dark the board gets behind the pause dialog.
+    static constexpr int DIM_OPACITY = 150;
+
     GameScene();
     ~GameScene() override;
 
@@ -43,6 +54,9 @@ public:
     void onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event) override;
     void onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event) override;
 
+    void onPress(int id, float x, float y) override;
+    void onRelease(int id, float x, float y) override;
+
     /// Freezes the game behind the pause dialog: the board's step and the updates and actions
     /// of everything in the scene but the dialog (effects, balls, score pictures, the curtain);
     /// a held chain is dropped.
@@ -58,23 +72,43 @@ public:
 
     /// The point exploding items' particles fly to in fever mode; z is handed on untouched.
     qe::Vec3* blackHole() const { return blackHolePoint.get(); }
+    /// Where the screen's parts go at this screen's size.
+    const ScreenLayout& getLayout() const { return layout; }
 
     // Read access for tests and tools.
     qe::Sprite* getUpperBackground() const { return upperBackground; }
     qe::Sprite* getLowerBackground() const { return lowerBackground; }
+    qe::Sprite* getHudBand() const { return hudBand; }
+    ITEButton* getPauseButton() const { return pauseButton; }
+    /// Only in the tutorial's game.
+    ITEButton* getSkipButton() const { return skipButton; }
+    /// The shade over the board while the pause dialog is open.
+    qe::Sprite* getDim() const { return dim; }
     bool isTutorial() const { return tutorial; }
 
 private:
+    /// The backdrop: the sky cut at the board's top edge, the top bar's band, the emblem's glow.
+    void buildBackground();
+    /// The pause button, the tutorial's skip button, and the shade the pause dialog brings.
+    void buildControls();
+    void dimBoard(bool on);
     void showPauseDialog();
     void togglePauseDialog();
     void setGamePaused(bool on);
 
     std::unique_ptr<GameMapController> board;
     std::unique_ptr<qe::Vec3> blackHolePoint;
+    ScreenLayout layout;
     OnGameDialog* pauseDialog = nullptr;
 
     qe::Sprite* upperBackground = nullptr;
     qe::Sprite* lowerBackground = nullptr;
+    qe::Sprite* hudBand = nullptr;
+    std::unique_ptr<SpriteFrameList> pauseFrames;
+    std::unique_ptr<SpriteFrameList> skipFrames;
+    ITEButton* pauseButton = nullptr;
+    ITEButton* skipButton = nullptr;
+    qe::Sprite* dim = nullptr;
     bool tutorial = false;
     bool gamePaused = false;
 };

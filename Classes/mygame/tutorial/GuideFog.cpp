@@ -12,6 +12,7 @@
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "qe/BlendFunc.h"
 #include "qe/CallFuncN.h"
 #include "qe/ClippingNode.h"
@@ -32,20 +33,20 @@ namespace {
 const int32_t listStep[GuideFog::STEP_COUNT] = {1, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0};
 
 const char* const listGuideEng[GuideFog::STEP_COUNT] = {
-    "polyline x3",
+    "zigzag x3!",
     "diagonal line x3",
     "x4! special!",
     "eat x4, x5 or more\nsuper item appears!",
     "level up and unlock super items!",
     "eat super!",
-    "fever's mana increase!",
+    "eat to fill the gauge!",
     "more!",
     "more! see the effect!",
-    "great! fever mode! but only 10s      ",
+    "great! fever! be quick!      ",
     "hurry! eat! eat! eat!",
     "fever off! :(",
-    "time of game: 96,69s",
-    "9.69s at last: fever bonus!",
+    "100 seconds on the clock!",
+    "last 12 seconds: fever bonus!",
     "hurry! eat! eat! eat!",
     "",
 };
@@ -71,9 +72,9 @@ struct PanelRow {
 
 // The panel of super items, in the order their levels unlock them.
 const PanelRow panelRows[] = {
-    {5, "level 1 - power of fire!", 207},    {0, "level 2 - magic ball @@", 138},
+    {5, "level 1 - power of fire!", 207},   {0, "level 2 - magic balls!", 138},
     {2, "level 3 - flash of thunder!", 69}, {6, "level 4 - the wind!", 0},
-    {4, "level 5 - lighting of star.", -69}, {1, "level 6 - super  water!", -138},
+    {4, "level 5 - shooting stars!", -69},  {1, "level 6 - super water!", -138},
 };
 
 constexpr int FOG_OPACITY = 180;
@@ -91,13 +92,19 @@ constexpr float PANEL_DY = -32.0f;
 constexpr float PANEL_OFF_X = -300.0f;
 constexpr float PANEL_SLIDE = 0.5f;
 constexpr float PANEL_TEXT_X = 60.0f;
+// The panel's backing: centred on the screen, from a little above the top row to a little
+// below the bottom one; the rows' pictures are drawn smaller so their rays stay inside it.
+constexpr float PANEL_BACK_DY = 34.5f;
+constexpr float PANEL_INSET = 14.0f;
+constexpr float PANEL_ROW_SCALE = 0.8f;
 constexpr float ARROW_BOB = 0.5f;
 // Texts stay this far inside the screen's edges.
 constexpr float TEXT_MARGIN = 8.0f;
-// Steps 12 and 13 place their texts and arrow below the clock bar at the top of the screen.
+// Steps 12 and 13 place their texts and arrow below the clock bar, from the top bar's top.
 constexpr float CLOCK_TEXT_BELOW_TOP = 130.0f;
 constexpr float CLOCK_ARROW_BELOW_TOP = 85.0f;
 constexpr float CLOCK_ARROW_BOB = 5.0f;
+constexpr float TIME_HOLE_SHIFT = 17.0f;
 
 bool validStep(int step) { return step >= 0 && step < GuideFog::STEP_COUNT; }
 
@@ -177,6 +184,9 @@ void GuideFog::create(float cx, float cy, FeverMgr* fever)
 
     superPanel = qe::Node::create();
     addChild(superPanel);
+    panelBacking = qe::Sprite::create("guide_panel.png");
+    superPanel->addChild(panelBacking, -1);
+    panelBacking->setPosition(-PANEL_DX, PANEL_BACK_DY);
     for (const PanelRow& row : panelRows) {
         qe::Node* item = createFakeSuperItem(row.type, row.text);
         superPanel->addChild(item);
@@ -198,7 +208,7 @@ qe::Node* GuideFog::createFakeSuperItem(int type, const std::string& text)
                                                                 : qe::Sprite::create();
 
     LightEffect* rays = board->getLightEffectAtBg();
-    rays->setScale(picture->getScale());
+    rays->setScale(picture->getScale() * PANEL_ROW_SCALE);
     rays->setPosition(picture->getPosition());
     rays->setColor(MapUtils::getColorByItemType(type));
     // Held across the move: out of the pool's parent, nothing else may keep it alive. The
@@ -216,12 +226,14 @@ qe::Node* GuideFog::createFakeSuperItem(int type, const std::string& text)
     caption->setPosition(PANEL_TEXT_X, 0.0f);
     caption->setColor(MapUtils::getColorByItemType(type));
     caption->setBlendFunc(qe::BlendFunc::ADDITIVE);
-    // The longest texts are wider than the room right of the panel's pictures.
-    const float room = GameManager::getInstance()->getScreenWidth() - (centerX + PANEL_DX + PANEL_TEXT_X) - TEXT_MARGIN;
+    // The longest texts are wider than the room right of the panel's pictures, inside its
+    // backing. The row is drawn smaller as a whole: the text's own scale makes up for it.
+    const float screenWidth = GameManager::getInstance()->getScreenWidth();
+    const float room =
+        screenWidth - PANEL_INSET - 2 * TEXT_MARGIN - (centerX + PANEL_DX) - PANEL_ROW_SCALE * PANEL_TEXT_X;
     const float width = caption->getContentSize().width;
-    if (width > room && room > 0.0f) {
-        caption->setScale(room / width);
-    }
+    const float scale = width > room && room > 0.0f ? room / width : 1.0f;
+    caption->setScale(scale / PANEL_ROW_SCALE);
     // The row stays visible in itself, so the pool never hands this light effect out again.
     return rays;
 }
@@ -287,12 +299,7 @@ void GuideFog::nextStep()
     }
     LogUtils::log("GuideFog", "next step, curStepId = %d", stepId);
     if (stepId >= LAST_STEP) {
-        finished = true;
-        waiting = false;
-        setVisible(false);
-        GameManager* manager = GameManager::getInstance();
-        manager->finishTutorial();
-        manager->restartGame(false);
+        finish();
         return;
     }
     if (!readyFor(stepId + 1)) {
@@ -314,10 +321,29 @@ void GuideFog::nextStep()
     traceStep();
 }
 
+void GuideFog::skip()
+{
+    if (!finished) {
+        LogUtils::log("GuideFog", "skipped at step %d", stepId);
+        finish();
+    }
+}
+
+void GuideFog::finish()
+{
+    finished = true;
+    waiting = false;
+    setVisible(false);
+    GameManager* manager = GameManager::getInstance();
+    manager->finishTutorial();
+    manager->restartGame(false);
+}
+
 void GuideFog::placeText()
 {
     GameManager* manager = GameManager::getInstance();
-    const float h = manager->getScreenHeight();
+    // The top bar hangs from the screen's top less a tall phone's status bar.
+    const float h = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).hudTop();
     if (stepId == LAST_STEP) {
         showLetGo();
     } else if (stepId == 12 || stepId == 13) {
@@ -329,8 +355,23 @@ void GuideFog::placeText()
     if (arrowBesideText(stepId)) {
         // The text's trailing blanks make room for the arrow; the text itself stays left of it.
         right = manaArrowPlace().x - arrow->getContentSize().width / 2 - TEXT_MARGIN;
+        dropTrailingBlanks();
     }
     fitLabel(label, TEXT_MARGIN, right);
+}
+
+void GuideFog::dropTrailingBlanks()
+{
+    // Only the visible words are fitted into the room left of the arrow: they stay where they
+    // were drawn with the blanks, and at their size unless they are too wide themselves.
+    const std::string full = listGuideEng[stepId];
+    const std::size_t last = full.find_last_not_of(' ');
+    if (last == std::string::npos || last + 1 == full.size()) {
+        return;
+    }
+    const float fullWidth = label->getContentSize().width;
+    label->setString(full.substr(0, last + 1));
+    label->setPositionX(label->getPositionX() - (fullWidth - label->getContentSize().width) / 2);
 }
 
 void GuideFog::fitLabel(qe::Label* text, float left, float right)
@@ -449,7 +490,8 @@ void GuideFog::showTapStep()
     runAction(qe::Sequence::create(
         {qe::DelayTime::create(INTRO_DELAY), qe::CallFuncN::create([this](qe::Node* node) { resumeIntro(node); })}));
 
-    const float h = GameManager::getInstance()->getScreenHeight();
+    GameManager* manager = GameManager::getInstance();
+    const float h = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).hudTop();
     const qe::Vec2 clockArrowTop(centerX, h - CLOCK_ARROW_BELOW_TOP);
     const qe::Vec2 clockArrowUp(centerX, h - CLOCK_ARROW_BELOW_TOP + CLOCK_ARROW_BOB);
     const qe::Vec2 manaArrow = manaArrowPlace();
@@ -479,7 +521,8 @@ void GuideFog::showTapStep()
     case 12:
         timeHole->setVisible(true);
         if (feverMgr != nullptr && feverMgr->getTimeGauge() != nullptr) {
-            timeHole->setPosition(placeOf(feverMgr->getTimeGauge()));
+            // The hole reaches right past the bar over the seconds beside it.
+            timeHole->setPosition(placeOf(feverMgr->getTimeGauge()) + qe::Vec2(TIME_HOLE_SHIFT, 0));
         }
         bobArrow(180.0f, clockArrowTop, clockArrowUp);
         break;

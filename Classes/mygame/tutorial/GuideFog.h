@@ -55,6 +55,9 @@ public:
     /// Shows the next step, or after the last one marks the tutorial done and starts a normal
     /// game. Ignored during a tap step's first 0.68 s and once the tutorial has finished.
     void nextStep();
+    /// The player skips the rest: the tutorial is marked done and a normal game starts, as after
+    /// the last step. Ignored once the tutorial has finished.
+    void skip();
     /// End of a tap step's intro delay.
     void resumeIntro(qe::Node* node);
     /// A hidden hole of the pool made visible, or a new one.
@@ -92,13 +95,18 @@ public:
     qe::Sprite* getTimeHole() const { return timeHole; }
     qe::Sprite* getSuperHole() const { return superHole; }
     qe::Node* getSuperPanel() const { return superPanel; }
+    /// The dark panel behind the super items' rows.
+    qe::Sprite* getPanelBacking() const { return panelBacking; }
     /// The "let's go" picture of the last step, once shown.
     qe::Sprite* getLetGo() const { return letGo; }
 
 private:
+    void finish();
     /// Fever has to run when its step shows: until it does, the hand-over waits.
     bool readyFor(int step);
     void placeText();
+    /// A text that keeps room for the arrow with trailing blanks shows its words only.
+    void dropTrailingBlanks();
     /// Scales a label down so that it fits between left and right, and keeps it there.
     static void fitLabel(qe::Label* text, float left, float right);
     /// Steps whose arrow stands on the text's line, right of it, pointing at the mana gauge.
@@ -122,6 +130,7 @@ private:
     qe::Vec2 textHome;
     FeverMgr* feverMgr = nullptr;
     qe::Node* superPanel = nullptr;
+    qe::Sprite* panelBacking = nullptr;
     std::vector<qe::Sprite*> holes;
     qe::Sprite* fog = nullptr;
     qe::ClippingNode* clip = nullptr;

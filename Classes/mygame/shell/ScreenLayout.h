@@ -1,0 +1,48 @@
+#pragma once
+
+/// Where the parts of the game screen go for a screen of the design width and a given height
+/// (540 x 720 at 4:3 up to 540 x 1260 at 21:9). A few anchors — the top bar, the board, the mana
+/// gauge under it, the level emblem between them, the margin kept clear at the top — come from
+/// one table of screen heights; every node of the game screen is placed from one anchor.
+///
+/// Heights between two rows of the table are interpolated, heights outside it take the nearest
+/// row. At 540 x 960 the board sits where it always has, so recorded input hits the same cells.
+class ScreenLayout {
+public:
+    /// The camera's shake moves the layers by up to this much: backdrops reach past every edge
+    /// by at least as far.
+    static constexpr float SHAKE_REACH = 8.0f;
+
+    static ScreenLayout forScreen(float width, float height);
+
+    float width() const { return screenWidth; }
+    float height() const { return screenHeight; }
+    /// Units kept free at the top for a phone's status bar or notch.
+    float safeTop() const { return topMargin; }
+    /// Units kept free at the bottom for a phone's gesture bar.
+    float safeBottom() const { return bottomMargin; }
+    /// The line the top bar hangs from.
+    float hudTop() const { return screenHeight - topMargin; }
+    /// The top bar's rows: captions and clock bar, then the numbers; the divider under them.
+    float captionY() const { return hudTop() - 36.0f; }
+    float numberY() const { return hudTop() - 68.0f; }
+    float dividerY() const { return hudTop() - 94.0f; }
+
+    float boardX() const { return screenWidth / 2; }
+    float boardY() const { return boardCentre; }
+    /// The mana gauge's centre, under the board.
+    float gaugeY() const { return boardCentre - gaugeDrop; }
+    /// The level emblem (and the point fever's particles fly to), and its scale.
+    float emblemY() const { return screenHeight - emblemBelowTop; }
+    float emblemScale() const { return emblemSize; }
+
+private:
+    float screenWidth = 540.0f;
+    float screenHeight = 960.0f;
+    float topMargin = 0.0f;
+    float bottomMargin = 0.0f;
+    float boardCentre = 410.0f;
+    float gaugeDrop = 340.0f;
+    float emblemBelowTop = 160.0f;
+    float emblemSize = 1.0f;
+};
