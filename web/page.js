@@ -134,10 +134,11 @@
     }
     message.textContent = '';
     // The game takes its design's shape from the view it opens with: 540 wide, as tall as the
-    // screen's shape makes it. A page wider than a phone held upright (a desktop browser, a
-    // phone on its side) opens the game in the upright 9:16 shape, as the desktop's window
-    // opens, and then letterboxes it into the page, so the design keeps its shape.
-    if (canvas.width * 16 > canvas.height * 9) {
+    // screen's shape makes it, for shapes from 3:4 (a tablet held upright) to the tallest
+    // phones. A page wider than 3:4 (a desktop browser, a phone on its side) opens the game in
+    // the upright 9:16 shape, as the desktop's window opens, and then letterboxes it into the
+    // page, so the design keeps its shape.
+    if (canvas.width * 4 > canvas.height * 3) {
       canvas.width = Math.max(1, Math.round((canvas.height * 9) / 16));
     }
     running = true;
