@@ -32,3 +32,11 @@ shot board 206 --scene game --input docs/screenshots/board.txt
 # The last hit's fever, 90 s into a game (frames of 0.05 s).
 shot fever 1850 --scene game --dt 0.05
 shot end 150 --scene end:48210:51380
+
+# The page in a landscape browser window, when the web page has been built
+# (bash scripts/web.sh build) and its tests' driver installed (npm ci in tests/web).
+if [ -f build-web/dist/index.html ] && [ -d tests/web/node_modules ]; then
+    node tests/web/screenshot.js
+else
+    echo "docs/screenshots/web.png left as it is: build the web page and run npm ci in tests/web first"
+fi
