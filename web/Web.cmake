@@ -11,7 +11,7 @@ list(APPEND WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/web/main.js ${CMAKE_SOURCE_DIR}
 # headers, everything else comes from emscripten's.
 target_include_directories(qe_engine SYSTEM PRIVATE /usr/include/stb)
 
-add_executable(quintavo_web web/main.cpp web/WebHost.cpp)
+add_executable(quintavo_web web/main.cpp web/PageRecording.cpp web/WebHost.cpp)
 target_include_directories(quintavo_web PRIVATE web)
 target_link_libraries(quintavo_web PRIVATE quintavo_desktop)
 set_target_properties(quintavo_web PROPERTIES OUTPUT_NAME quintavo SUFFIX .js

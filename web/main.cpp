@@ -6,17 +6,46 @@
 #include "AutoplayBot.h"
 #include "CommandLine.h"
 #include "InputScript.h"
+#include "PageRecording.h"
 #include "WebHost.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/QuintavoApp.h"
+#include "mygame/shell/TopScores.h"
 #include "qe/Application.h"
+#include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
+#include "qe/Settings.h"
 
 // The page's entry: page.js turns the URL's parameters into the desktop's options (the same
 // rules, the same messages), fetches the input script into /input/ and calls this. Everything
 // here outlives main, which returns once the page's frame loop is set up.
 
 extern "C" void qe_page_error(const char* message);
+
+namespace {
+
+// What the page's recording starts with, as a desktop window's: the local time, the scene and
+// the stored settings and top-ten files (the size is the recorder's, once the game launched).
+ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
+    const qe::FileUtils& files = qe::FileUtils::getInstance();
+    ReplayFile::Header header;
+    header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
+                                             : qe::LocalTime::wallClock();
+    header.scene = commandLine.getScene();
+    const std::string settings = qe::Settings::filePathIn(dataDir);
+    header.hasSettings = files.readFile(settings, header.settings);
+    const std::string scores = settings.substr(0, settings.find_last_of('/') + 1) + TopScores::FILE_NAME;
+    header.hasScores = files.readFile(scores, header.scores);
+    if (!header.hasSettings) {
+        header.settings.clear();
+    }
+    if (!header.hasScores) {
+        header.scores.clear();
+    }
+    return header;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     static CommandLine commandLine;
@@ -50,5 +79,20 @@ int main(int argc, char** argv) {
     AndroidPlugin::setHost(std::make_unique<WebHost>());
     static AutoplayBot bot(commandLine.getBotSeed(), &script);
     qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
-    return qe::runApplication(app, commandLine.getConfig(), feeder);
+    qe::AppHooks* hooks = &app;
+
+    // The page records every run, as a desktop window does; the recorder passes everything on.
+    const qe::AppConfig& config = commandLine.getConfig();
+    static PageRecording recording(app, feeder);
+    const std::string dataDir =
+        config.dataDir.empty() ? qe::FileUtils::getInstance().getWritablePath() : config.dataDir;
+    if (recording.start(recordingHeader(commandLine, dataDir), config.fixedDt <= 0.0,
+                        !commandLine.hasFixedTime())) {
+        feeder = &recording;
+        hooks = &recording.recorder();
+        bot.setChainObserver([](const std::vector<int>& cells) {
+            recording.recorder().noteAutoplay(cells);
+        });
+    }
+    return qe::runApplication(*hooks, config, feeder);
 }

@@ -1,6 +1,7 @@
 // The page around the game: the canvas at the screen's density, the URL's parameters as the
 // game's options, the fonts, the stored progress and the input script made ready before the
-// first frame, the service worker for offline play, and the one-line messages.
+// first frame, the service worker for offline play, the one-line messages, and the download of
+// the game's replays.
 (function () {
   'use strict';
 
@@ -112,6 +113,59 @@
     }
   });
 
+  // The game keeps the replays of this page's runs in /data (replay-0.txt the run going on,
+  // replay-1.txt the last one before it). quintavoDownloadReplay(n) downloads the n-th last run's
+  // replay (0: this run's, so far) as quintavo-replay-N.txt, and returns its text (null when
+  // there is none); the desktop game plays it back with --replay.
+  function replayText(n) {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile('/data/replay-' + n + '.txt'));
+    } catch (error) {
+      return null;
+    }
+  }
+
+  window.quintavoDownloadReplay = (n = 1) => {
+    const text = replayText(n);
+    if (text === null) {
+      console.warn('quintavo: there is no replay ' + n);
+      return null;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([Module.FS.readFile('/data/replay-' + n + '.txt')], { type: 'text/plain' }));
+    link.download = 'quintavo-replay-' + n + '.txt';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    return text;
+  };
+
+  // The page's control: the last run's replay, or this run's when there was none before.
+  const replayButton = document.getElementById('replay');
+  replayButton.addEventListener('click', (event) => {
+    event.stopPropagation();
+    window.quintavoDownloadReplay(replayText(1) !== null ? 1 : 0);
+    replayButton.blur();
+  });
+  for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'touchstart', 'touchend']) {
+    replayButton.addEventListener(type, (event) => event.stopPropagation());
+  }
+
+  // The run's replay so far goes to the storage when the page is hidden or closed (it is also
+  // stored every few seconds while the game runs).
+  const storeReplay = () => {
+    if (running && Module.qeStoreFile) {
+      Module.qeStoreFile('/data/replay-0.txt');
+    }
+  };
+  window.addEventListener('pagehide', storeReplay);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') {
+      storeReplay();
+    }
+  });
+
   async function start() {
     const args = options.args.slice();
     args.push('--assets=/assets');
@@ -144,6 +198,7 @@
     running = true;
     Module.callMain(args);
     fitCanvas();
+    replayButton.hidden = false;
   }
 
   window.Module = {

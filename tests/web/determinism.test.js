@@ -81,4 +81,33 @@ test('the web plays as the desktop', async (t) => {
       assert.deepEqual(comparable(web), comparable(desktop));
     }
   });
+
+  await t.test("the page's replay of its last run plays back the same on the desktop", async () => {
+    // Real frame times and the real clock: what a player's run records.
+    const context = await browser.createBrowserContext();
+    const page = await s.openPage(browser, s.PHONE, context);
+    await page.goto(server.base + '?trace=1&scene=game&autoplay=1&seed-bot=3&frames=420');
+    await s.waitForDone(page);
+    const played = comparable(await s.traceOf(page));
+    assert.ok(played.some((line) => line.includes('"event":"chain"')), 'the run makes a chain');
+    // The reload keeps the run going on as the last one.
+    await page.goto(server.base + '?scene=menu&frames=5');
+    await s.waitForDone(page);
+    const text = await page.evaluate(() => window.quintavoDownloadReplay(1));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+    await context.close();
+
+    const fs = require('node:fs');
+    const path = require('node:path');
+    const file = path.join(require('node:os').tmpdir(), 'quintavo-replay-' + process.pid + '.txt');
+    fs.writeFileSync(file, text);
+    const replayed = comparable(s.runDesktop(['--replay', file]));
+    fs.rmSync(file);
+    // The replay holds every frame whose time was known when the page went away.
+    const frames = text.split('\n').filter((line) => / dt /.test(line)).length;
+    assert.ok(frames >= 400, frames + ' frames recorded');
+    const frameOf = (line) => JSON.parse(line).frame;
+    assert.deepEqual(replayed, played.filter((line) => frameOf(line) < frames));
+  });
 });

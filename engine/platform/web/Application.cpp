@@ -268,6 +268,9 @@ bool runFrame(Loop& l, bool draw) {
     if (dt <= 0.0) {
         dt = std::clamp(frameStart - l.lastFrameStart, 0.0, MAX_WALL_CLOCK_DT);
     }
+    if (l.feeder != nullptr) {
+        dt = l.feeder->frameTime(l.frame, dt);  // a recorder notes it
+    }
     l.lastFrameStart = frameStart;
     director.mainLoop(float(dt));
     qe_app_frame((platform::monotonicSeconds() - workStart) * 1000.0, draw ? 1 : 0);

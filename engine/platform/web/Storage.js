@@ -4,11 +4,14 @@
 // frame changed are stored when the frame's task ends (a fast run's many frames of one
 // animation frame store each file once): the next frame never starts before they are stored. Storage that
 // is full or refused (private windows) leaves the files in memory for the session, with one
-// warning.
+// warning. The game's replays (replay-N.txt) are stored the same way, but give way: one that
+// does not fit is dropped from the storage (the settings keep the room), replays are no longer
+// stored for the session, and one warning says so.
 mergeInto(LibraryManager.library, {
   $qeStorage: {
     prefix: 'quintavo:',
     warned: false,
+    replaysRefused: false,
     changed: {},
     flushing: false,
 
@@ -70,8 +73,30 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    isReplay: function (path) {
+      return /^\/data\/replay-\d+\.txt$/.test(path);
+    },
+
+    refuseReplays: function (area, path, error) {
+      if (!qeStorage.replaysRefused) {
+        qeStorage.replaysRefused = true;
+        console.warn('quintavo: the browser has no room for this run\'s replay (' + error +
+                     '); it is not kept');
+      }
+      try {
+        area.removeItem(qeStorage.prefix + path);
+      } catch (e) {
+        // Nothing more to free.
+      }
+    },
+
     store: function (path) {
       var area = qeStorage.area();
+      var replay = qeStorage.isReplay(path);
+      if (replay && qeStorage.replaysRefused && area !== null) {
+        qeStorage.refuseReplays(area, path, 'storage full');
+        return;
+      }
       if (area === null) {
         qeStorage.warn('no storage');
         return;
@@ -89,11 +114,16 @@ mergeInto(LibraryManager.library, {
           area.setItem(qeStorage.prefix + path, qeStorage.encode(bytes));
         }
       } catch (e) {
-        qeStorage.warn(e);
+        if (replay) {
+          qeStorage.refuseReplays(area, path, e);
+        } else {
+          qeStorage.warn(e);
+        }
       }
     },
   },
-  $qeStorage__postset: "Module['qeRestoreStorage'] = function () { qeStorage.restore(); };",
+  $qeStorage__postset: "Module['qeRestoreStorage'] = function () { qeStorage.restore(); }; " +
+                       "Module['qeStoreFile'] = function (path) { qeStorage.store(path); };",
 
   qe_storage_save__deps: ['$qeStorage'],
   qe_storage_save: function (pathPointer) {
