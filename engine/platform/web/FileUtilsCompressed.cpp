@@ -1,8 +1,8 @@
 #include "qe/FileUtils.h"
 #include "qe/Log.h"
 
-// The page keeps no replays and has no zlib: plain files read as they are, compressed ones are
-// refused.
+// The page has no zlib (it keeps its replays plain): plain files read as they are, compressed
+// ones are refused.
 
 namespace qe {
 
