@@ -103,9 +103,13 @@ test('progress in the browser', async (t) => {
     const refused = await s.openPage(browser);
     refused.base = server.base;
     const warnings = [];
+    const replayWarnings = [];
     refused.on('console', (message) => {
       if (['warn', 'warning'].includes(message.type()) && message.text().includes('progress')) {
         warnings.push(message.text());
+      }
+      if (['warn', 'warning'].includes(message.type()) && message.text().includes('replay')) {
+        replayWarnings.push(message.text());
       }
     });
     // A private window whose storage takes nothing.
@@ -120,7 +124,41 @@ test('progress in the browser', async (t) => {
     // Every new best was written (into the page's memory) all the same.
     assert.ok(settingValues(events, 'HIGH_SCORE_KEY').length > 0);
     assert.equal(warnings.length, 1, warnings.join('\n'));
+    // The run's replay is not kept either, said once however often it is stored.
+    assert.equal(replayWarnings.length, 1, replayWarnings.join('\n'));
     assert.deepEqual(refused.problems, []);
     await refused.close();
+  });
+
+  await t.test('a replay the storage has no room for gives way to the settings', async () => {
+    const full = await s.openPage(browser);
+    full.base = server.base;
+    const replayWarnings = [];
+    full.on('console', (message) => {
+      if (['warn', 'warning'].includes(message.type()) && message.text().includes('replay')) {
+        replayWarnings.push(message.text());
+      }
+    });
+    // Room for the settings, none for a replay.
+    await full.evaluateOnNewDocument(() => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key.includes('replay')) {
+          throw new DOMException('the quota is reached', 'QuotaExceededError');
+        }
+        return setItem.call(this, key, value);
+      };
+    });
+    await visit(full, 'scene=game&autoplay=1&fast=1&frames=1500&seed-bot=3');
+    await s.waitForDone(full);
+    const events = (await s.traceOf(full)).map((line) => JSON.parse(line));
+    const stored = await full.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
+    const best = settingValues(events, 'HIGH_SCORE_KEY').pop();
+    assert.ok(best > 0 && stored.includes('HIGH_SCORE_KEY int ' + best), 'the settings are stored');
+    const keys = await full.evaluate(() => Object.keys(localStorage));
+    assert.deepEqual(keys.filter((key) => key.includes('replay')), []);
+    assert.equal(replayWarnings.length, 1, replayWarnings.join('\n'));
+    assert.deepEqual(full.problems, []);
+    await full.close();
   });
 });
