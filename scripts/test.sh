@@ -135,13 +135,20 @@ else
     failures+=("web build")
 fi
 
-# A short soak, a few dozen kills and a short fuzzing run of each target.
-step "soak: three autoplayed games in a sanitizer build with the board checks (build-soak/)"
-bash scripts/soak.sh 3 "$jobs" || failures+=("soak")
+# A short fuzzing run of each target, a short soak and a few dozen kills. The fuzz tree is a
+# sanitizer build with the board checks, so its quintavo also plays the soak's games (one
+# sanitizer build fewer); soak.sh alone builds its own tree, build-soak/.
+step "fuzzing: 10 s per target (build-fuzz/)"
+soak_build=()
+if bash scripts/fuzz.sh 10; then
+    soak_build=(QUINTAVO_SOAK_BUILD=build-fuzz)
+else
+    failures+=("fuzzing")
+fi
+step "soak: three autoplayed games in a sanitizer build with the board checks"
+env "${soak_build[@]}" bash scripts/soak.sh 3 "$jobs" || failures+=("soak")
 step "kill test: 36 kills"
 bash scripts/killtest.sh 36 2 || failures+=("kill test")
-step "fuzzing: 10 s per target"
-bash scripts/fuzz.sh 10 || failures+=("fuzzing")
 
 step "done"
 if [ "${#failures[@]}" -ne 0 ]; then
