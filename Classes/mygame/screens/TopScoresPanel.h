@@ -24,6 +24,8 @@ public:
     void close();
     bool isOpen() const;
 
+    // The touchable's own release stays visible beside the receiver's.
+    using ITEDialog::onRelease;
     void onRelease(int id, float x, float y) override;
 
     /// Read access for tests: the score label of each row, best first (or the empty-list line).

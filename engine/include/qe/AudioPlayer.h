@@ -57,6 +57,14 @@ private:
     bool joinFrameVoice(bool loop, void* sound, float gain);
     int startVoice(void* sound, bool loop);
     int effectLevel(float gain, int starts) const;
+    /// Without a device nothing can be decoded: an effect whose file exists counts as started
+    /// (its trace line written), so the trace is the one a machine with sound would write.
+    /// 0 when the file is missing.
+    unsigned startWithoutDevice(const std::string& file);
+    /// Logs a missing or broken sound, once per file and run.
+    static void reportOnce(const std::string& file, const char* what);
+    /// A device opened again reports each file anew.
+    static void forgetReports();
     /// With QUINTAVO_MIX_REPORT in the environment, logs the share of frames the limiter
     /// turned down (at close).
     void reportLimiter() const;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "qe/FileUtils.h"
 #include "qe/Log.h"
@@ -37,18 +36,6 @@ constexpr float CEILING = 0.891f;  // -1 dBFS
 // stand for "this moment is loud", not for a sum of copies.
 constexpr float JOINED_DB_PER_DOUBLING = 1.5f;
 constexpr float JOINED_MAX_DB = 3.0f;
-
-// Names already reported as missing or broken, so each is logged once per run.
-std::set<std::string>& reportedFiles() {
-    static std::set<std::string> files;
-    return files;
-}
-
-void reportOnce(const std::string& file, const char* what) {
-    if (reportedFiles().insert(file).second) {
-        log("audio: %s %s; it plays as silence", what, file.c_str());
-    }
-}
 
 int mixerVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * SOURCE_LEVEL * MIX_MAX_VOLUME));
@@ -82,7 +69,7 @@ bool AudioPlayer::open(bool muted) {
         Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
         return true;
     }
-    reportedFiles().clear();
+    forgetReports();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); the game runs silent", SDL_GetError());
         return false;
@@ -256,20 +243,7 @@ void AudioPlayer::preloadEffect(const std::string& file) {
 unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
                                  float gain) {
     if (!m_open) {
-        // Without a device nothing can be decoded; an effect whose file exists counts as
-        // started, so the trace is the one a machine with sound would write.
-        auto known = m_effectExists.find(file);
-        if (known == m_effectExists.end()) {
-            known = m_effectExists.emplace(file, !FileUtils::getInstance().fullPathForFilename(file).empty()).first;
-        }
-        if (!known->second) {
-            reportOnce(file, "cannot find the sound");
-            return 0;
-        }
-        if (Trace::getInstance().isOpen()) {
-            Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
-        }
-        return m_nextId++;
+        return startWithoutDevice(file);
     }
     Mix_Chunk* sound = chunk(loadEffect(file));
     if (sound == nullptr) {

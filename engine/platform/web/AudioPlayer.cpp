@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 
 #include "qe/FileUtils.h"
 #include "qe/Log.h"
@@ -42,28 +41,13 @@ constexpr float CEILING = 0.891f;  // -1 dBFS
 constexpr float JOINED_DB_PER_DOUBLING = 1.5f;
 constexpr float JOINED_MAX_DB = 3.0f;
 
-std::set<std::string>& reportedFiles() {
-    static std::set<std::string> files;
-    return files;
-}
-
-void reportOnce(const std::string& file, const char* what) {
-    if (reportedFiles().insert(file).second) {
-        log("audio: %s %s; it plays as silence", what, file.c_str());
-    }
-}
-
 int soundId(void* sound) { return int(reinterpret_cast<intptr_t>(sound)); }
 void* soundOf(int id) { return reinterpret_cast<void*>(intptr_t(id)); }
 
 // The browser's decoder for a file of the resources; nullptr when it is missing.
 void* loadSound(const std::string& file) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    const int id = path.empty() ? 0 : qe_audio_load(path.c_str());
-    if (id == 0) {
-        reportOnce(file, "cannot find the sound");
-    }
-    return soundOf(id);
+    return soundOf(path.empty() ? 0 : qe_audio_load(path.c_str()));
 }
 
 }  // namespace
@@ -79,7 +63,7 @@ bool AudioPlayer::open(bool muted) {
         qe_audio_mute(muted ? 1 : 0);
         return true;
     }
-    reportedFiles().clear();
+    forgetReports();
     if (!qe_audio_open(muted ? 1 : 0, SOURCE_LEVEL, MAKEUP_GAIN, CEILING)) {
         log("audio: this browser has no Web Audio; the game runs silent");
         return false;
@@ -162,6 +146,9 @@ void* AudioPlayer::loadEffect(const std::string& file) {
         return found->second;
     }
     void* sound = loadSound(file);
+    if (sound == nullptr) {
+        reportOnce(file, "cannot find the sound");
+    }
     m_effects[file] = sound;
     return sound;
 }
@@ -175,18 +162,7 @@ void AudioPlayer::preloadEffect(const std::string& file) {
 unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
                                  float gain) {
     if (!m_open) {
-        auto known = m_effectExists.find(file);
-        if (known == m_effectExists.end()) {
-            known = m_effectExists.emplace(file, !FileUtils::getInstance().fullPathForFilename(file).empty()).first;
-        }
-        if (!known->second) {
-            reportOnce(file, "cannot find the sound");
-            return 0;
-        }
-        if (Trace::getInstance().isOpen()) {
-            Trace::getInstance().emit("sound", {{"file", Trace::str(file)}});
-        }
-        return m_nextId++;
+        return startWithoutDevice(file);
     }
     void* sound = loadEffect(file);
     if (sound == nullptr) {
