@@ -20,6 +20,8 @@ test('offline', async (t) => {
   await page.reload();
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
   await s.waitForDone(page);
+  // A fetch still on its way (the worker checking for a new build) is counted before the cut.
+  await page.waitForNetworkIdle({ idleTime: 500, timeout: 20000 });
 
   const served = server.requests.length;
   await server.close();
