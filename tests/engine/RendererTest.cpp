@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
+#include <utility>
 #include <vector>
 
 #include "HeadlessEngine.h"
 #include "qe/BlendFunc.h"
 #include "qe/Director.h"
 #include "qe/DrawNode.h"
+#include "qe/Node.h"
 #include "qe/Renderer.h"
 #include "qe/Scene.h"
 #include "qe/Sprite.h"
@@ -172,7 +173,8 @@ TEST(Renderer, FramesOfOneAtlasBatchTogetherWithSolidShapes) {
     EXPECT_EQ(drawCallsOfLastFrame(), 1);
 }
 
-// Indices are 16-bit: a batch longer than 65536 vertices must be split, not wrapped around.
+// Indices are 16-bit: a batch longer than 65536 vertices must be split, not wrapped around
+// (long batches are handed to the driver in parts anyway).
 TEST(Renderer, VeryLongBatchIsSplitAndDrawsItsLastQuad) {
     qe::Scene* scene = qetest::freshScene();
     qe::Texture2D* white = qetest::makeTexture(4, 4, kWhite);
@@ -183,10 +185,97 @@ TEST(Renderer, VeryLongBatchIsSplitAndDrawsItsLastQuad) {
     addSprite(scene, white, 500, 900)->setColor({255, 0, 0});
 
     const qe::platform::Image frame = qetest::grabFrame();
-    EXPECT_EQ(drawCallsOfLastFrame(), 2);
+    EXPECT_GE(drawCallsOfLastFrame(), 2);
     EXPECT_TRUE(colorNear(pixelAt(frame, 500, 900), kRed));
     EXPECT_TRUE(colorNear(pixelAt(frame, 10, 10), kGreen));
 }
+
+// Solid quads and indexed triangles submitted straight to the renderer, in a given order: a
+// batch of quads alone draws from indices made once, and triangles that join it bring indices
+// of their own, in any order and referring to any of their vertices.
+struct Submission {
+    bool triangles;
+    int x, y;            // centre of a 20 x 20 square
+    qe::Color4B colour;  // of the square; of the last one when `copies` > 1
+    int copies = 1;      // more than one: as many squares drawn first at (10, 10) in green
+};
+
+struct SubmissionCase {
+    const char* name;
+    std::vector<Submission> submissions;
+};
+
+void PrintTo(const SubmissionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Submissions : public qe::Node {
+public:
+    explicit Submissions(std::vector<Submission> list) : m_list(std::move(list)) { init(); }
+
+    void draw(qe::Renderer& renderer, const qe::Transform&, uint8_t, const qe::Color3B&) override {
+        for (const Submission& s : m_list) {
+            for (int k = 0; k < s.copies; ++k) {
+                const bool last = k == s.copies - 1;
+                submit(renderer, s.triangles, last ? s.x : 10, last ? s.y : 10,
+                       last ? s.colour : kGreen);
+            }
+        }
+    }
+
+private:
+    static void submit(qe::Renderer& renderer, bool triangles, int x, int y, const qe::Color4B& c) {
+        const float l = float(x - 10), r = float(x + 10), b = float(y - 10), t = float(y + 10);
+        if (!triangles) {
+            qe::Vertex quad[4] = {{l, b, 0, 0, c}, {r, b, 0, 0, c}, {l, t, 0, 0, c}, {r, t, 0, 0, c}};
+            renderer.drawQuad(nullptr, quad, qe::BlendFunc::ALPHA);
+            return;
+        }
+        // Corners out of order, a spare vertex first that no index names.
+        const qe::Vertex vertices[5] = {
+            {0, 0, 0, 0, kBlue}, {r, t, 0, 0, c}, {l, b, 0, 0, c}, {l, t, 0, 0, c}, {r, b, 0, 0, c}};
+        const uint16_t indices[6] = {2, 4, 1, 1, 3, 2};
+        renderer.drawTriangles(nullptr, vertices, 5, indices, 6, qe::BlendFunc::ALPHA);
+    }
+
+    std::vector<Submission> m_list;
+};
+
+class RendererSubmissions : public ::testing::TestWithParam<SubmissionCase> {};
+
+TEST_P(RendererSubmissions, QuadsAndTrianglesOfOneBatchDrawWhereTheyWereSent) {
+    const SubmissionCase& c = GetParam();
+    qe::Scene* scene = qetest::freshScene();
+    auto* node = new Submissions(c.submissions);
+    node->autorelease();
+    scene->addChild(node);
+
+    const qe::platform::Image frame = qetest::grabFrame();
+    int squares = 0;
+    for (const Submission& s : c.submissions) {
+        EXPECT_TRUE(colorNear(pixelAt(frame, s.x, s.y), s.colour)) << s.x << "," << s.y;
+        EXPECT_TRUE(colorNear(pixelAt(frame, s.x + 8, s.y - 8), s.colour)) << s.x << "," << s.y;
+        EXPECT_TRUE(colorNear(pixelAt(frame, s.x + 13, s.y), kBlack)) << s.x << "," << s.y;
+        squares += s.copies;
+    }
+    // One texture and one blending: a short frame is one draw call (long ones go out in parts).
+    if (squares < 1000) {
+        EXPECT_EQ(drawCallsOfLastFrame(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererSubmissions,
+    ::testing::Values(
+        SubmissionCase{"QuadsAlone", {{false, 100, 100, kRed}, {false, 200, 100, kBlue}}},
+        SubmissionCase{"TrianglesBetweenQuads",
+                       {{false, 100, 100, kRed}, {true, 200, 100, kBlue}, {false, 300, 100, kWhite}}},
+        SubmissionCase{"TrianglesFirst", {{true, 100, 300, kRed}, {false, 200, 300, kBlue}}},
+        SubmissionCase{"QuadsAfterAFullBatchOfTriangles",
+                       {{true, 100, 500, kRed, 3000}, {false, 200, 500, kBlue}}},
+        SubmissionCase{"TrianglesAfterALongRunOfQuads",
+                       {{false, 100, 700, kRed, 2100}, {true, 200, 700, kBlue}}}),
+    [](const ::testing::TestParamInfo<SubmissionCase>& info) { return info.param.name; });
 
 TEST(Renderer, DrawNodePolygonHasItsFillAndABorderCentredOnTheEdges) {
     qe::Scene* scene = qetest::freshScene();

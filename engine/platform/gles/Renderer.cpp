@@ -17,6 +17,11 @@ namespace {
 
 // Indices are 16-bit, so one batch addresses at most this many vertices.
 constexpr int kMaxBatchVertices = 65536;
+// A batch this long is handed to the driver before it grows further, so that a software
+// rasteriser works on it while the rest of the frame is built (2048 quads; smaller hand-offs
+// cost more per scene than they gain). A single submission may still be longer.
+constexpr int kHandOffVertices = 8192;
+constexpr int kMaxBatchQuads = kHandOffVertices / 4;
 constexpr int kInitialVertices = 4096;
 constexpr int kStencilBits = 8;
 
@@ -160,15 +165,21 @@ struct Renderer::Impl {
     ShaderProgram plain;
     ShaderProgram alphaTest;
     gl::Buffer vertexBuffer;
+    // Indices of batches that hold triangles, uploaded with them.
     gl::Buffer indexBuffer;
+    // The indices of a batch of quads alone, the same for every such batch: made once.
+    gl::Buffer quadIndexBuffer;
     gl::Texture white;
     bool ready = false;
 
-    // The batch: CPU arrays kept from frame to frame, grown when a frame needs more.
+    // The batch: CPU arrays kept from frame to frame, grown when a frame needs more. While a
+    // batch holds quads alone, their indices are those of quadIndexBuffer and none are written:
+    // indexCount stays 0 until triangles join the batch.
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     int vertexCount = 0;
     int indexCount = 0;
+    bool quadsOnly = true;
     GLuint batchTexture = 0;
     BlendFunc batchBlend = BlendFunc::ALPHA;
     // Opaque pictures drawn fully opaque replace what is under them: blending would give the
@@ -179,6 +190,7 @@ struct Renderer::Impl {
     BlendFunc glBlend = BlendFunc::ALPHA;
     bool glBlending = true;
     const ShaderProgram* glProgram = nullptr;
+    GLuint glIndexBuffer = 0;
 
     float projection[4] = {1.0f, 1.0f, -1.0f, -1.0f};
     std::vector<ClipLevel> clips;
@@ -217,8 +229,15 @@ struct Renderer::Impl {
         glBlend = blend;
     }
 
+    void bindIndexBuffer(GLuint buffer) {
+        if (glIndexBuffer != buffer) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+            glIndexBuffer = buffer;
+        }
+    }
+
     void flush() {
-        if (indexCount == 0) {
+        if (vertexCount == 0) {
             return;
         }
         glBindTexture(GL_TEXTURE_2D, batchTexture);
@@ -226,12 +245,41 @@ struct Renderer::Impl {
         // A fresh store per flush lets the driver keep drawing from the old one meanwhile.
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint16_t)),
-                     indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        if (quadsOnly) {
+            bindIndexBuffer(quadIndexBuffer.get());
+            glDrawElements(GL_TRIANGLES, vertexCount / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            bindIndexBuffer(indexBuffer.get());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint16_t)),
+                         indices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        }
         ++drawCallsThisFrame;
         vertexCount = 0;
         indexCount = 0;
+        quadsOnly = true;
+    }
+
+    // Triangles join a batch of quads: from now on the batch keeps its own indices, starting
+    // with those of the quads before them.
+    void takeOwnIndices() {
+        const int quads = vertexCount / 4;
+        reserveIndices(quads * 6);
+        for (int q = 0; q < quads; ++q) {
+            writeQuadIndices(indices.data() + indexCount, uint16_t(q * 4));
+            indexCount += 6;
+        }
+        quadsOnly = false;
+    }
+
+    // Corners come bottom-left, bottom-right, top-left, top-right.
+    static void writeQuadIndices(uint16_t* i, uint16_t base) {
+        i[0] = base;
+        i[1] = uint16_t(base + 1);
+        i[2] = uint16_t(base + 2);
+        i[3] = uint16_t(base + 2);
+        i[4] = uint16_t(base + 1);
+        i[5] = uint16_t(base + 3);
     }
 
     void setBatchState(GLuint texture, const BlendFunc& blend, bool replaces = false) {
@@ -243,12 +291,11 @@ struct Renderer::Impl {
         }
     }
 
-    // Makes room for n more vertices and m more indices, flushing when the 16-bit index
-    // range would overflow.
-    void reserve(int n, int m) {
-        if (vertexCount + n > kMaxBatchVertices) {
+    // Makes room for n more vertices. A long batch is handed to the GPU first, so it works
+    // while the next one is built; that also keeps the 16-bit indices in range.
+    void reserve(int n) {
+        if (vertexCount > 0 && vertexCount + n > kHandOffVertices) {
             flush();
-            // A full batch is handed to the GPU now, so it works while the next one is built.
             glFlush();
         }
         if (vertexCount + n > int(vertices.size())) {
@@ -258,6 +305,9 @@ struct Renderer::Impl {
             }
             vertices.resize(std::min<std::size_t>(size, kMaxBatchVertices));
         }
+    }
+
+    void reserveIndices(int m) {
         if (indexCount + m > int(indices.size())) {
             std::size_t size = std::max<std::size_t>(indices.size() * 2, kInitialVertices * 3 / 2);
             while (size < std::size_t(indexCount + m)) {
@@ -269,7 +319,8 @@ struct Renderer::Impl {
 
     void bindVertexLayout() {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.get());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.get());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer.get());
+        glIndexBuffer = quadIndexBuffer.get();
         glEnableVertexAttribArray(kPositionAttrib);
         glEnableVertexAttribArray(kTexCoordAttrib);
         glEnableVertexAttribArray(kColorAttrib);
@@ -339,6 +390,16 @@ bool Renderer::initGL() {
     }
     r.vertexBuffer = gl::genBuffer();
     r.indexBuffer = gl::genBuffer();
+    r.quadIndexBuffer = gl::genBuffer();
+    {
+        std::vector<uint16_t> quadIndices(std::size_t(kMaxBatchQuads) * 6);
+        for (int q = 0; q < kMaxBatchQuads; ++q) {
+            Impl::writeQuadIndices(quadIndices.data() + q * 6, uint16_t(q * 4));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.quadIndexBuffer.get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)),
+                     quadIndices.data(), GL_STATIC_DRAW);
+    }
 
     r.white = gl::genTexture();
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -368,6 +429,7 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     r.drawCallsThisFrame = 0;
     r.vertexCount = 0;
     r.indexCount = 0;
+    r.quadsOnly = true;
     r.clips.clear();
     if (!r.ready) {
         return;
@@ -435,19 +497,14 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
                           quad[0].color.a == 255 && quad[1].color.a == 255 &&
                           quad[2].color.a == 255 && quad[3].color.a == 255;
     r.setBatchState(name, blend, replaces);
-    r.reserve(4, 6);
+    r.reserve(4);
+    if (!r.quadsOnly) {
+        r.reserveIndices(6);
+        Impl::writeQuadIndices(r.indices.data() + r.indexCount, uint16_t(r.vertexCount));
+        r.indexCount += 6;
+    }
     std::memcpy(r.vertices.data() + r.vertexCount, quad, 4 * sizeof(Vertex));
-    // Corners come bottom-left, bottom-right, top-left, top-right.
-    const auto base = uint16_t(r.vertexCount);
-    uint16_t* i = r.indices.data() + r.indexCount;
-    i[0] = base;
-    i[1] = uint16_t(base + 1);
-    i[2] = uint16_t(base + 2);
-    i[3] = uint16_t(base + 2);
-    i[4] = uint16_t(base + 1);
-    i[5] = uint16_t(base + 3);
     r.vertexCount += 4;
-    r.indexCount += 6;
 }
 
 void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -461,7 +518,11 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, i
         return;
     }
     r.setBatchState(texture != nullptr ? texture->getName() : r.white.get(), blend);
-    r.reserve(vertexCount, indexCount);
+    r.reserve(vertexCount);
+    if (r.quadsOnly) {
+        r.takeOwnIndices();
+    }
+    r.reserveIndices(indexCount);
     std::memcpy(r.vertices.data() + r.vertexCount, vertices,
                 std::size_t(vertexCount) * sizeof(Vertex));
     const auto base = uint16_t(r.vertexCount);
