@@ -339,6 +339,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
+    // No sprites at all: the per-frame floor of each side (the clear and the one-pixel read-back).
+    sideBySide(0, 8);
     for (int size : {8, 32}) {
         for (int n : {1000, 10000, 50000}) {
             sideBySide(n, size);
