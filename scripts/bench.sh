@@ -29,8 +29,10 @@ row() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$rows"; }
 # Mesa's llvmpipe.
 : >"$work/sfml.txt"
 if [ -x build-release/SfmlSprites ] && command -v xvfb-run >/dev/null; then
-    for n in 1000 10000 50000; do
+    # A count of 0 is the floor: a frame of nothing but the clear and the read-back.
+    for n in 0 1000 10000 50000; do
         for size in 8 32; do
+            [ "$n" = 0 ] && [ "$size" = 32 ] && continue
             timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
                 build-release/SfmlSprites "$n" "$size" 3 2>/dev/null | grep '^sfml ' >>"$work/sfml.txt"
         done
@@ -41,12 +43,20 @@ if build-release/RendererBench --benchmark_filter='Sprites' --benchmark_format=j
     python3 - "$work/renderer.json" "$work/sfml.txt" >>"$rows" <<'EOF'
 import json, sys
 runs = {}
+floors = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     side, n, size = b["name"].split("/")[:3]
     runs[(int(size), int(n), side)] = b["fps"] * int(n)
+    if int(n) == 0:
+        floors[side] = 1000.0 / b["fps"]
 for line in open(sys.argv[2]):
     _, n, size, fps, per_second = line.split()
     runs[(int(float(size)), int(n), "sfml")] = float(per_second)
+    if int(n) == 0:
+        floors["sfml"] = 1000.0 / float(fps)
+print("renderer floor, no sprites (clear + one-pixel read-back): ms per frame engine vs SDL_Renderer vs SFML\t"
+      "%.3f vs %.3f vs %s ms\t" % (floors.get("BM_EngineSprites", 0), floors.get("BM_SdlRendererSprites", 0),
+                                  "%.3f" % floors["sfml"] if "sfml" in floors else "(no SFML peer)"))
 for size in (8, 32):
     for n in (1000, 10000, 50000):
         engine = runs.get((size, n, "BM_EngineSprites"), 0)
