@@ -26,34 +26,46 @@ row() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$rows"; }
 # Renderer: sprites per second, the engine, SDL_Renderer and SFML's sf::VertexArray on the same
 # workload (bench/SpriteWorkload.h), every frame finished by a one-pixel read-back. The engine
 # and SDL_Renderer draw offscreen (EGL), SFML in a window under Xvfb (GLX); all three through
-# Mesa's llvmpipe.
+# Mesa's llvmpipe. A machine's speed can drift by far more than the differences measured here
+# within seconds, so each figure is the median of interleaved runs: five repetitions of each
+# benchmark in random order, and three rounds of the SFML program's cases.
 : >"$work/sfml.txt"
 if [ -x build-release/SfmlSprites ] && command -v xvfb-run >/dev/null; then
-    # A count of 0 is the floor: a frame of nothing but the clear and the read-back.
-    for n in 0 1000 10000 50000; do
-        for size in 8 32; do
-            [ "$n" = 0 ] && [ "$size" = 32 ] && continue
-            timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
-                build-release/SfmlSprites "$n" "$size" 3 2>/dev/null | grep '^sfml ' >>"$work/sfml.txt"
+    for round in 1 2 3; do
+        # A count of 0 is the floor: a frame of nothing but the clear and the read-back.
+        for n in 0 1000 10000 50000; do
+            for size in 8 32; do
+                [ "$n" = 0 ] && [ "$size" = 32 ] && continue
+                timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
+                    build-release/SfmlSprites "$n" "$size" 2 2>/dev/null | grep '^sfml ' >>"$work/sfml.txt"
+            done
         done
     done
 fi
 if build-release/RendererBench --benchmark_filter='Sprites' --benchmark_format=json \
-        >"$work/renderer.json" 2>/dev/null; then
+        --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+        --benchmark_min_time=0.3 >"$work/renderer.json" 2>/dev/null; then
     python3 - "$work/renderer.json" "$work/sfml.txt" >>"$rows" <<'EOF'
 import json, sys
+import statistics
 runs = {}
 floors = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
     side, n, size = b["name"].split("/")[:3]
     runs[(int(size), int(n), side)] = b["fps"] * int(n)
     if int(n) == 0:
         floors[side] = 1000.0 / b["fps"]
+sfml = {}
 for line in open(sys.argv[2]):
-    _, n, size, fps, per_second = line.split()
-    runs[(int(float(size)), int(n), "sfml")] = float(per_second)
-    if int(n) == 0:
-        floors["sfml"] = 1000.0 / float(fps)
+    _, n, size, fps, _ = line.split()
+    sfml.setdefault((int(float(size)), int(n)), []).append(float(fps))
+for (size, n), rounds in sfml.items():
+    fps = statistics.median(rounds)
+    runs[(size, n, "sfml")] = fps * n
+    if n == 0:
+        floors["sfml"] = 1000.0 / fps
 print("renderer floor, no sprites (clear + one-pixel read-back): ms per frame engine vs SDL_Renderer vs SFML\t"
       "%.3f vs %.3f vs %s ms\t" % (floors.get("BM_EngineSprites", 0), floors.get("BM_SdlRendererSprites", 0),
                                   "%.3f" % floors["sfml"] if "sfml" in floors else "(no SFML peer)"))
