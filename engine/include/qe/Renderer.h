@@ -26,7 +26,8 @@ struct Vertex {
 ///
 /// Nodes submit quads and triangles during the draw walk; consecutive submissions with the same
 /// texture, blending and shader state go out as one draw call; a change of texture, blending or
-/// stencil state ends a batch. Solid shapes pass texture nullptr and draw from a built-in white
+/// stencil state ends a batch, and a long one goes out every 2048 quads (8192 vertices), so that
+/// the driver starts drawing it while the rest of the frame is built. Solid shapes pass texture nullptr and draw from a built-in white
 /// texture. Buffers are reused from frame to frame: a steady frame allocates nothing.
 class Renderer {
 public:
