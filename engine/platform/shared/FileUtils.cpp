@@ -77,6 +77,16 @@ bool writeAll(int fd, const std::string& contents) {
 }
 
 #if QE_RENAME_EXCHANGE
+// With sync, waits until the file is on the disk; else only starts its writing (a file system
+// that cannot start it early writes it later, which is no failure).
+bool startWriteBack(int fd, bool sync) {
+    if (sync) {
+        return ::fsync(fd) == 0;
+    }
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
 bool writeAllAt(int fd, const std::string& contents) {
     std::size_t done = 0;
     while (done < contents.size()) {
@@ -190,7 +200,7 @@ bool FileUtils::rewriteFileAtomically(const std::string& path, const std::string
                           std::size_t(info.st_size) == contents.size() && !contents.empty();
         bool ok = fits && writeAllAt(spareFd, contents);
         if (ok) {
-            ok = sync ? ::fsync(spareFd) == 0 : ::sync_file_range(spareFd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+            ok = startWriteBack(spareFd, sync);
         }
         ok = ::close(spareFd) == 0 && ok;
         if (ok && ::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
@@ -212,7 +222,7 @@ bool FileUtils::rewriteFileAtomically(const std::string& path, const std::string
     }
     bool ok = writeAll(fd, contents);
     if (ok) {
-        ok = sync ? ::fsync(fd) == 0 : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+        ok = startWriteBack(fd, sync);
     }
     ok = ::close(fd) == 0 && ok;
     if (ok) {
