@@ -400,6 +400,35 @@ void platform::shutdownEngine() {
     SDL_Quit();
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// The end of a run the process exits right after: what is read later is finished (the
+// settings and the trace on disk, the sound device's last samples played or recorded); the
+// rest, a few thousand frees, the GL context's teardown and the unloading of the driver, is
+// left to the exit.
+void finishBeforeExit() {
+    Settings::getInstance().flush();
+    AudioPlayer::getInstance().close();
+    Trace::getInstance().close();
+}
+
+}  // namespace
+
+void exitProcess(int status) {
+    if (kLeakChecked) {
+        platform::shutdownEngine();
+        std::exit(status);
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
     // Nothing is heard from a muted run or a headless one, so neither opens an audio device
     // (the trace's sound and music lines do not depend on it), unless the environment names an
@@ -516,7 +545,11 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
 
     const bool screenshotsOk = screenshots.allSaved();
     remembered.save(director.getOpenGLView());
-    platform::shutdownEngine();
+    if (config.exitsAfterRun && !kLeakChecked) {
+        finishBeforeExit();
+    } else {
+        platform::shutdownEngine();
+    }
     return screenshotsOk ? 0 : 2;
 }
 
