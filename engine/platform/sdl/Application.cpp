@@ -90,6 +90,9 @@ private:
         if (event.type == SDL_QUIT) {
             return Result::Quit;
         }
+        if (event.type == SDL_WINDOWEVENT && losesPicture(event.window.event)) {
+            Director::getInstance().invalidateFrame();
+        }
         if (m_liveInput) {
             handleInput(event);
         } else if (event.type == SDL_WINDOWEVENT) {
@@ -102,6 +105,22 @@ private:
             }
         }
         return Result::Continue;
+    }
+
+    // After these the window may not show the last frame any more (uncovered, resized, back
+    // from a minimised or hidden state), so the next one is drawn even if nothing changed.
+    static bool losesPicture(Uint8 windowEvent) {
+        switch (windowEvent) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                return true;
+            default:
+                return false;
+        }
     }
 
     void handleInput(const SDL_Event& event) {
@@ -492,6 +511,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     // a fast run decodes only what its screenshots show. A drawn run decodes the rest one
     // picture a frame after the first, so a later screen rarely waits for its pictures.
     TextureCache::getInstance().setDecodeOnFirstDraw(true);
+    // A frame that would draw what is already shown (a paused game, a still menu) is skipped;
+    // the loop still waits out the frame's interval, as a swap waiting for the display would.
+    director.setSkipsUnchangedFrames(true);
     hooks.onLaunch();
     remembered.apply(*view);
 
