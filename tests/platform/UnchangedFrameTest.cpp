@@ -84,7 +84,7 @@ TEST(UnchangedFrameTest, APausedGameSwapsNothingUntilTheWindowOrTheGameChanges) 
         pushKey(SDLK_ESCAPE);
         atPause = swaps();
     });
-    // The pause dialog has come in (about 1.3 s) and stands still: nothing is swapped.
+    // The pause dialog has come in (within half a second) and stands still: nothing is swapped.
     unsigned long still = 0;
     steps.at(150, [&still] { still = swaps(); });
     steps.at(210, [&still] {
