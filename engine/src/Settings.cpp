@@ -228,7 +228,7 @@ void Settings::commit() {
     if (!m_dirty || m_path.empty() || g_writesBlocked) {
         return;
     }
-    if (!FileUtils::getInstance().writeFileAtomically(m_path, serialize(), false)) {
+    if (!FileUtils::getInstance().rewriteFileAtomically(m_path, serialize(), false)) {
         if (!g_writeFailureLogged) {
             log("Settings: cannot write %s; will retry", m_path.c_str());
             g_writeFailureLogged = true;
@@ -247,7 +247,7 @@ void Settings::flush() {
     }
     // Rewriting with a sync is the only portable way to sync through the atomic rename; the
     // file is small.
-    if (FileUtils::getInstance().writeFileAtomically(m_path, serialize(), true)) {
+    if (FileUtils::getInstance().rewriteFileAtomically(m_path, serialize(), true)) {
         m_dirty = false;
         m_unsynced = false;
         ++m_writes;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -78,3 +81,69 @@ TEST(FileUtilsTest, TemporaryFoldersAndRemovals) {
 }
 
 }  // namespace
+
+namespace {
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::string contentsOf(const std::string& path) {
+    std::string text;
+    return files().readFile(path, text) ? text : std::string("<missing>");
+}
+
+}  // namespace
+
+TEST(FileUtilsTest, ARewriteReplacesTheFileWholeAndReusesTheSpareOfItsLength) {
+    const std::string dir = qetest::makeTempDir();
+    const std::string path = dir + "/store.txt";
+    const std::string spare = path + ".spare";
+    struct Step {
+        const char* contents;
+        bool inPlace;  // written over the spare left by the write before
+    };
+    // The first write makes the file, the second a new one (the first becomes the spare); from
+    // then on a write of the spare's length goes over it, another length makes a new file.
+    const Step steps[] = {
+        {"first 1\n", false}, {"secnd 2\n", false}, {"third 3\n", true}, {"fourth 44\n", false},
+        {"fifth 555\n", false}, {"sixth 666\n", true}, {"seventh 7\n", true},
+    };
+    std::string previous = "<missing>";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.contents);
+        const ino_t spareBefore = inodeOf(spare);
+        ASSERT_TRUE(files().rewriteFileAtomically(path, step.contents, false));
+        EXPECT_EQ(contentsOf(path), step.contents);
+        EXPECT_EQ(inodeOf(path) == spareBefore, step.inPlace);
+        if (previous != "<missing>") {
+            EXPECT_EQ(contentsOf(spare), previous) << "the replaced version is the spare";
+        }
+        EXPECT_FALSE(files().isFileExist(path + ".tmp"));
+        previous = step.contents;
+    }
+    // A synced rewrite takes the same ways.
+    ASSERT_TRUE(files().rewriteFileAtomically(path, "eighth 8\n", true));
+    EXPECT_EQ(contentsOf(path), "eighth 8\n");
+}
+
+TEST(FileUtilsTest, ARewriteLeavesASpareWithAnotherNameAlone) {
+    // A spare that is also another file's name (a hard link) is not written over: that file
+    // would change with it.
+    const std::string dir = qetest::makeTempDir();
+    const std::string path = dir + "/store.txt";
+    ASSERT_TRUE(files().rewriteFileAtomically(path, "one 1\n", false));
+    ASSERT_TRUE(files().rewriteFileAtomically(path, "two 2\n", false));
+    ASSERT_EQ(::link((path + ".spare").c_str(), (dir + "/kept.txt").c_str()), 0);
+    ASSERT_TRUE(files().rewriteFileAtomically(path, "six 6\n", false));
+    EXPECT_EQ(contentsOf(path), "six 6\n");
+    EXPECT_EQ(contentsOf(dir + "/kept.txt"), "one 1\n");
+
+    // A half-written temporary file from a killed write changes nothing.
+    ASSERT_TRUE(files().writeFileAtomically(path + ".tmp.x", "x", false));
+    ASSERT_EQ(std::rename((path + ".tmp.x").c_str(), (path + ".tmp").c_str()), 0);
+    ASSERT_TRUE(files().rewriteFileAtomically(path, "ten 10\n", false));
+    EXPECT_EQ(contentsOf(path), "ten 10\n");
+    EXPECT_FALSE(files().isFileExist(path + ".tmp"));
+}

@@ -167,7 +167,9 @@ void Emitter::updateBlackHole(float dt) {
 }
 
 bool Emitter::stepBlackHole(float h) {
-    twinkle(h);
+    // The opacity is worked out here and set once: the twinkle, the shrinking and the fade each
+    // start from the one before.
+    uint8_t opacity = twinkleOpacity(h);
     const qe::Vec3& hole = *blackHole;
     const qe::Vec2 p = getPosition();
     dx = hole.x - p.x;
@@ -199,6 +201,7 @@ bool Emitter::stepBlackHole(float h) {
     }
 
     if (currentScale <= 0.05f || (passCount > 8 && d2 < HOLE_VANISH_D2)) {
+        setOpacity(opacity);
         off();
         return false;
     }
@@ -207,8 +210,8 @@ bool Emitter::stepBlackHole(float h) {
         const float shrunk = currentScale - 0.38f * h;
         currentScale = shrunk > 0.01f ? shrunk : 0.01f;
         setScale(currentScale);
-        const int faded = int(float(getOpacity()) - 100.0f * h);
-        setOpacity(toByte(float(faded > 32 ? faded : 32)));
+        const int faded = int(float(opacity) - 100.0f * h);
+        opacity = toByte(float(faded > 32 ? faded : 32));
     }
 
     if (passCount > 7) {
@@ -218,7 +221,7 @@ bool Emitter::stepBlackHole(float h) {
         ay *= boost;
     }
 
-    fadeOnArrival();
+    setOpacity(fadeOnArrival(opacity));
 
     vx += ax * h;
     vy += ay * h;
@@ -245,7 +248,7 @@ bool Emitter::stepBlackHole(float h) {
     return true;
 }
 
-void Emitter::fadeOnArrival() {
+uint8_t Emitter::fadeOnArrival(uint8_t opacity) const {
     // Only the drawn opacity changes: the orbit never reads it.
     float fade = 1.0f;
     if (d2 < ARRIVAL_RADIUS * ARRIVAL_RADIUS) {
@@ -254,9 +257,7 @@ void Emitter::fadeOnArrival() {
     if (passCount > ARRIVAL_FREE_PASSES) {
         fade *= std::max(ARRIVAL_PASS_FLOOR, 1.0f - ARRIVAL_PER_PASS * float(passCount - ARRIVAL_FREE_PASSES));
     }
-    if (fade < 1.0f) {
-        setOpacity(toByte(float(getOpacity()) * fade));
-    }
+    return fade < 1.0f ? toByte(float(opacity) * fade) : opacity;
 }
 
 void Emitter::stepFall(float dt) {
@@ -288,12 +289,14 @@ void Emitter::stepFall(float dt) {
     }
 }
 
-void Emitter::twinkle(float dt) {
+void Emitter::twinkle(float dt) { setOpacity(twinkleOpacity(dt)); }
+
+uint8_t Emitter::twinkleOpacity(float dt) {
     opacityPhase += opacityVelocity * dt;
     while (opacityPhase < 0.0f) {
         opacityPhase += 255.0f;
     }
-    setOpacity(toByte(255.0f - std::fabs(opacityPhase - 127.5f)));
+    return toByte(255.0f - std::fabs(opacityPhase - 127.5f));
 }
 
 void Emitter::moveFull(float dt) {

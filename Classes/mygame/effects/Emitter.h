@@ -56,10 +56,12 @@ private:
     void updateBlackHole(float dt);
     /// One black-hole step; false once the particle has switched off.
     bool stepBlackHole(float h);
-    /// Dims the particle the nearer it is to the hole and the more often it passed it.
-    void fadeOnArrival();
+    /// The opacity dimmed the nearer the particle is to the hole and the more often it passed it.
+    uint8_t fadeOnArrival(uint8_t opacity) const;
     void stepFall(float dt);
     void twinkle(float dt);
+    /// Advances the twinkle's phase by dt and returns the opacity it gives.
+    uint8_t twinkleOpacity(float dt);
     void moveFull(float dt);
     void applyScale(float dt);
 

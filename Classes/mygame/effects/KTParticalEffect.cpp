@@ -1,5 +1,6 @@
 #include "mygame/effects/KTParticalEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mygame/effects/Emitter.h"
@@ -135,7 +136,10 @@ void KTParticalEffect::handOverData() {
 }
 
 void KTParticalEffect::hideWhenEmpty() {
-    if (countVisibleParticles() == 0) {
+    // Asked every frame while the particles are out: the first one still shown answers it.
+    const bool empty = std::none_of(listEmitter.begin(), listEmitter.end(),
+                                    [](const Emitter* emitter) { return emitter->isVisible(); });
+    if (empty) {
         setVisible(false);
         unscheduleUpdate();
     }

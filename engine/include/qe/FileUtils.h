@@ -21,6 +21,12 @@ public:
     bool readFile(const std::string& path, std::vector<unsigned char>& contents) const;
     /// Writes to path.tmp, optionally syncs it, then renames it over path.
     bool writeFileAtomically(const std::string& path, const std::string& contents, bool sync) const;
+    /// The same replace for a small file rewritten often: the version replaced is kept as
+    /// path.spare, and the next write of the same length goes over the spare, which then
+    /// changes places with path in one step (where the system can swap two names; elsewhere it
+    /// is writeFileAtomically). path always names a whole version, also after a kill or a power
+    /// cut; each version's writing to the disk starts at once, and sync waits for it.
+    bool rewriteFileAtomically(const std::string& path, const std::string& contents, bool sync) const;
     bool renameFile(const std::string& from, const std::string& to) const;
     /// True when the file is gone afterwards (also when it was never there).
     bool removeFile(const std::string& path) const;

@@ -12,6 +12,11 @@
 
 #include "Platform.h"
 
+// Swapping two names in one step (Linux's renameat2); elsewhere every write makes a new file.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
+#define QE_RENAME_EXCHANGE 1
+#endif
+
 namespace qe {
 
 namespace {
@@ -70,6 +75,33 @@ bool writeAll(int fd, const std::string& contents) {
     }
     return true;
 }
+
+#if QE_RENAME_EXCHANGE
+// With sync, waits until the file is on the disk; else only starts its writing (a file system
+// that cannot start it early writes it later, which is no failure).
+bool startWriteBack(int fd, bool sync) {
+    if (sync) {
+        return ::fsync(fd) == 0;
+    }
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+bool writeAllAt(int fd, const std::string& contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::pwrite(fd, contents.data() + done, contents.size() - done, off_t(done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+#endif
 
 std::string parentOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -151,6 +183,69 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     }
     platform::fileChanged(path);
     return true;
+}
+
+bool FileUtils::rewriteFileAtomically(const std::string& path, const std::string& contents,
+                                      bool sync) const {
+#if QE_RENAME_EXCHANGE
+    const std::string spare = path + ".spare";
+    // The spare holds an earlier version of exactly this length: write over it and swap it
+    // in. No file is made or deleted, which is what made each write slow. Its bytes start on
+    // their way to the disk before the swap, as a new file's do; and a file keeps the length it
+    // was made with, so even a power cut before they land leaves a whole earlier version.
+    const int spareFd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (spareFd >= 0) {
+        struct stat info;
+        const bool fits = ::fstat(spareFd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                          std::size_t(info.st_size) == contents.size() && !contents.empty();
+        bool ok = fits && writeAllAt(spareFd, contents);
+        if (ok) {
+            ok = startWriteBack(spareFd, sync);
+        }
+        ok = ::close(spareFd) == 0 && ok;
+        if (ok && ::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            if (sync) {
+                syncDirectory(parentOf(path));
+            }
+            platform::fileChanged(path);
+            return true;
+        }
+    }
+
+    // A new file. Its writing starts at once (as ext4 does for a file renamed over another),
+    // so the name never points at blocks that are not on their way to the disk; the version it
+    // replaces becomes the spare.
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = writeAll(fd, contents);
+    if (ok) {
+        ok = startWriteBack(fd, sync);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            if (std::rename(temp.c_str(), spare.c_str()) != 0) {
+                ::unlink(temp.c_str());
+            }
+        } else {
+            ok = std::rename(temp.c_str(), path.c_str()) == 0;
+        }
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (sync) {
+        syncDirectory(parentOf(path));
+    }
+    platform::fileChanged(path);
+    return true;
+#else
+    return writeFileAtomically(path, contents, sync);
+#endif
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
