@@ -71,7 +71,8 @@ int play(const CommandLine& commandLine) {
     if (commandLine.hasFixedTime()) {
         qe::LocalTime::setFixed(commandLine.getFixedTime());
     }
-    const qe::AppConfig& config = commandLine.getConfig();
+    qe::AppConfig config = commandLine.getConfig();
+    config.exitsAfterRun = true;
 
     QuintavoApp app;
     app.setStartScene(commandLine.getScene());
@@ -154,6 +155,7 @@ int replay(const CommandLine& commandLine) {
     config.height = header.height;
     config.sizeGiven = true;
     config.liveInput = false;
+    config.exitsAfterRun = true;
     const long recorded = long(file.getFrameTimes().size());
     config.frames = config.frames >= 0 && config.frames < recorded ? config.frames : recorded;
     for (const qe::AppConfig::Screenshot& shot : config.screenshots) {
@@ -206,5 +208,7 @@ int main(int argc, char** argv) {
         case CommandLine::Outcome::Run:
             break;
     }
-    return commandLine.getReplayPath().empty() ? play(commandLine) : replay(commandLine);
+    // The process ends here: everything the run wrote is on disk, and the system takes back
+    // its memory, threads and libraries faster than freeing them one by one would.
+    qe::exitProcess(commandLine.getReplayPath().empty() ? play(commandLine) : replay(commandLine));
 }

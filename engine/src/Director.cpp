@@ -143,11 +143,46 @@ double wallSeconds() {
 
 }  // namespace
 
+void Director::setSkipsUnchangedFrames(bool on) {
+    m_skipUnchanged = on;
+    m_drawnListValid = false;
+}
+
+bool Director::frameChanged(const Letterbox& area, const Size& frame) {
+    m_drawList.clear();
+    m_drawList.add(frame);
+    m_drawList.add(area.getX());
+    m_drawList.add(area.getY());
+    m_drawList.add(area.getWidth());
+    m_drawList.add(area.getHeight());
+    m_drawList.add(getWinSize());
+    m_drawList.add(m_clearColor);
+    if (m_running != nullptr) {
+        m_renderer->setRecording(&m_drawList);
+        m_running->visit(*m_renderer, Transform::identity(), 255, Color3B::WHITE);
+        m_renderer->setRecording(nullptr);
+    }
+    const bool changed = !m_drawnListValid || m_drawList != m_drawnList;
+    if (changed) {
+        m_drawnList.swap(m_drawList);
+        m_drawnListValid = true;
+    }
+    return changed;
+}
+
 void Director::drawScene() {
     const Size frame = m_view->getFrameSize();
     const int width = int(frame.width);
     const int height = int(frame.height);
-    m_renderer->beginFrame(m_view->getLetterbox(), getWinSize(), m_clearColor);
+    const Letterbox area = m_view->getLetterbox();
+    // The walk that records the draw list costs a fraction of drawing it; the previous frame
+    // stays on screen (the window's front buffer, the offscreen surface's only one).
+    if (m_skipUnchanged && !frameChanged(area, frame) && !ScreenCapture::getInstance().hasPending()) {
+        ++m_unchangedFrames;
+        return;
+    }
+    ++m_drawnFrames;
+    m_renderer->beginFrame(area, getWinSize(), m_clearColor);
     if (m_running != nullptr) {
         m_running->visit(*m_renderer, Transform::identity(), 255, Color3B::WHITE);
     }

@@ -51,6 +51,11 @@ struct AppConfig {
     /// game. A replay turns it off: the recorded input drives the game, and a player touching
     /// the window must not change what is replayed.
     bool liveInput = true;
+    /// The process ends right after the run (through exitProcess): the run then finishes what
+    /// others read (settings, trace, window size, the sound device's last samples) and leaves
+    /// freeing the scene, the pictures, the GL context and the loaded libraries to the exit,
+    /// which drops them all at once.
+    bool exitsAfterRun = false;
 };
 
 /// Called by the host at the start of each frame, before the director runs it (the input
@@ -75,5 +80,10 @@ public:
 /// run unless config.sizeGiven, and leaves them for the next (WindowMemory); F11 and Alt+Enter
 /// switch it between fullscreen and windowed.
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder = nullptr);
+
+/// Ends the process with this status once the output streams are flushed, without running the
+/// static destructors or unloading the libraries one by one. Builds with the leak checker exit
+/// normally (after a full shutdown), so that it still sees every allocation freed.
+[[noreturn]] void exitProcess(int status);
 
 }  // namespace qe

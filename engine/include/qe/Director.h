@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "qe/Color.h"
+#include "qe/DrawList.h"
 #include "qe/Size.h"
 #include "qe/Vec2.h"
 
 namespace qe {
 
 class GLView;
+class Letterbox;
 class Renderer;
 class Scene;
 
@@ -70,6 +72,18 @@ public:
     void setDrawingEnabled(bool on) { m_drawing = on; }
     bool isDrawingEnabled() const { return m_drawing; }
 
+    /// Whether a frame whose draw list (everything it would hand the renderer, its size and
+    /// clear colour included) equals the last drawn frame's is left undrawn and unswapped, the
+    /// last frame staying on screen (off by default; the hosts turn it on). A frame a screen
+    /// capture waits for is always drawn.
+    void setSkipsUnchangedFrames(bool on);
+    /// The next frame is drawn whatever its draw list: what is on screen was lost (the window
+    /// was exposed) or the GL state was changed from outside.
+    void invalidateFrame() { m_drawnListValid = false; }
+    /// Frames drawn and put on screen so far, and frames left undrawn because nothing changed.
+    uint64_t getDrawnFrames() const { return m_drawnFrames; }
+    uint64_t getUnchangedFrames() const { return m_unchangedFrames; }
+
     /// Back to the state before the first frame, keeping the view, the renderer and the caches:
     /// the scenes are cleaned up and released, every action, update, listener and queued input
     /// goes, the pool is drained, the frame counter, game time and time scale start again.
@@ -84,6 +98,8 @@ private:
     /// Cleans up and releases a scene asked for that will not run.
     void dropNextScene();
     void drawScene();
+    /// Records the frame's draw list; true when it differs from the last drawn frame's.
+    bool frameChanged(const Letterbox& area, const Size& frame);
 
     GLView* m_view = nullptr;
     Renderer* m_renderer = nullptr;
@@ -96,6 +112,12 @@ private:
     uint64_t m_frames = 0;
     double m_totalTime = 0.0;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    bool m_skipUnchanged = false;
+    DrawList m_drawList;
+    DrawList m_drawnList;
+    bool m_drawnListValid = false;
+    uint64_t m_drawnFrames = 0;
+    uint64_t m_unchangedFrames = 0;
 };
 
 }  // namespace qe

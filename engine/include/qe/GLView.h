@@ -67,6 +67,8 @@ public:
 
     /// Presents the drawn frame (a no-op headless).
     void swapBuffers();
+    /// How many frames were presented so far.
+    unsigned long getSwapCount() const { return m_swaps; }
     /// True if the platform view opened (a window or an offscreen surface).
     bool isOpen() const;
     /// False for a headless view made without a GL context (a run that never draws): it has
@@ -83,6 +85,7 @@ private:
     ResolutionPolicy m_policy = ResolutionPolicy::ExactFit;
     bool m_headless = false;
     void* m_platform = nullptr;
+    unsigned long m_swaps = 0;
 };
 
 }  // namespace qe

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "qe/BlendFunc.h"
+#include "qe/DrawList.h"
 #include "qe/Color.h"
 #include "qe/Letterbox.h"
 #include "qe/Size.h"
@@ -64,6 +65,10 @@ public:
     /// Sends what is batched to GL now.
     void flush();
     /// Draw calls of the last finished frame, and of the frame in progress.
+    /// While a list is given, quads, triangles and clips are written to it instead of drawn:
+    /// nothing reaches GL and no picture is decoded. nullptr draws again.
+    void setRecording(DrawList* list);
+
     int getDrawCallsLastFrame() const;
     int getDrawCallsThisFrame() const;
 

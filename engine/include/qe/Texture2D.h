@@ -44,9 +44,13 @@ public:
     static void setSizesOnly(bool on);
     /// Replaces the pixels; the size may change.
     void updatePixels(const uint8_t* rgba, int width, int height);
+    /// Names the texture's content: no two textures made in a run, nor two contents of one
+    /// texture (after updatePixels), share a number. A picture's decoding on first draw is no
+    /// change of content.
+    uint64_t getContentVersion() const { return m_contentVersion; }
 
 private:
-    Texture2D() = default;
+    Texture2D();
     void loadPending() const;
 
     mutable unsigned m_name = 0;
@@ -54,6 +58,7 @@ private:
     mutable std::string m_pendingPath;
     int m_width = 0;
     int m_height = 0;
+    uint64_t m_contentVersion = 0;
 };
 
 }  // namespace qe

@@ -72,6 +72,22 @@ void main() {
 }
 )";
 
+// A submission as a frame's draw list keeps it: the texture by its content, never by its GL
+// name (which a picture gets only when first drawn, and a new texture may reuse).
+void recordSubmission(DrawList& list, char kind, const Texture2D* texture, const BlendFunc& blend,
+                      const Vertex* vertices, int vertexCount, const uint16_t* indices,
+                      int indexCount) {
+    list.add(kind);
+    list.add(texture != nullptr ? texture->getContentVersion() : uint64_t(0));
+    list.add(blend);
+    list.add(vertexCount);
+    list.add(vertices, std::size_t(std::max(0, vertexCount)));
+    list.add(indexCount);
+    if (indices != nullptr) {
+        list.add(indices, std::size_t(std::max(0, indexCount)));
+    }
+}
+
 GLenum toGL(BlendFactor f) {
     switch (f) {
         case BlendFactor::Zero:
@@ -200,6 +216,9 @@ struct Renderer::Impl {
 
     int drawCallsThisFrame = 0;
     int drawCallsLastFrame = 0;
+
+    // Where submissions are written instead of drawn (see setRecording).
+    DrawList* recording = nullptr;
 
     void useProgram(const ShaderProgram& p) {
         if (glProgram == &p) {
@@ -489,6 +508,10 @@ void Renderer::endFrame() {
 
 void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const BlendFunc& blend) {
     Impl& r = *m_impl;
+    if (r.recording != nullptr) {
+        recordSubmission(*r.recording, 'q', texture, blend, quad, 4, nullptr, 0);
+        return;
+    }
     if (!r.ready) {
         return;
     }
@@ -510,6 +533,11 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
 void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                              const uint16_t* indices, int indexCount, const BlendFunc& blend) {
     Impl& r = *m_impl;
+    if (r.recording != nullptr) {
+        recordSubmission(*r.recording, 't', texture, blend, vertices, vertexCount, indices,
+                         indexCount);
+        return;
+    }
     if (!r.ready || vertexCount <= 0 || indexCount <= 0) {
         return;
     }
@@ -536,6 +564,11 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, i
 
 void Renderer::beginStencil(float alphaThreshold) {
     Impl& r = *m_impl;
+    if (r.recording != nullptr) {
+        r.recording->add('s');
+        r.recording->add(alphaThreshold);
+        return;
+    }
     if (!r.ready) {
         return;
     }
@@ -564,6 +597,10 @@ void Renderer::beginStencil(float alphaThreshold) {
 
 void Renderer::beginClippedContent(bool inverted) {
     Impl& r = *m_impl;
+    if (r.recording != nullptr) {
+        r.recording->add(inverted ? 'I' : 'C');
+        return;
+    }
     if (!r.ready || r.clips.empty()) {
         return;
     }
@@ -576,6 +613,10 @@ void Renderer::beginClippedContent(bool inverted) {
 
 void Renderer::endClip() {
     Impl& r = *m_impl;
+    if (r.recording != nullptr) {
+        r.recording->add('e');
+        return;
+    }
     if (!r.ready || r.clips.empty()) {
         return;
     }
@@ -592,9 +633,13 @@ void Renderer::endClip() {
 }
 
 void Renderer::flush() {
-    if (m_impl->ready) {
+    if (m_impl->ready && m_impl->recording == nullptr) {
         m_impl->flush();
     }
+}
+
+void Renderer::setRecording(DrawList* list) {
+    m_impl->recording = list;
 }
 
 int Renderer::getDrawCallsLastFrame() const {

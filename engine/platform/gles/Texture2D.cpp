@@ -26,6 +26,7 @@ private:
 
 int g_pendingDecodes = 0;
 bool g_sizesOnly = false;
+uint64_t g_lastContentVersion = 0;
 
 bool allOpaque(const uint8_t* rgba, int width, int height) {
     const std::size_t n = std::size_t(width) * std::size_t(height);
@@ -63,6 +64,8 @@ void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSi
 }  // namespace
 
 void Texture2D::setSizesOnly(bool on) { g_sizesOnly = on; }
+
+Texture2D::Texture2D() : m_contentVersion(++g_lastContentVersion) {}
 
 Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int height) {
     if (g_sizesOnly) {
@@ -131,6 +134,7 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
+    m_contentVersion = ++g_lastContentVersion;
     if (g_sizesOnly) {
         m_width = std::max(0, width);
         m_height = std::max(0, height);

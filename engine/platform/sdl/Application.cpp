@@ -90,6 +90,9 @@ private:
         if (event.type == SDL_QUIT) {
             return Result::Quit;
         }
+        if (event.type == SDL_WINDOWEVENT && losesPicture(event.window.event)) {
+            Director::getInstance().invalidateFrame();
+        }
         if (m_liveInput) {
             handleInput(event);
         } else if (event.type == SDL_WINDOWEVENT) {
@@ -102,6 +105,22 @@ private:
             }
         }
         return Result::Continue;
+    }
+
+    // After these the window may not show the last frame any more (uncovered, resized, back
+    // from a minimised or hidden state), so the next one is drawn even if nothing changed.
+    static bool losesPicture(Uint8 windowEvent) {
+        switch (windowEvent) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                return true;
+            default:
+                return false;
+        }
     }
 
     void handleInput(const SDL_Event& event) {
@@ -400,6 +419,35 @@ void platform::shutdownEngine() {
     SDL_Quit();
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// The end of a run the process exits right after: what is read later is finished (the
+// settings and the trace on disk, the sound device's last samples played or recorded); the
+// rest, a few thousand frees, the GL context's teardown and the unloading of the driver, is
+// left to the exit.
+void finishBeforeExit() {
+    Settings::getInstance().flush();
+    AudioPlayer::getInstance().close();
+    Trace::getInstance().close();
+}
+
+}  // namespace
+
+void exitProcess(int status) {
+    if (kLeakChecked) {
+        platform::shutdownEngine();
+        std::exit(status);
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
     // Nothing is heard from a muted run or a headless one, so neither opens an audio device
     // (the trace's sound and music lines do not depend on it), unless the environment names an
@@ -463,6 +511,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     // a fast run decodes only what its screenshots show. A drawn run decodes the rest one
     // picture a frame after the first, so a later screen rarely waits for its pictures.
     TextureCache::getInstance().setDecodeOnFirstDraw(true);
+    // A frame that would draw what is already shown (a paused game, a still menu) is skipped;
+    // the loop still waits out the frame's interval, as a swap waiting for the display would.
+    director.setSkipsUnchangedFrames(true);
     hooks.onLaunch();
     remembered.apply(*view);
 
@@ -516,7 +567,11 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
 
     const bool screenshotsOk = screenshots.allSaved();
     remembered.save(director.getOpenGLView());
-    platform::shutdownEngine();
+    if (config.exitsAfterRun && !kLeakChecked) {
+        finishBeforeExit();
+    } else {
+        platform::shutdownEngine();
+    }
     return screenshotsOk ? 0 : 2;
 }
 

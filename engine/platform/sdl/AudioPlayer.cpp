@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SharedLibrary.h"
 #include "qe/FileUtils.h"
 #include "qe/Log.h"
 #include "qe/Trace.h"
@@ -37,6 +38,55 @@ constexpr float CEILING = 0.891f;  // -1 dBFS
 constexpr float JOINED_DB_PER_DOUBLING = 1.5f;
 constexpr float JOINED_MAX_DB = 3.0f;
 
+// SDL2_mixer is loaded when a sound device first opens, together with the codecs and sound
+// servers' libraries it links (fluidsynth, jack, glib, ...): a muted or headless run, which
+// opens none, never loads them. Every call below is made while a device is open.
+#define QE_MIXER_FUNCTIONS(X) \
+    X(Init) \
+    X(Quit) \
+    X(OpenAudio) \
+    X(CloseAudio) \
+    X(AllocateChannels) \
+    X(QuerySpec) \
+    X(SetPostMix) \
+    X(Volume) \
+    X(VolumeMusic) \
+    X(HaltChannel) \
+    X(HaltMusic) \
+    X(FreeChunk) \
+    X(FreeMusic) \
+    X(LoadMUS) \
+    X(LoadWAV) \
+    X(PlayMusic) \
+    X(PlayingMusic) \
+    X(Playing) \
+    X(GetChunk) \
+    X(PlayChannel) \
+    X(GroupOldest) \
+    X(SetPanning)
+
+struct Mixer {
+#define QE_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+    QE_MIXER_FUNCTIONS(QE_MIXER_POINTER)
+#undef QE_MIXER_POINTER
+};
+
+Mixer g_mixer;
+
+const Mixer& mixer() { return g_mixer; }
+
+bool loadMixer() {
+    static bool loaded = [] {
+        static platform::SharedLibrary library(QUINTAVO_SDL2_MIXER_SONAME);
+        bool ok = library.open();
+#define QE_MIXER_BIND(name) ok = ok && library.bind(g_mixer.name, "Mix_" #name);
+        QE_MIXER_FUNCTIONS(QE_MIXER_BIND)
+#undef QE_MIXER_BIND
+        return ok;
+    }();
+    return loaded;
+}
+
 int mixerVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * SOURCE_LEVEL * MIX_MAX_VOLUME));
 }
@@ -65,38 +115,42 @@ AudioPlayer& AudioPlayer::getInstance() {
 bool AudioPlayer::open(bool muted) {
     m_muted = muted;
     if (m_open) {
-        Mix_Volume(-1, muted ? 0 : mixerVolume(1.0f));
-        Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
+        mixer().Volume(-1, muted ? 0 : mixerVolume(1.0f));
+        mixer().VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
         return true;
     }
     forgetReports();
+    if (!loadMixer()) {
+        log("audio: no sound library; the game runs silent");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); the game runs silent", SDL_GetError());
         return false;
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-    if ((Mix_Init(wanted) & wanted) != wanted) {
-        log("audio: some decoders are missing (%s)", Mix_GetError());
+    if ((mixer().Init(wanted) & wanted) != wanted) {
+        log("audio: some decoders are missing (%s)", SDL_GetError());
     }
-    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES) != 0) {
-        log("audio: cannot open the audio device (%s); the game runs silent", Mix_GetError());
-        Mix_Quit();
+    if (mixer().OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES) != 0) {
+        log("audio: cannot open the audio device (%s); the game runs silent", SDL_GetError());
+        mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(MIXING_CHANNELS);
+    mixer().AllocateChannels(MIXING_CHANNELS);
     int frequency = 0;
     int channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mixer().QuerySpec(&frequency, &format, &channels);
     if (format == AUDIO_S16SYS) {
         m_limiter = std::make_unique<OutputLimiter>(channels, frequency, MAKEUP_GAIN, CEILING);
-        Mix_SetPostMix(limitOutput, m_limiter.get());
+        mixer().SetPostMix(limitOutput, m_limiter.get());
     } else {
         log("audio: the device took another sample format; the mix plays without its limiter");
     }
-    Mix_Volume(-1, muted ? 0 : mixerVolume(1.0f));
-    Mix_VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
+    mixer().Volume(-1, muted ? 0 : mixerVolume(1.0f));
+    mixer().VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
     m_open = true;
     m_frameVoices.reserve(MIXING_CHANNELS);
     return true;
@@ -111,27 +165,27 @@ void AudioPlayer::close() {
         m_musicFile.clear();
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mixer().HaltChannel(-1);
+    mixer().HaltMusic();
     for (auto& [name, data] : m_effects) {
         if (data != nullptr) {
-            Mix_FreeChunk(chunk(data));
+            mixer().FreeChunk(chunk(data));
         }
     }
     for (auto& [name, data] : m_musicCache) {
         if (data != nullptr) {
-            Mix_FreeMusic(music(data));
+            mixer().FreeMusic(music(data));
         }
     }
     m_effects.clear();
     m_musicCache.clear();
     m_music = nullptr;
     m_musicFile.clear();
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
+    mixer().SetPostMix(nullptr, nullptr);
+    mixer().CloseAudio();
     reportLimiter();
     m_limiter.reset();
-    Mix_Quit();
+    mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
 }
@@ -154,7 +208,7 @@ void AudioPlayer::preloadBackgroundMusic(const std::string& file) {
         return;
     }
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+    Mix_Music* loaded = path.empty() ? nullptr : mixer().LoadMUS(path.c_str());
     if (loaded == nullptr) {
         reportOnce(file, path.empty() ? "cannot find the music" : "cannot decode the music");
     }
@@ -171,7 +225,7 @@ void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
     }
     if (m_musicCache.count(file) == 0) {
         const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-        Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        Mix_Music* loaded = path.empty() ? nullptr : mixer().LoadMUS(path.c_str());
         if (loaded == nullptr) {
             reportOnce(file, path.empty() ? "cannot find the music" : "cannot decode the music");
         }
@@ -179,13 +233,13 @@ void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
     }
     m_music = m_musicCache[file];
     if (m_music == nullptr) {
-        Mix_HaltMusic();
+        mixer().HaltMusic();
         return;
     }
-    if (Mix_PlayMusic(music(m_music), loop ? -1 : 0) != 0) {
+    if (mixer().PlayMusic(music(m_music), loop ? -1 : 0) != 0) {
         reportOnce(file, "cannot play the music");
     }
-    Mix_VolumeMusic(m_muted ? 0 : mixerVolume(m_musicVolume));
+    mixer().VolumeMusic(m_muted ? 0 : mixerVolume(m_musicVolume));
 }
 
 void AudioPlayer::stopBackgroundMusic(bool release) {
@@ -194,12 +248,12 @@ void AudioPlayer::stopBackgroundMusic(bool release) {
     if (!m_open) {
         return;
     }
-    Mix_HaltMusic();
+    mixer().HaltMusic();
     if (release && !m_musicFile.empty()) {
         auto found = m_musicCache.find(m_musicFile);
         if (found != m_musicCache.end()) {
             if (found->second != nullptr) {
-                Mix_FreeMusic(music(found->second));
+                mixer().FreeMusic(music(found->second));
             }
             m_musicCache.erase(found);
         }
@@ -208,7 +262,7 @@ void AudioPlayer::stopBackgroundMusic(bool release) {
 }
 
 bool AudioPlayer::isBackgroundMusicPlaying() const {
-    return m_open && Mix_PlayingMusic() != 0;
+    return m_open && mixer().PlayingMusic() != 0;
 }
 
 void AudioPlayer::setBackgroundMusicVolume(float volume) {
@@ -216,7 +270,7 @@ void AudioPlayer::setBackgroundMusicVolume(float volume) {
     Trace::getInstance().emit(
         "music", {{"action", Trace::str("volume")}, {"volume", Trace::num(double(m_musicVolume))}});
     if (m_open && !m_muted) {
-        Mix_VolumeMusic(mixerVolume(m_musicVolume));
+        mixer().VolumeMusic(mixerVolume(m_musicVolume));
     }
 }
 
@@ -226,7 +280,7 @@ void* AudioPlayer::loadEffect(const std::string& file) {
         return found->second;
     }
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    Mix_Chunk* loaded = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    Mix_Chunk* loaded = path.empty() ? nullptr : mixer().LoadWAV(path.c_str());
     if (loaded == nullptr) {
         reportOnce(file, path.empty() ? "cannot find the sound" : "cannot decode the sound");
     }
@@ -255,11 +309,11 @@ unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float /*pit
         if (channel < 0) {
             return 0;
         }
-        Mix_Volume(channel, effectLevel(gain, 1));
+        mixer().Volume(channel, effectLevel(gain, 1));
         const float p = std::clamp(pan, -1.0f, 1.0f);
         const Uint8 left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
         const Uint8 right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
-        Mix_SetPanning(channel, left, right);
+        mixer().SetPanning(channel, left, right);
         m_frameVoices.push_back(FrameVoice{channel, sound, loop, 1, gain});
     }
     if (Trace::getInstance().isOpen()) {
@@ -276,29 +330,29 @@ bool AudioPlayer::joinFrameVoice(bool loop, void* sound, float gain) {
     }
     FrameVoice& voice = *found;
     // The voice may have ended already, or its channel gone to another effect.
-    if (Mix_Playing(voice.channel) == 0 || Mix_GetChunk(voice.channel) != sound) {
+    if (mixer().Playing(voice.channel) == 0 || mixer().GetChunk(voice.channel) != sound) {
         m_frameVoices.erase(found);
         return false;
     }
     ++voice.starts;
     voice.gain = std::max(voice.gain, gain);
-    Mix_Volume(voice.channel, effectLevel(voice.gain, voice.starts));
+    mixer().Volume(voice.channel, effectLevel(voice.gain, voice.starts));
     return true;
 }
 
 int AudioPlayer::startVoice(void* sound, bool loop) {
-    const int channel = Mix_PlayChannel(-1, chunk(sound), loop ? -1 : 0);
+    const int channel = mixer().PlayChannel(-1, chunk(sound), loop ? -1 : 0);
     if (channel >= 0) {
         return channel;
     }
     // All channels busy: the oldest effect makes room, so every effect asked for starts
     // (and the trace does not depend on how fast the device drains).
-    const int oldest = Mix_GroupOldest(-1);
+    const int oldest = mixer().GroupOldest(-1);
     if (oldest < 0) {
         return -1;
     }
-    Mix_HaltChannel(oldest);
-    return Mix_PlayChannel(oldest, chunk(sound), loop ? -1 : 0);
+    mixer().HaltChannel(oldest);
+    return mixer().PlayChannel(oldest, chunk(sound), loop ? -1 : 0);
 }
 
 int AudioPlayer::effectLevel(float gain, int starts) const {
@@ -316,7 +370,7 @@ void AudioPlayer::endFrame() { m_frameVoices.clear(); }
 void AudioPlayer::stopAllEffects() {
     m_frameVoices.clear();
     if (m_open) {
-        Mix_HaltChannel(-1);
+        mixer().HaltChannel(-1);
     }
 }
 

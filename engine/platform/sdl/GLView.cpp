@@ -232,6 +232,7 @@ void GLView::swapBuffers() {
     if (win == nullptr) {
         return;
     }
+    ++m_swaps;
     if (SDL_GetWindowData(win, kHeadlessKey) == nullptr) {
         SDL_GL_SwapWindow(win);
     } else {

@@ -8,11 +8,45 @@
 #include <vector>
 
 #include "Platform.h"
+#include "SharedLibrary.h"
 #include "SurfacePixels.h"
 
 namespace qe::platform {
 
 namespace {
+
+// SDL2_ttf (with FreeType and HarfBuzz) is loaded when the first text is drawn: a run whose
+// frames show no text, or draw nothing, never loads it.
+#define QE_TTF_FUNCTIONS(X) \
+    X(Init) \
+    X(Quit) \
+    X(OpenFont) \
+    X(CloseFont) \
+    X(FontHeight) \
+    X(FontLineSkip) \
+    X(RenderUTF8_Blended)
+
+struct FontLibrary {
+#define QE_TTF_POINTER(name) decltype(&::TTF_##name) name = nullptr;
+    QE_TTF_FUNCTIONS(QE_TTF_POINTER)
+#undef QE_TTF_POINTER
+};
+
+FontLibrary g_ttf;
+
+const FontLibrary& ttf() { return g_ttf; }
+
+bool loadFontLibrary() {
+    static bool loaded = [] {
+        static SharedLibrary library(QUINTAVO_SDL2_TTF_SONAME);
+        bool ok = library.open();
+#define QE_TTF_BIND(name) ok = ok && library.bind(g_ttf.name, "TTF_" #name);
+        QE_TTF_FUNCTIONS(QE_TTF_BIND)
+#undef QE_TTF_BIND
+        return ok;
+    }();
+    return loaded;
+}
 
 // Open fonts live until the process ends; the game uses one font in a few sizes.
 class FontCache {
@@ -20,17 +54,17 @@ public:
     ~FontCache() {
         for (auto& entry : m_fonts) {
             if (entry.second != nullptr) {
-                TTF_CloseFont(entry.second);
+                ttf().CloseFont(entry.second);
             }
         }
         if (m_initialised) {
-            TTF_Quit();
+            ttf().Quit();
         }
     }
 
     TTF_Font* get(const std::string& path, int pixelSize) {
         if (!m_initialised) {
-            if (TTF_Init() != 0) {
+            if (!loadFontLibrary() || ttf().Init() != 0) {
                 return nullptr;
             }
             m_initialised = true;
@@ -41,7 +75,7 @@ public:
             return it->second;
         }
         // A font that fails to open is not retried on every label.
-        TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+        TTF_Font* font = ttf().OpenFont(path.c_str(), pixelSize);
         m_fonts.emplace(key, font);
         return font;
     }
@@ -65,7 +99,7 @@ bool renderLine(TTF_Font* font, const std::string& text, Line& out) {
         return true;
     }
     const SDL_Color white = {255, 255, 255, 255};
-    return takeSurfacePixels(TTF_RenderUTF8_Blended(font, text.c_str(), white), out);
+    return takeSurfacePixels(ttf().RenderUTF8_Blended(font, text.c_str(), white), out);
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -107,8 +141,8 @@ bool renderText(const std::string& fontPath, int pixelSize, const std::string& t
         }
         width = std::max(width, lines[i].width);
     }
-    const int skip = TTF_FontLineSkip(font);
-    const int height = skip * int(lines.size() - 1) + TTF_FontHeight(font);
+    const int skip = ttf().FontLineSkip(font);
+    const int height = skip * int(lines.size() - 1) + ttf().FontHeight(font);
     out.width = width;
     out.height = width > 0 ? height : 0;
     // Transparent white, so filtering at the glyphs' edges does not darken them.

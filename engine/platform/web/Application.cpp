@@ -341,6 +341,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     director.setOpenGLView(view);
 
     AudioPlayer::getInstance().open(config.mute);
+    // A frame that would draw what the canvas already shows is skipped: the page then keeps
+    // presenting the last drawn one. A resized canvas changes the frame's size, so it is drawn.
+    director.setSkipsUnchangedFrames(true);
     hooks.onLaunch();
 
     static PageEvents events(hooks);

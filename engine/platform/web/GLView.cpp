@@ -100,6 +100,7 @@ Vec2 GLView::convertPixelToDesign(float px, float py) const {
 
 void GLView::swapBuffers() {
     // The browser shows the drawn frame when the animation frame returns.
+    ++m_swaps;
 }
 
 bool GLView::isOpen() const {

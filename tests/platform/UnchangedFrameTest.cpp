@@ -1,0 +1,113 @@
+// A window does not draw again what it already shows: while the game is paused and nothing
+// moves, no frame is swapped; an expose, a resize or a change on screen draws again. The test
+// runs the desktop host in a window of whatever video driver the environment names (ctest
+// runs it once on the offscreen driver and once in a real X window under Xvfb).
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "HeadlessEngine.h"
+#include "mygame/shell/QuintavoApp.h"
+#include "qe/Application.h"
+#include "qe/Director.h"
+#include "qe/GLView.h"
+
+namespace {
+
+// Runs a step of the test at the start of chosen frames (before the host reads SDL's events).
+class Steps : public qe::FrameFeeder {
+public:
+    void at(unsigned long frame, std::function<void()> step) { m_steps[frame] = std::move(step); }
+    void beforeFrame(unsigned long frame) override {
+        const auto found = m_steps.find(frame);
+        if (found != m_steps.end()) {
+            found->second();
+        }
+    }
+
+private:
+    std::map<unsigned long, std::function<void()>> m_steps;
+};
+
+SDL_Window* sdlWindow() {
+    return static_cast<SDL_Window*>(
+        qe::Director::getInstance().getOpenGLView()->getPlatformHandle());
+}
+
+unsigned long swaps() {
+    return qe::Director::getInstance().getOpenGLView()->getSwapCount();
+}
+
+void pushKey(SDL_Keycode key) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(sdlWindow());
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+}
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(sdlWindow());
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+TEST(UnchangedFrameTest, APausedGameSwapsNothingUntilTheWindowOrTheGameChanges) {
+    qe::AppConfig config;
+    config.headless = false;
+    config.width = 540;
+    config.height = 960;
+    config.sizeGiven = true;
+    config.fixedDt = 1.0 / 60;
+    config.mute = true;
+    config.dataDir = qetest::makeTempDir();
+    config.assetsDir = QUINTAVO_SOURCE_DIR "/Resources";
+
+    QuintavoApp app;
+    app.setStartScene("game");
+    Steps steps;
+    // The board moves on its own: every frame is drawn.
+    unsigned long atPause = 0;
+    steps.at(20, [] { EXPECT_EQ(swaps(), 20u); });
+    steps.at(30, [&atPause] {
+        pushKey(SDLK_ESCAPE);
+        atPause = swaps();
+    });
+    // The pause dialog has come in (within half a second) and stands still: nothing is swapped.
+    unsigned long still = 0;
+    steps.at(150, [&still] { still = swaps(); });
+    steps.at(210, [&still] {
+        EXPECT_EQ(swaps(), still);
+        pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    });
+    // The uncovered window is drawn once, then nothing again.
+    steps.at(211, [&still] { EXPECT_EQ(swaps(), still + 1); });
+    steps.at(220, [&still] {
+        EXPECT_EQ(swaps(), still + 1);
+        SDL_SetWindowSize(sdlWindow(), 600, 900);
+    });
+    // A new size shows the same picture letterboxed another way: drawn once.
+    steps.at(221, [&still] { EXPECT_EQ(swaps(), still + 2); });
+    steps.at(230, [&still] {
+        EXPECT_EQ(swaps(), still + 2);
+        pushKey(SDLK_ESCAPE);  // the game goes on
+    });
+    // The dialog leaves and the board moves again: each frame is drawn.
+    steps.at(290, [&still] { EXPECT_EQ(swaps(), still + 2 + 60); });
+    config.frames = 291;
+
+    EXPECT_EQ(qe::runApplication(app, config, &steps), 0);
+    EXPECT_GT(still, atPause);
+    EXPECT_GT(qe::Director::getInstance().getUnchangedFrames(), 100u);
+}
