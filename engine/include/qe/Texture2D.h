@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "qe/Ref.h"
@@ -10,6 +11,8 @@ namespace qe {
 
 /// A GL texture holding an RGBA8 picture (straight alpha). Textures are made by the texture
 /// cache (files) or by labels (rendered text); the GL name is released with the object.
+class FrameOutlines;
+
 class Texture2D : public Ref {
 public:
     /// Uploads width × height RGBA8 pixels, rows from the top. Returns nullptr (and logs) when
@@ -44,6 +47,10 @@ public:
     static void setSizesOnly(bool on);
     /// Replaces the pixels; the size may change.
     void updatePixels(const uint8_t* rgba, int width, int height);
+    /// The outlines of the file's frames (see FrameOutlines), or nullptr; the texture cache
+    /// sets them once, when it makes the texture.
+    void setOutlines(std::shared_ptr<const FrameOutlines> outlines) { m_outlines = std::move(outlines); }
+    const FrameOutlines* getOutlines() const { return m_outlines.get(); }
 
 private:
     Texture2D() = default;
@@ -52,6 +59,7 @@ private:
     mutable unsigned m_name = 0;
     mutable bool m_opaque = false;
     mutable std::string m_pendingPath;
+    std::shared_ptr<const FrameOutlines> m_outlines;
     int m_width = 0;
     int m_height = 0;
 };
