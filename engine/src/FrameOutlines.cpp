@@ -76,8 +76,28 @@ std::map<std::string, std::shared_ptr<const FrameOutlines>> FrameOutlines::parse
         if (!(words >> picture) || picture[0] == '#') {
             continue;
         }
-        std::vector<float> numbers;
         std::string word;
+        if (line.find(" white ") != std::string::npos) {
+            std::string tag;
+            float x = -1.0f;
+            float y = -1.0f;
+            std::string xs;
+            std::string ys;
+            std::string extra;
+            words >> tag >> xs >> ys;
+            if (tag == "white" && readNumber(xs, x) && readNumber(ys, y) && !(words >> extra) && x >= 0.0f &&
+                y >= 0.0f && x == float(int(x)) && y == float(int(y))) {
+                auto& set = building[picture];
+                if (!set) {
+                    set = std::make_shared<FrameOutlines>();
+                }
+                set->setWhiteTexel(int(x), int(y));
+            } else {
+                ++bad;
+            }
+            continue;
+        }
+        std::vector<float> numbers;
         bool ok = true;
         while (ok && words >> word) {
             float v = 0.0f;
@@ -119,6 +139,11 @@ void FrameOutlines::add(FrameOutline outline) {
     } else {
         m_outlines.insert(at, std::move(outline));
     }
+}
+
+void FrameOutlines::setWhiteTexel(int x, int y) {
+    m_hasWhite = true;
+    m_white = Vec2(float(x) + 0.5f, float(y) + 0.5f);
 }
 
 const FrameOutline* FrameOutlines::find(const Rect& rect) const {

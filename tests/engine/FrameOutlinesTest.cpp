@@ -62,3 +62,21 @@ TEST(FrameOutlines, FindsOnlyTheExactRectangleOfEachPicture) {
     EXPECT_EQ(a.find(qe::Rect(1, 0, 32, 32)), nullptr);
     EXPECT_EQ(outlines.at("b.png")->find(qe::Rect(32, 0, 32, 32)), nullptr);
 }
+
+TEST(FrameOutlines, WhiteTexelLineNamesATexelOfThePicture) {
+    int skipped = -1;
+    const auto outlines = qe::FrameOutlines::parse(
+        "a.png white 12 7\n"
+        "b.png 0 0 8 8 1 1 7 1 4 7\n"
+        "c.png white 1.5 2\n"
+        "d.png white 3\n"
+        "e.png white 3 4 5\n",
+        &skipped);
+    EXPECT_EQ(skipped, 3);
+    ASSERT_EQ(outlines.count("a.png"), 1u);
+    EXPECT_TRUE(outlines.at("a.png")->hasWhiteTexel());
+    EXPECT_EQ(outlines.at("a.png")->getWhiteTexelCentre().x, 12.5f);
+    EXPECT_EQ(outlines.at("a.png")->getWhiteTexelCentre().y, 7.5f);
+    EXPECT_FALSE(outlines.at("b.png")->hasWhiteTexel());
+    EXPECT_EQ(outlines.count("c.png") + outlines.count("d.png") + outlines.count("e.png"), 0u);
+}

@@ -10,6 +10,7 @@
 #include "qe/BlendFunc.h"
 #include "qe/ClippingNode.h"
 #include "qe/Director.h"
+#include "qe/DrawNode.h"
 #include "qe/FrameOutlines.h"
 #include "qe/Renderer.h"
 #include "qe/Scene.h"
@@ -186,5 +187,41 @@ TEST(RendererFill, OutlinedStencilMarksItsWholeQuadUnlessItHasAnAlphaThreshold) 
         const qe::Color4B corner = pixelAt(frame, 210, 420);
         EXPECT_TRUE(colorNear(corner, threshold >= 1.0f ? kRed : kBlack)) << "threshold " << threshold;
         EXPECT_TRUE(colorNear(pixelAt(frame, 270, 480), kRed));
+    }
+}
+
+// Solid shapes between frames of a picture with a white texel draw from that texel: one batch
+// whichever comes first, and the same pixels as from the renderer's own white texture.
+TEST(RendererFill, SolidShapesJoinTheBatchOfAPictureWithAWhiteTexel) {
+    for (const bool solidFirst : {false, true}) {
+        qe::Scene* scene = qetest::freshScene();
+        // Red on the left half, white on the right but for a transparent corner (opaque
+        // pictures are drawn unblended, in batches of their own).
+        qe::Texture2D* atlas = qetest::makeTexture(32, 16, [](int x, int y) {
+            return x < 16 ? kRed : qe::Color4B(255, 255, 255, x == 31 && y == 15 ? 0 : 255);
+        });
+        auto addShape = [&](float y) {
+            qe::DrawNode* node = qe::DrawNode::create();
+            node->drawSolidRect({50, y}, {150, y + 40}, qe::Color4F(0.2f, 0.6f, 1.0f, 0.5f));
+            node->drawSegment({300, y}, {450, y + 30}, 6.0f, qe::Color4F(1.0f, 0.8f, 0.0f, 1.0f));
+            scene->addChild(node);
+        };
+        if (solidFirst) {
+            addShape(100);
+        }
+        for (int i = 0; i < 3; ++i) {
+            qe::Sprite* s = qe::Sprite::createWithTexture(atlas, qe::Rect(0, 0, 16, 16));
+            s->setPosition(100.0f + 60 * i, 300);
+            scene->addChild(s);
+            addShape(400.0f + 100 * i);
+        }
+        const qe::platform::Image apart = qetest::grabFrame();
+        EXPECT_EQ(qe::Director::getInstance().getRenderer()->getDrawCallsLastFrame(), 6 + (solidFirst ? 1 : 0));
+
+        atlas->setOutlines(qe::FrameOutlines::parse("atlas white 24 8\n").at("atlas"));
+        const qe::platform::Image joined = qetest::grabFrame();
+        EXPECT_EQ(qe::Director::getInstance().getRenderer()->getDrawCallsLastFrame(), 1) << "solid first " << solidFirst;
+        int largest = 0;
+        EXPECT_EQ(differingPixels(apart, joined, &largest), 0) << "solid first " << solidFirst;
     }
 }

@@ -14,8 +14,13 @@ x - y (an octagon) that holds all these squares, cut to the frame: whole or half
 computed exactly. A frame with no visible texel gets a line with no corners; a frame whose
 polygon saves under one per cent of its area gets no line (drawn whole).
 
+A picture with a block of 3 x 3 opaque white texels also gets "picture white x y": the texel
+at the block's centre, the first in row order. Sampled at its centre it gives exactly white,
+so the engine can draw solid shapes from that picture and keep them in its batch.
+
 The file: '#' comment lines, then "picture x y width height x0 y0 x1 y1 ..." per frame, in
-texels from the picture's top-left (y down), sorted by picture and rectangle.
+texels from the picture's top-left (y down), sorted by picture and rectangle; then the white
+texel's line, if any.
 """
 import json
 import os
@@ -114,6 +119,22 @@ def outline(alpha, rect):
     return tidy(poly)
 
 
+def white_texel(rgba):
+    """(x, y) of the centre of the first 3 x 3 block of opaque white texels, or None."""
+    w = (rgba == 255).all(axis=2)
+    h, wd = w.shape
+    if h < 3 or wd < 3:
+        return None
+    block = np.ones((h - 2, wd - 2), bool)
+    for dy in range(3):
+        for dx in range(3):
+            block &= w[dy:h - 2 + dy, dx:wd - 2 + dx]
+    ys, xs = np.nonzero(block)
+    if len(xs) == 0:
+        return None
+    return int(xs[0]) + 1, int(ys[0]) + 1
+
+
 def number(v):
     return str(v.numerator) if v.denominator == 1 else "%.1f" % float(v)
 
@@ -137,6 +158,9 @@ def main(res_dir):
                 continue
             corners = " ".join(number(v) for p in poly for v in p)
             lines.append(" ".join([entry["path"]] + [str(v) for v in rect] + ([corners] if corners else [])))
+        white = white_texel(np.asarray(picture.convert("RGBA")))
+        if white is not None:
+            lines.append("%s white %d %d" % (entry["path"], white[0], white[1]))
     with open(os.path.join(res_dir, "outlines.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote outlines.txt,", len(lines) - 2, "frames")

@@ -23,7 +23,9 @@ struct FrameOutline {
 /// The asset scripts write them for every picture into one text file beside the pictures:
 /// a line per frame, "picture x y width height" and then the polygon's corners as x y pairs
 /// (decimals with a point); '#' starts a comment line. A rectangle without a line is drawn
-/// whole. A line with no corners marks a frame with nothing to draw.
+/// whole. A line with no corners marks a frame with nothing to draw. A line "picture white x y"
+/// names a texel whose 3 × 3 block is opaque white: sampled at its centre it gives exactly
+/// white, so solid shapes can be drawn from the picture.
 class FrameOutlines {
 public:
     /// The most corners an outline may have.
@@ -40,9 +42,15 @@ public:
     const FrameOutline* find(const Rect& rect) const;
     std::size_t size() const { return m_outlines.size(); }
     const std::vector<FrameOutline>& all() const { return m_outlines; }
+    void setWhiteTexel(int x, int y);
+    bool hasWhiteTexel() const { return m_hasWhite; }
+    /// The white texel's centre, in texels from the picture's top-left.
+    Vec2 getWhiteTexelCentre() const { return m_white; }
 
 private:
     std::vector<FrameOutline> m_outlines;  // sorted by rectangle
+    bool m_hasWhite = false;
+    Vec2 m_white;
 };
 
 }  // namespace qe

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GLHandle.h"
+#include "qe/FrameOutlines.h"
 #include "qe/Log.h"
 #include "qe/Texture2D.h"
 
@@ -271,6 +272,7 @@ struct Renderer::Impl {
     int vertexCount = 0;
     int indexCount = 0;
     GLuint batchTexture = 0;
+    const Texture2D* batchPicture = nullptr;  // the batch's texture, nullptr for the white one
     BlendFunc batchBlend = BlendFunc::ALPHA;
     // Opaque pictures drawn fully opaque replace what is under them: blending would give the
     // same pixels at the cost of reading the framebuffer, so it is switched off for them.
@@ -514,6 +516,56 @@ struct Renderer::Impl {
         }
     }
 
+    // The texture coordinates of a picture's white texel (see FrameOutlines), if it has one.
+    static bool whiteTexelOf(const Texture2D* picture, float& u, float& v) {
+        const FrameOutlines* outlines = picture != nullptr ? picture->getOutlines() : nullptr;
+        if (outlines == nullptr || !outlines->hasWhiteTexel() || picture->getPixelsWide() <= 0 ||
+            picture->getPixelsHigh() <= 0) {
+            return false;
+        }
+        const Vec2 c = outlines->getWhiteTexelCentre();
+        u = c.x / float(picture->getPixelsWide());
+        v = c.y / float(picture->getPixelsHigh());
+        return true;
+    }
+
+    // Chooses the batch of a submission of texture (nullptr: solid colour). Solid shapes draw
+    // from a picture's white texel as well as from the white texture, so they join a batch of
+    // such a picture, and a batch of them takes on the next such picture: true when the
+    // submission's corners must sample the white texel (u, v).
+    bool selectBatch(const Texture2D* texture, GLuint name, const BlendFunc& blend, bool replaces, float& u,
+                     float& v) {
+        const bool sameBlend = blend == batchBlend && !replaces && !batchReplaces;
+        if (texture == nullptr) {
+            if (sameBlend && batchTexture != white.get() && whiteTexelOf(batchPicture, u, v)) {
+                return true;
+            }
+            setBatchState(white.get(), blend);
+            batchPicture = nullptr;
+            return false;
+        }
+        if (sameBlend && batchTexture == white.get() && vertexCount > 0 && whiteTexelOf(texture, u, v)) {
+            for (int i = 0; i < vertexCount; ++i) {
+                vertices[std::size_t(i)].u = u;
+                vertices[std::size_t(i)].v = v;
+            }
+            batchTexture = name;
+            batchPicture = texture;
+            return false;
+        }
+        setBatchState(name, blend, replaces);
+        batchPicture = texture;
+        return false;
+    }
+
+    // Points the last n vertices of the batch at the white texel.
+    void sampleWhite(int n, float u, float v) {
+        for (int i = vertexCount - n; i < vertexCount; ++i) {
+            vertices[std::size_t(i)].u = u;
+            vertices[std::size_t(i)].v = v;
+        }
+    }
+
     // Makes room for n more vertices and m more indices, flushing when the 16-bit index
     // range would overflow.
     void reserve(int n, int m) {
@@ -707,6 +759,7 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     r.useProgram(r.plain);
     r.bindVertexLayout();
     r.batchTexture = r.white.get();
+    r.batchPicture = nullptr;
     r.batchBlend = BlendFunc::ALPHA;
 }
 
@@ -750,7 +803,9 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
                           quad[0].color.a == 255 && quad[1].color.a == 255 &&
                           quad[2].color.a == 255 && quad[3].color.a == 255;
     r.clearUnder(quad, 4, replaces ? quad : nullptr);
-    r.setBatchState(name, blend, replaces);
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
+    const bool solidInPicture = r.selectBatch(texture, name, blend, replaces, whiteU, whiteV);
     static const uint16_t kQuadTriangles[6] = {0, 1, 2, 2, 1, 3};
     r.countFill(quad, kQuadTriangles, 6, replaces);
     r.reserve(4, 6);
@@ -766,6 +821,9 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
     i[5] = uint16_t(base + 3);
     r.vertexCount += 4;
     r.indexCount += 6;
+    if (solidInPicture) {
+        r.sampleWhite(4, whiteU, whiteV);
+    }
 }
 
 void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -782,8 +840,14 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, i
         return;
     }
     r.clearUnder(vertices, vertexCount, nullptr);
-    r.setBatchState(texture != nullptr ? texture->getName() : r.white.get(), blend);
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
+    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    const bool solidInPicture = r.selectBatch(texture, name, blend, false, whiteU, whiteV);
     r.append(vertices, vertexCount, indices, indexCount, false);
+    if (solidInPicture) {
+        r.sampleWhite(vertexCount, whiteU, whiteV);
+    }
 }
 
 void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
@@ -801,7 +865,9 @@ void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
     }
     const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
     r.clearUnder(outline, outlineCount, nullptr);
-    r.setBatchState(name, blend);
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
+    const bool solidInPicture = r.selectBatch(texture, name, blend, false, whiteU, whiteV);
     // The polygon as a fan of triangles around its first corner.
     uint16_t fan[(kMaxOutline - 2) * 3];
     int m = 0;
@@ -811,6 +877,9 @@ void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
         fan[m++] = uint16_t(k + 1);
     }
     r.append(outline, outlineCount, fan, m, false);
+    if (solidInPicture) {
+        r.sampleWhite(outlineCount, whiteU, whiteV);
+    }
 }
 
 void Renderer::beginStencil(float alphaThreshold) {
