@@ -7,11 +7,13 @@
 // (median, mean, max) and the fill per frame in screens (framebuffer pixels covered: median and
 // max of the whole, and the median of each part: clear, opaque, blended, stencil marks; then the
 // stencil buffer's clears, which are not in the whole). With
-// COUNTS_FRAMES set, also each frame that reaches the phase's most draw calls.
+// COUNTS_FRAMES set, also how many frames draw each number of calls and each frame that reaches
+// the phase's most.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "AutoplayBot.h"
@@ -61,6 +63,13 @@ void report(const char* name, const Phase& phase)
                 *std::max_element(phase.fill.begin(), phase.fill.end()), median(phase.clear), median(phase.opaque),
                 median(phase.blended), median(phase.stencil), median(phase.stencilClear));
     if (std::getenv("COUNTS_FRAMES") != nullptr) {
+        std::map<long, int> frames;
+        for (long calls : phase.drawCalls) {
+            ++frames[calls];
+        }
+        for (const auto& [calls, count] : frames) {
+            std::printf("  %s: %d frames draw %ld calls\n", name, count, calls);
+        }
         for (std::size_t i = 0; i < phase.drawCalls.size(); ++i) {
             if (phase.drawCalls[i] == mostCalls) {
                 std::printf("  %s: frame %ld draws %ld calls\n", name, phase.frameNumbers[i], mostCalls);

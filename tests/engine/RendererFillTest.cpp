@@ -129,6 +129,32 @@ TEST(RendererFill, ClearingPieceByPieceShowsTheClearColourWhereNothingReplacesIt
     EXPECT_LT(lastFill().clear, 0.6);
 }
 
+// An opaque picture whose edges run through pixel centres or between them: the pixels along
+// them come out as under a whole clear (made by a fully transparent picture over the whole
+// screen drawn first, which touches every pixel and changes none).
+TEST(RendererFill, EdgesOfAReplacingPictureMatchAWholeClear) {
+    qe::platform::Image frames[2];
+    for (int k = 0; k < 2; ++k) {
+        qe::Scene* scene = qetest::freshScene();
+        if (k == 1) {
+            scene->addChild(block(qetest::makeTexture(4, 4, qe::Color4B(255, 255, 255, 0)), 0, 0, 540, 960));
+        }
+        qe::Texture2D* texture = qetest::makeTexture(8, 8, [](int x, int y) {
+            return qe::Color4B(uint8_t(200 - x * 9), uint8_t(40 + y * 20), 90, 255);
+        });
+        scene->addChild(block(texture, 100.5f, 0.25f, 300.0f, 480.5f));
+        scene->addChild(block(texture, -7.5f, 600.0f, 20.75f, 100.0f));
+        frames[k] = qetest::grabFrame();
+        if (k == 0) {
+            EXPECT_LT(lastFill().clear, 0.9);
+        } else {
+            EXPECT_DOUBLE_EQ(lastFill().clear, 1.0);
+        }
+    }
+    int largest = 0;
+    EXPECT_EQ(differingPixels(frames[0], frames[1], &largest), 0);
+}
+
 TEST_P(TrimmedSprite, DrawsTheSamePixelsAsTheWholeQuadWithFewerShaded) {
     const TrimCase& c = GetParam();
     qe::Scene* scene = qetest::freshScene();

@@ -403,7 +403,7 @@ struct Renderer::Impl {
             return;
         }
         const PixelRect cover = replacing != nullptr && clips.empty() ? covered(replacing) : PixelRect();
-        const PixelRect reach = cover.empty() ? touched(v, n) : cover;
+        const PixelRect reach = touched(v, n);
         PixelRect rest[4 * kMaxUncleared];
         int restCount = 0;
         for (std::size_t k = 0; k < uncleared.size();) {
@@ -412,8 +412,16 @@ struct Renderer::Impl {
                 ++k;
                 continue;
             }
-            if (cover.empty()) {
+            // What the submission may touch is cleared first, but for what it replaces whole.
+            const PixelRect replaced = hit.intersect(cover);
+            if (replaced.empty()) {
                 clearColour(hit);
+            } else {
+                PixelRect around[4];
+                const int aroundCount = hit.subtract(replaced, around);
+                for (int i = 0; i < aroundCount; ++i) {
+                    clearColour(around[i]);
+                }
             }
             restCount += uncleared[k].subtract(hit, rest + restCount);
             uncleared[k] = uncleared.back();
