@@ -26,22 +26,8 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
     return sequence;
 }
 
-Sequence::Sequence(Action* const* first, Action* const* last) : Action(totalDuration(first, last)) {
-    m_actions.reserve(static_cast<std::size_t>(last - first));
-    for (Action* const* it = first; it != last; ++it) {
-        Action* a = *it;
-        if (a != nullptr) {
-            a->retain();
-            m_actions.push_back(a);
-        }
-    }
-}
-
-Sequence::~Sequence() {
-    for (Action* a : m_actions) {
-        a->release();
-    }
-}
+Sequence::Sequence(Action* const* first, Action* const* last)
+    : ActionGroup(first, last, totalDuration(first, last)) {}
 
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -71,7 +57,9 @@ float Sequence::step(float dt) {
     return left;
 }
 
-bool Sequence::isDone() const { return m_current >= m_actions.size(); }
+bool Sequence::isDone() const {
+    return m_current >= m_actions.size();
+}
 
 void Sequence::stop() {
     if (m_target != nullptr && m_current < m_actions.size()) {

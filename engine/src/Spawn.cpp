@@ -28,22 +28,9 @@ Spawn* Spawn::create(const std::vector<Action*>& actions) {
     return spawn;
 }
 
-Spawn::Spawn(Action* const* first, Action* const* last) : Action(longestDuration(first, last)) {
-    m_actions.reserve(static_cast<std::size_t>(last - first));
-    for (Action* const* it = first; it != last; ++it) {
-        Action* a = *it;
-        if (a != nullptr) {
-            a->retain();
-            m_actions.push_back(a);
-        }
-    }
+Spawn::Spawn(Action* const* first, Action* const* last)
+    : ActionGroup(first, last, longestDuration(first, last)) {
     m_done.assign(m_actions.size(), false);
-}
-
-Spawn::~Spawn() {
-    for (Action* a : m_actions) {
-        a->release();
-    }
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -78,7 +65,9 @@ float Spawn::step(float dt) {
     return isDone() ? left : 0.0f;
 }
 
-bool Spawn::isDone() const { return std::all_of(m_done.begin(), m_done.end(), [](bool d) { return d; }); }
+bool Spawn::isDone() const {
+    return std::all_of(m_done.begin(), m_done.end(), [](bool d) { return d; });
+}
 
 void Spawn::stop() {
     if (m_target != nullptr) {

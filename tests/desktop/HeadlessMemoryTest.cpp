@@ -26,6 +26,7 @@ extern char** environ;
 
 namespace {
 
+#ifndef QUINTAVO_TEST_ASAN
 // Peak resident memory, in KiB, of one headless run of the menu for the given frames; -1 when
 // the run could not start or did not exit with status 0.
 long peakResidentKiB(int frames) {
@@ -59,6 +60,7 @@ long peakResidentKiB(int frames) {
     }
     return usage.ru_maxrss;
 }
+#endif
 
 TEST(HeadlessMemoryTest, ALongMenuRunNeedsNoMoreMemoryThanAShortOne) {
 #ifdef QUINTAVO_TEST_ASAN

@@ -5,19 +5,17 @@
 #include <initializer_list>
 #include <vector>
 
-#include "qe/Action.h"
-#include "qe/ActionAllocator.h"
+#include "qe/ActionGroup.h"
 
 namespace qe {
 
 /// Runs actions one after the other; time left over by one goes to the next within the same
 /// frame, so a sequence ends exactly when the sum of its durations has passed. Instant actions
 /// (call-backs) run when reached.
-class Sequence : public Action {
+class Sequence : public ActionGroup {
 public:
     static Sequence* create(std::initializer_list<Action*> actions);
     static Sequence* create(const std::vector<Action*>& actions);
-    ~Sequence() override;
     void startWithTarget(Node* target) override;
     float step(float dt) override;
     bool isDone() const override;
@@ -25,7 +23,6 @@ public:
 
 private:
     Sequence(Action* const* first, Action* const* last);
-    std::vector<Action*, ActionAllocator<Action*>> m_actions;
     std::size_t m_current = 0;
 };
 
