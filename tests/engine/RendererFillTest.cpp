@@ -216,7 +216,8 @@ TEST(RendererFill, OutlinedStencilMarksItsWholeQuadUnlessItHasAnAlphaThreshold) 
     }
 }
 
-// Solid shapes between frames of a picture with a white texel draw from that texel: one batch
+// Solid shapes (and plain white pictures) between frames of a picture with a white texel draw
+// from that texel: one batch
 // whichever comes first, and the same pixels as from the renderer's own white texture.
 TEST(RendererFill, SolidShapesJoinTheBatchOfAPictureWithAWhiteTexel) {
     for (const bool solidFirst : {false, true}) {
@@ -231,6 +232,11 @@ TEST(RendererFill, SolidShapesJoinTheBatchOfAPictureWithAWhiteTexel) {
             node->drawSolidRect({50, y}, {150, y + 40}, qe::Color4F(0.2f, 0.6f, 1.0f, 0.5f));
             node->drawSegment({300, y}, {450, y + 30}, 6.0f, qe::Color4F(1.0f, 0.8f, 0.0f, 1.0f));
             scene->addChild(node);
+            // A plain white picture, tinted and faded, is a solid colour too.
+            qe::Sprite* dim = block(qetest::makeTexture(16, 16, qe::Color4B(255, 255, 255, 255)), 200, y, 200, 60);
+            dim->setColor(qe::Color3B(0, 0, 0));
+            dim->setOpacity(100);
+            scene->addChild(dim);
         };
         if (solidFirst) {
             addShape(100);

@@ -38,6 +38,9 @@ public:
     }
     /// True when every pixel is fully opaque (known once the pixels are uploaded).
     bool isOpaque() const { return m_opaque; }
+    /// True when every pixel is opaque white (known once the pixels are uploaded): drawn like
+    /// a solid colour.
+    bool isWhite() const { return m_white; }
     /// Whether the pixels of a texture made from a file are still to be decoded.
     bool isPending() const { return !m_pendingPath.empty(); }
     /// How many pending textures decoded their file so far.
@@ -58,6 +61,7 @@ private:
 
     mutable unsigned m_name = 0;
     mutable bool m_opaque = false;
+    mutable bool m_white = false;
     mutable std::string m_pendingPath;
     std::shared_ptr<const FrameOutlines> m_outlines;
     int m_width = 0;

@@ -806,10 +806,15 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
     if (r.invisible(quad, 4, blend)) {
         return;  // a picture faded out entirely changes no pixel
     }
-    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    GLuint name = texture != nullptr ? texture->getName() : r.white.get();
     const bool replaces = texture != nullptr && blend == BlendFunc::ALPHA && texture->isOpaque() &&
                           quad[0].color.a == 255 && quad[1].color.a == 255 &&
                           quad[2].color.a == 255 && quad[3].color.a == 255;
+    if (texture != nullptr && texture->isWhite() && !replaces) {
+        // A plain white picture tints to a solid colour: drawn as one, it can join a batch.
+        texture = nullptr;
+        name = r.white.get();
+    }
     r.clearUnder(quad, 4, replaces ? quad : nullptr);
     float whiteU = 0.0f;
     float whiteV = 0.0f;
