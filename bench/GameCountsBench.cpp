@@ -3,11 +3,17 @@
 // (chains, refills, super items, fever). Only the frame itself is counted (input dispatch,
 // updates, drawing), not the bot's own thinking before it.
 //
-// Prints one line per phase: frames, draw calls per frame (median, max) and allocations per frame
-// (median, mean, max).
+// Prints one line per phase: frames, draw calls per frame (median, max), allocations per frame
+// (median, mean, max) and the fill per frame in screens (framebuffer pixels covered: median and
+// max of the whole, and the median of each part: clear, opaque, blended, stencil marks; then the
+// stencil buffer's clears, which are not in the whole). With
+// COUNTS_FRAMES set, also how many frames draw each number of calls and each frame that reaches
+// the phase's most.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "AutoplayBot.h"
@@ -22,9 +28,17 @@ namespace {
 struct Phase {
     std::vector<long> drawCalls;
     std::vector<long> allocations;
+    std::vector<double> fill;
+    std::vector<double> clear;
+    std::vector<double> opaque;
+    std::vector<double> blended;
+    std::vector<double> stencil;
+    std::vector<double> stencilClear;
+    std::vector<long> frameNumbers;
 };
 
-long median(std::vector<long> values)
+template <typename T>
+T median(std::vector<T> values)
 {
     if (values.empty()) {
         return 0;
@@ -39,11 +53,29 @@ void report(const char* name, const Phase& phase)
     for (long a : phase.allocations) {
         total += a;
     }
-    std::printf("%s: frames %zu, draw calls median %ld max %ld, allocations median %ld mean %.2f max %ld\n", name,
-                phase.drawCalls.size(), median(phase.drawCalls),
-                *std::max_element(phase.drawCalls.begin(), phase.drawCalls.end()), median(phase.allocations),
+    const long mostCalls = *std::max_element(phase.drawCalls.begin(), phase.drawCalls.end());
+    std::printf("%s: frames %zu, draw calls median %ld max %ld, allocations median %ld mean %.2f max %ld, "
+                "fill median %.2f max %.2f screens (clear %.2f, opaque %.2f, blended %.2f, stencil %.2f; "
+                "stencil clears %.2f)\n",
+                name, phase.drawCalls.size(), median(phase.drawCalls), mostCalls, median(phase.allocations),
                 double(total) / double(phase.allocations.size()),
-                *std::max_element(phase.allocations.begin(), phase.allocations.end()));
+                *std::max_element(phase.allocations.begin(), phase.allocations.end()), median(phase.fill),
+                *std::max_element(phase.fill.begin(), phase.fill.end()), median(phase.clear), median(phase.opaque),
+                median(phase.blended), median(phase.stencil), median(phase.stencilClear));
+    if (std::getenv("COUNTS_FRAMES") != nullptr) {
+        std::map<long, int> frames;
+        for (long calls : phase.drawCalls) {
+            ++frames[calls];
+        }
+        for (const auto& [calls, count] : frames) {
+            std::printf("  %s: %d frames draw %ld calls\n", name, count, calls);
+        }
+        for (std::size_t i = 0; i < phase.drawCalls.size(); ++i) {
+            if (phase.drawCalls[i] == mostCalls) {
+                std::printf("  %s: frame %ld draws %ld calls\n", name, phase.frameNumbers[i], mostCalls);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -71,7 +103,16 @@ int main()
         director.mainLoop(dt);
         if (phase != nullptr) {
             phase->allocations.push_back(long(bench::g_allocations) - before);
-            phase->drawCalls.push_back(director.getRenderer()->getDrawCallsLastFrame());
+            const qe::Renderer& renderer = *director.getRenderer();
+            phase->drawCalls.push_back(renderer.getDrawCallsLastFrame());
+            const qe::Renderer::Fill fill = renderer.getFillLastFrame();
+            phase->fill.push_back(fill.total());
+            phase->clear.push_back(fill.clear);
+            phase->opaque.push_back(fill.opaque);
+            phase->blended.push_back(fill.blended);
+            phase->stencil.push_back(fill.stencil);
+            phase->stencilClear.push_back(fill.stencilClear);
+            phase->frameNumbers.push_back(long(director.getTotalFrames()));
         }
     };
     // The opening drop and the first landings, then the board at rest with its clock running.

@@ -168,7 +168,7 @@ fi
 if [ -x build-release/GameCountsBench ]; then
     build-release/GameCountsBench >"$work/counts.txt" 2>/dev/null
     awk '/^at rest: / { sub(/^at rest: /, ""); print "per game frame, board at rest (clock running)\t" $0 "\t0 allocations, <= 16 draw calls" }
-         /^autoplay: / { sub(/^autoplay: /, ""); print "per game frame while the bot plays (chains, supers, fever)\t" $0 "\t0 allocations, <= 16 draw calls" }' \
+         /^autoplay: / { sub(/^autoplay: /, ""); print "per game frame while the bot plays (chains, supers, fever)\t" $0 "\t0 allocations, <= 16 draw calls, fill median <= 3.5 screens" }' \
         "$work/counts.txt" >>"$rows"
 fi
 

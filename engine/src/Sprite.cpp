@@ -1,8 +1,10 @@
 #include "qe/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "TexturedQuad.h"
+#include "qe/FrameOutlines.h"
 #include "qe/Log.h"
 #include "qe/Renderer.h"
 #include "qe/SpriteFrame.h"
@@ -142,11 +144,18 @@ void Sprite::setTexture(Texture2D* texture) {
         m_texture->release();
     }
     m_texture = texture;
+    findOutline();
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
     m_textureRect = rect;
     setContentSize(rect.size);
+    findOutline();
+}
+
+void Sprite::findOutline() {
+    const FrameOutlines* outlines = m_texture != nullptr ? m_texture->getOutlines() : nullptr;
+    m_outline = outlines != nullptr ? outlines->find(m_textureRect) : nullptr;
 }
 
 void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opacity, const Color3B& color) {
@@ -170,9 +179,30 @@ void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opac
     if (m_flippedY) {
         std::swap(uv.top, uv.bottom);
     }
-    drawTexturedQuad(renderer, m_texture, nodeToWorld, m_textureRect.size.width,
-                     m_textureRect.size.height, uv, Color4B(color.r, color.g, color.b, opacity),
-                     m_blend);
+    const Color4B tint(color.r, color.g, color.b, opacity);
+    Vertex quad[4];
+    makeTexturedQuad(quad, nodeToWorld, m_textureRect.size.width, m_textureRect.size.height, uv, tint);
+    if (m_outline == nullptr) {
+        renderer.drawQuad(m_texture, quad, m_blend);
+        return;
+    }
+    // The outline's corners in node space, mirrored as the picture is, with the texture
+    // coordinates the quad has at the same place.
+    Vertex corners[FrameOutlines::kMaxCorners];
+    const std::size_t n = std::min(m_outline->corners.size(), FrameOutlines::kMaxCorners);
+    const Rect& r = m_textureRect;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2& t = m_outline->corners[i];
+        const float x = m_flippedX ? r.getMaxX() - t.x : t.x - r.getMinX();
+        const float y = m_flippedY ? t.y - r.getMinY() : r.getMaxY() - t.y;
+        const Vec2 p = nodeToWorld.apply(Vec2(x, y));
+        corners[i].x = p.x;
+        corners[i].y = p.y;
+        corners[i].u = t.x / texW;
+        corners[i].v = t.y / texH;
+        corners[i].color = tint;
+    }
+    renderer.drawTrimmedQuad(m_texture, quad, corners, int(n), m_blend);
 }
 
 }  // namespace qe

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "qe/FileUtils.h"
+#include "qe/FrameOutlines.h"
 #include "qe/Log.h"
 #include "qe/Texture2D.h"
 
@@ -30,6 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     int height = 0;
     if (m_decodeOnFirstDraw && platform::readImageSize(path, width, height)) {
         Texture2D* pending = Texture2D::createFromFile(path, width, height);
+        pending->setOutlines(outlinesFor(fileName));
         pending->retain();
         m_textures.emplace(fileName, pending);
         return pending;
@@ -47,9 +49,30 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         // remembered as bad, so a later call with a context succeeds.
         return nullptr;
     }
+    texture->setOutlines(outlinesFor(fileName));
     texture->retain();
     m_textures.emplace(fileName, texture);
     return texture;
+}
+
+std::shared_ptr<const FrameOutlines> TextureCache::outlinesFor(const std::string& fileName) {
+    const FileUtils& files = FileUtils::getInstance();
+    if (!m_outlinesRead || m_outlinesFolder != files.getResourceDirectory()) {
+        m_outlinesRead = true;
+        m_outlinesFolder = files.getResourceDirectory();
+        m_outlines.clear();
+        std::string text;
+        const std::string path = files.fullPathForFilename(kOutlinesFile);
+        if (!path.empty() && files.readFile(path, text)) {
+            int skipped = 0;
+            m_outlines = FrameOutlines::parse(text, &skipped);
+            if (skipped > 0) {
+                log("texture cache: %d unreadable line(s) in \"%s\"", skipped, path.c_str());
+            }
+        }
+    }
+    auto found = m_outlines.find(fileName);
+    return found != m_outlines.end() ? found->second : nullptr;
 }
 
 int TextureCache::getDecodeCount() const { return m_decodeCount + Texture2D::getPendingDecodeCount(); }

@@ -18,16 +18,15 @@ struct QuadUV {
     float bottom = 1.0f;
 };
 
-/// Submits a width × height quad in node space (origin bottom-left) carrying the texture's
-/// area uv, one tint on all four corners.
-inline void drawTexturedQuad(Renderer& renderer, const Texture2D* texture,
-                             const Transform& nodeToWorld, float width, float height,
-                             const QuadUV& uv, const Color4B& tint, const BlendFunc& blend) {
+/// The width × height quad in node space (origin bottom-left) carrying the texture's area uv,
+/// one tint on all four corners, in world coordinates: bottom-left, bottom-right, top-left,
+/// top-right.
+inline void makeTexturedQuad(Vertex quad[4], const Transform& nodeToWorld, float width, float height,
+                             const QuadUV& uv, const Color4B& tint) {
     const Vec2 corners[4] = {Vec2(0.0f, 0.0f), Vec2(width, 0.0f), Vec2(0.0f, height),
                              Vec2(width, height)};
     const float us[4] = {uv.left, uv.right, uv.left, uv.right};
     const float vs[4] = {uv.bottom, uv.bottom, uv.top, uv.top};
-    Vertex quad[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = nodeToWorld.apply(corners[i]);
         quad[i].x = p.x;
@@ -36,6 +35,14 @@ inline void drawTexturedQuad(Renderer& renderer, const Texture2D* texture,
         quad[i].v = vs[i];
         quad[i].color = tint;
     }
+}
+
+/// Submits the quad of makeTexturedQuad.
+inline void drawTexturedQuad(Renderer& renderer, const Texture2D* texture,
+                             const Transform& nodeToWorld, float width, float height,
+                             const QuadUV& uv, const Color4B& tint, const BlendFunc& blend) {
+    Vertex quad[4];
+    makeTexturedQuad(quad, nodeToWorld, width, height, uv, tint);
     renderer.drawQuad(texture, quad, blend);
 }
 

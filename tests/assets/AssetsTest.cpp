@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Manifest.h"
+#include "qe/FrameOutlines.h"
 #include "mygame/shell/ScreenLayout.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST(AssetManifest, ListsExactlyTheFilesTheGameLoads) {
         "chain_tick_04.ogg", "chain_tick_05.ogg", "chain_tick_06.ogg", "chain_tick_07.ogg",
         "chain_tick_08.ogg", "chain_tick_09.ogg", "chain_tick_10.ogg", "chain_tick_11.ogg",
         "chain_tick_12.ogg", "hud_band.png", "emblem_glow.png", "pause_btn.png", "skip_btn.png",
-        "guide_panel.png", "toast.png"};
+        "guide_panel.png", "toast.png", "outlines.txt"};
     std::set<std::string> listed;
     for (const auto& e : manifest()) EXPECT_TRUE(listed.insert(e.path).second) << "twice: " << e.path;
     EXPECT_EQ(listed, loaded);
@@ -221,6 +222,57 @@ INSTANTIATE_TEST_SUITE_P(Resources, SheetAsset,
                              return e.hasGrid || !e.regions.empty();
                          })),
                          testName);
+
+// Linear filtering lets a texel with any alpha reach every pixel that samples within one texel
+// of its centre on each axis, also from the ring of texels around a frame. So for each such
+// texel the square of two texels around its centre, cut to the frame, must lie inside the
+// frame's outline (a frame without corners must show nothing at all).
+TEST(OutlinesAsset, EveryOutlineHoldsAllThatItsFrameCanShow) {
+    std::ifstream in(kResources + "outlines.txt");
+    ASSERT_TRUE(in) << "outlines.txt missing";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int skipped = -1;
+    const auto outlines = qe::FrameOutlines::parse(text, &skipped);
+    EXPECT_EQ(skipped, 0);
+    ASSERT_FALSE(outlines.empty());
+    for (const auto& [name, frames] : outlines) {
+        Picture p = picture(name);
+        ASSERT_GT(p.w, 0) << name;
+        for (const qe::FrameOutline& o : frames->all()) {
+            const int x = int(o.rect.getMinX()), y = int(o.rect.getMinY());
+            const int w = int(o.rect.size.width), h = int(o.rect.size.height);
+            ASSERT_TRUE(x >= 0 && y >= 0 && x + w <= p.w && y + h <= p.h) << name << " " << x << " " << y;
+            // Twice the signed area tells the outline's way round.
+            float area2 = 0.0f;
+            const std::size_t n = o.corners.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const qe::Vec2& a = o.corners[i];
+                const qe::Vec2& b = o.corners[(i + 1) % n];
+                area2 += a.x * b.y - b.x * a.y;
+            }
+            auto inside = [&](float px, float py) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const qe::Vec2& a = o.corners[i];
+                    const qe::Vec2& b = o.corners[(i + 1) % n];
+                    const float side = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+                    if ((area2 > 0.0f && side < 0.0f) || (area2 < 0.0f && side > 0.0f)) return false;
+                }
+                return n >= 3;
+            };
+            int outside = 0;
+            for (int j = std::max(y - 1, 0); j < std::min(y + h + 1, p.h); ++j) {
+                for (int i = std::max(x - 1, 0); i < std::min(x + w + 1, p.w); ++i) {
+                    if (p.alpha(i, j) == 0) continue;
+                    const float x0 = std::max(float(i) - 0.5f, float(x)), x1 = std::min(float(i) + 1.5f, float(x + w));
+                    const float y0 = std::max(float(j) - 0.5f, float(y)), y1 = std::min(float(j) + 1.5f, float(y + h));
+                    if (x0 >= x1 || y0 >= y1) continue;  // the ring texel reaches no pixel of the frame
+                    outside += !(inside(x0, y0) && inside(x1, y0) && inside(x0, y1) && inside(x1, y1));
+                }
+            }
+            EXPECT_EQ(outside, 0) << name << " frame at (" << x << ", " << y << ") " << w << " x " << h;
+        }
+    }
+}
 
 class ButtonSheet : public testing::TestWithParam<assets::Entry> {};
 

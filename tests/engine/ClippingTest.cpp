@@ -140,7 +140,11 @@ TEST(Clipping, SiblingClipsDoNotShareMarks) {
     second->addChild(screenFill(kBlue));
     scene->addChild(second);
 
-    const qe::platform::Image frame = qetest::grabFrame();
-    EXPECT_TRUE(colorNear(pixelAt(frame, 100, 500), kRed));
-    EXPECT_TRUE(colorNear(pixelAt(frame, 400, 500), kBlue));
+    // The first frame finds the stencil unknown; the next starts from a stencil cleared whole
+    // after a frame with clips, and the second clip must still clear the first one's marks.
+    for (int i = 0; i < 2; ++i) {
+        const qe::platform::Image frame = qetest::grabFrame();
+        EXPECT_TRUE(colorNear(pixelAt(frame, 100, 500), kRed)) << "frame " << i;
+        EXPECT_TRUE(colorNear(pixelAt(frame, 400, 500), kBlue)) << "frame " << i;
+    }
 }

@@ -23,6 +23,7 @@ WAV=$(mktemp -d)
 trap 'rm -rf "$WAV"' EXIT INT TERM
 
 "$PY" "$HERE/pictures.py" "$OUT"
+"$PY" "$HERE/outlines.py" "$OUT"
 "$PY" "$HERE/icons.py" "$ICONS" "$ICON_NAME"
 "$PY" "$HERE/audio.py" "$WAV"
 

@@ -26,6 +26,9 @@ public:
     int getY() const { return m_y; }
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
+    /// The whole framebuffer, bars included.
+    int getFramebufferWidth() const { return m_framebufferWidth; }
+    int getFramebufferHeight() const { return m_framebufferHeight; }
     /// Framebuffer pixels per design unit across (0 when there is nothing to draw into).
     float getScale() const;
 

@@ -43,13 +43,24 @@ public:
 
     /// Starts a frame: the whole framebuffer cleared to the colour (and the stencil to 0), so
     /// the bars around a letterboxed design area show it; then the design size projected onto
-    /// the letterbox's rectangle.
+    /// the letterbox's rectangle. The design area's colour is cleared piece by piece, just
+    /// before the first submission that may touch each piece, and not at all where that is an
+    /// upright opaque picture (which replaces every pixel it covers): a frame whose backdrop is
+    /// drawn first clears only the bars. The pixels come out the same.
     void beginFrame(const Letterbox& area, const Size& designSize, const Color4F& clearColor);
     /// Flushes what is batched. The frame is then complete in the framebuffer.
     void endFrame();
 
     /// Four corners in order: bottom-left, bottom-right, top-left, top-right.
     void drawQuad(const Texture2D* texture, const Vertex quad[4], const BlendFunc& blend);
+    /// A quad whose picture is fully transparent outside a convex polygon inside it: the
+    /// polygon (corners in order, either way round, at most 64) is drawn instead, with the
+    /// same texture coordinates where it covers the quad, so the pixels are the same and
+    /// fewer are shaded. Where transparent texels still count (a stencil marked without an
+    /// alpha threshold, or a blending that changes pixels under a transparent texel) the
+    /// whole quad is drawn.
+    void drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4], const Vertex* outline,
+                         int outlineCount, const BlendFunc& blend);
     /// Indexed triangles; texture nullptr draws solid colours.
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                        const uint16_t* indices, int indexCount, const BlendFunc& blend);
@@ -71,6 +82,22 @@ public:
 
     int getDrawCallsLastFrame() const;
     int getDrawCallsThisFrame() const;
+
+    /// The pixels a frame covered, in screens (framebuffer pixels): colour pixels cleared,
+    /// triangles drawn without blending (opaque pictures), blended ones and stencil marks. A
+    /// triangle counts its area inside the design area, once for each time it is drawn.
+    /// Clears of the stencil (and depth) buffer, which shade nothing, are counted apart and
+    /// are not part of the total.
+    struct Fill {
+        double clear = 0.0;
+        double opaque = 0.0;
+        double blended = 0.0;
+        double stencil = 0.0;
+        double stencilClear = 0.0;
+        double total() const { return clear + opaque + blended + stencil; }
+    };
+    /// The fill of the last finished frame.
+    Fill getFillLastFrame() const;
 
 private:
     struct Impl;

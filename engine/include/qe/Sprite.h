@@ -7,11 +7,14 @@
 
 namespace qe {
 
+struct FrameOutline;
 class SpriteFrame;
 class Texture2D;
 
 /// A textured quad: a rectangle of a texture drawn at its pixel size (content size = rectangle
-/// size), anchored at its centre by default, tinted by its colour and opacity.
+/// size), anchored at its centre by default, tinted by its colour and opacity. When the
+/// texture's file has an outline for the rectangle (see FrameOutlines), only the polygon
+/// around its visible texels is drawn: the same pixels, fewer of them shaded.
 ///
 /// A sprite whose picture is missing is still a valid, empty node: it draws nothing. So
 /// initWithFile succeeds for a missing file (the texture cache logs it once) and create never
@@ -63,8 +66,12 @@ public:
               const Color3B& color) override;
 
 private:
+    void findOutline();
+
     Texture2D* m_texture = nullptr;
     Rect m_textureRect;
+    // The texture's outline of the rectangle; owned by the texture, which the sprite retains.
+    const FrameOutline* m_outline = nullptr;
     BlendFunc m_blend = BlendFunc::ALPHA;
     bool m_flippedX = false;
     bool m_flippedY = false;

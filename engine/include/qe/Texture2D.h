@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "qe/Ref.h"
@@ -10,6 +11,8 @@ namespace qe {
 
 /// A GL texture holding an RGBA8 picture (straight alpha). Textures are made by the texture
 /// cache (files) or by labels (rendered text); the GL name is released with the object.
+class FrameOutlines;
+
 class Texture2D : public Ref {
 public:
     /// Uploads width × height RGBA8 pixels, rows from the top. Returns nullptr (and logs) when
@@ -35,6 +38,9 @@ public:
     }
     /// True when every pixel is fully opaque (known once the pixels are uploaded).
     bool isOpaque() const { return m_opaque; }
+    /// True when every pixel is opaque white (known once the pixels are uploaded): drawn like
+    /// a solid colour.
+    bool isWhite() const { return m_white; }
     /// Whether the pixels of a texture made from a file are still to be decoded.
     bool isPending() const { return !m_pendingPath.empty(); }
     /// How many pending textures decoded their file so far.
@@ -48,6 +54,10 @@ public:
     /// texture (after updatePixels), share a number. A picture's decoding on first draw is no
     /// change of content.
     uint64_t getContentVersion() const { return m_contentVersion; }
+    /// The outlines of the file's frames (see FrameOutlines), or nullptr; the texture cache
+    /// sets them once, when it makes the texture.
+    void setOutlines(std::shared_ptr<const FrameOutlines> outlines) { m_outlines = std::move(outlines); }
+    const FrameOutlines* getOutlines() const { return m_outlines.get(); }
 
 private:
     Texture2D();
@@ -55,7 +65,9 @@ private:
 
     mutable unsigned m_name = 0;
     mutable bool m_opaque = false;
+    mutable bool m_white = false;
     mutable std::string m_pendingPath;
+    std::shared_ptr<const FrameOutlines> m_outlines;
     int m_width = 0;
     int m_height = 0;
     uint64_t m_contentVersion = 0;

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace qe {
 
+class FrameOutlines;
 class Texture2D;
 
-/// One texture per file name, decoded once.
+/// One texture per file name, decoded once. Each texture gets its file's frame outlines, read
+/// from the resource folder's outlines file (kOutlinesFile) when the first texture is made.
 class TextureCache {
 public:
+    static constexpr const char* kOutlinesFile = "outlines.txt";
+
     static TextureCache& getInstance();
 
     /// The texture of an image file found by the asset lookup (PNG or JPEG). A file that is
@@ -32,11 +38,16 @@ public:
 
 private:
     TextureCache() = default;
+    // The outlines of a file's frames, read from the current resource folder's outlines file.
+    std::shared_ptr<const FrameOutlines> outlinesFor(const std::string& fileName);
 
     std::unordered_map<std::string, Texture2D*> m_textures;
     std::unordered_set<std::string> m_failed;
     int m_decodeCount = 0;
     bool m_decodeOnFirstDraw = false;
+    std::map<std::string, std::shared_ptr<const FrameOutlines>> m_outlines;
+    std::string m_outlinesFolder;
+    bool m_outlinesRead = false;
 };
 
 }  // namespace qe

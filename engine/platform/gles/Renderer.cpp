@@ -3,11 +3,13 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "GLHandle.h"
+#include "qe/FrameOutlines.h"
 #include "qe/Log.h"
 #include "qe/Texture2D.h"
 
@@ -24,6 +26,8 @@ constexpr int kHandOffVertices = 8192;
 constexpr int kMaxBatchQuads = kHandOffVertices / 4;
 constexpr int kInitialVertices = 4096;
 constexpr int kStencilBits = 8;
+// A trimmed quad's polygon has at most this many corners.
+constexpr int kMaxOutline = 64;
 
 constexpr GLuint kPositionAttrib = 0;
 constexpr GLuint kTexCoordAttrib = 1;
@@ -167,6 +171,104 @@ struct ShaderProgram {
     }
 };
 
+// Twice the signed area of the triangle a, b, c (positive counter-clockwise).
+float cross(float ax, float ay, float bx, float by, float cx, float cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// The area of a triangle inside the rectangle [0, w] × [0, h]: the triangle is cut by each
+// edge of the rectangle in turn (only when it reaches past one) and the rest measured.
+double areaInside(const Vertex& a, const Vertex& b, const Vertex& c, float w, float h) {
+    const float minX = std::min({a.x, b.x, c.x});
+    const float maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y});
+    const float maxY = std::max({a.y, b.y, c.y});
+    if (minX >= 0.0f && minY >= 0.0f && maxX <= w && maxY <= h) {
+        return std::abs(double(cross(a.x, a.y, b.x, b.y, c.x, c.y))) * 0.5;
+    }
+    if (maxX <= 0.0f || maxY <= 0.0f || minX >= w || minY >= h) {
+        return 0.0;
+    }
+    // Each cut adds at most one corner: 3 + 4.
+    double px[8] = {a.x, b.x, c.x};
+    double py[8] = {a.y, b.y, c.y};
+    int n = 3;
+    // Keeps the part where axis·sign ≤ limit·sign (axis 0 = x, 1 = y).
+    auto cut = [&](int axis, double limit, double sign) {
+        double qx[8];
+        double qy[8];
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const double vi = (axis == 0 ? px[i] : py[i]) * sign - limit * sign;
+            const double vj = (axis == 0 ? px[j] : py[j]) * sign - limit * sign;
+            if (vi <= 0.0) {
+                qx[m] = px[i];
+                qy[m] = py[i];
+                ++m;
+            }
+            if ((vi < 0.0 && vj > 0.0) || (vi > 0.0 && vj < 0.0)) {
+                const double t = vi / (vi - vj);
+                qx[m] = px[i] + (px[j] - px[i]) * t;
+                qy[m] = py[i] + (py[j] - py[i]) * t;
+                ++m;
+            }
+        }
+        n = m;
+        std::copy(qx, qx + m, px);
+        std::copy(qy, qy + m, py);
+    };
+    cut(0, 0.0, -1.0);
+    cut(0, double(w), 1.0);
+    cut(1, 0.0, -1.0);
+    cut(1, double(h), 1.0);
+    double twice = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        twice += px[i] * py[j] - px[j] * py[i];
+    }
+    return std::abs(twice) * 0.5;
+}
+
+// A rectangle of framebuffer pixels, [x0, x1) × [y0, y1), origin bottom-left.
+struct PixelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    PixelRect intersect(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    PixelRect unite(const PixelRect& o) const {
+        if (empty()) {
+            return o;
+        }
+        if (o.empty()) {
+            return *this;
+        }
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    // This rectangle without cut (which lies inside it): at most four pieces, written to out.
+    int subtract(const PixelRect& cut, PixelRect* out) const {
+        int n = 0;
+        const PixelRect pieces[4] = {{x0, y0, x1, cut.y0}, {x0, cut.y1, x1, y1},
+                                     {x0, cut.y0, cut.x0, cut.y1}, {cut.x1, cut.y0, x1, cut.y1}};
+        for (const PixelRect& p : pieces) {
+            if (!p.empty()) {
+                out[n++] = p;
+            }
+        }
+        return n;
+    }
+};
+
+// Beyond this many pieces of the design area still to clear, the rest is cleared at once.
+constexpr std::size_t kMaxUncleared = 16;
+
 // One level of clipping: the stencil bit it owns and whether its content is being drawn.
 struct ClipLevel {
     GLuint bit = 0;
@@ -197,6 +299,7 @@ struct Renderer::Impl {
     int indexCount = 0;
     bool quadsOnly = true;
     GLuint batchTexture = 0;
+    const Texture2D* batchPicture = nullptr;  // the batch's texture, nullptr for the white one
     BlendFunc batchBlend = BlendFunc::ALPHA;
     // Opaque pictures drawn fully opaque replace what is under them: blending would give the
     // same pixels at the cost of reading the framebuffer, so it is switched off for them.
@@ -219,6 +322,187 @@ struct Renderer::Impl {
 
     // Where submissions are written instead of drawn (see setRecording).
     DrawList* recording = nullptr;
+    // The design area's colour is cleared piece by piece, just before the first submission
+    // that may touch each piece, unless that is an opaque picture replacing the piece whole:
+    // then the clear would be overwritten anyway. These are the pieces not cleared yet.
+    std::vector<PixelRect> uncleared;
+    Letterbox area;
+    float designWidth = 1.0f;
+    float designHeight = 1.0f;
+    // Stencil bits that may be set, and where (framebuffer pixels); unknown (the whole
+    // framebuffer) until a clear of the whole stencil.
+    PixelRect stencilDirty[kStencilBits];
+
+    // Fill in design units squared (clears in framebuffer pixels), turned into screens at
+    // the end of the frame.
+    double clearPixels = 0.0;
+    double stencilClearPixels = 0.0;
+    double opaqueArea = 0.0;
+    double blendedArea = 0.0;
+    double stencilArea = 0.0;
+    Fill fillLastFrame;
+
+    // Whether what is drawn now marks a stencil rather than the screen.
+    bool marking() const { return !clips.empty() && !clips.back().content; }
+
+    // Whether fully transparent texels leave every pixel as it was: their colour is weighed by
+    // their alpha (or not drawn at all) and what is under them is kept whole, and no stencil
+    // is being marked that counts them (one without an alpha threshold).
+    bool transparentShowsNothing(const BlendFunc& blend) const {
+        const bool srcWeighed = blend.src == BlendFactor::SrcAlpha || blend.src == BlendFactor::Zero;
+        const bool dstKept = blend.dst == BlendFactor::OneMinusSrcAlpha || blend.dst == BlendFactor::One;
+        const bool stencilTakesAll = marking() && clips.back().bit != 0 && clips.back().alphaThreshold >= 1.0f;
+        return srcWeighed && dstKept && !stencilTakesAll;
+    }
+
+    // A submission whose every corner has alpha 0 draws fully transparent pixels only.
+    bool invisible(const Vertex* v, int n, const BlendFunc& blend) const {
+        for (int i = 0; i < n; ++i) {
+            if (v[i].color.a != 0) {
+                return false;
+            }
+        }
+        return transparentShowsNothing(blend);
+    }
+
+    PixelRect framebufferRect() const {
+        return {0, 0, area.getFramebufferWidth(), area.getFramebufferHeight()};
+    }
+    PixelRect viewportRect() const {
+        return {area.getX(), area.getY(), area.getX() + area.getWidth(), area.getY() + area.getHeight()};
+    }
+
+    // The framebuffer position of a design point.
+    float pixelX(float x) const { return float(area.getX()) + x * float(area.getWidth()) / designWidth; }
+    float pixelY(float y) const { return float(area.getY()) + y * float(area.getHeight()) / designHeight; }
+
+    // The pixels that triangles with these corners may touch (with a pixel to spare).
+    PixelRect touched(const Vertex* v, int n) const {
+        float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+        for (int i = 1; i < n; ++i) {
+            minX = std::min(minX, v[i].x);
+            maxX = std::max(maxX, v[i].x);
+            minY = std::min(minY, v[i].y);
+            maxY = std::max(maxY, v[i].y);
+        }
+        const PixelRect r{int(std::floor(pixelX(minX))) - 1, int(std::floor(pixelY(minY))) - 1,
+                          int(std::ceil(pixelX(maxX))) + 1, int(std::ceil(pixelY(maxY))) + 1};
+        return r.intersect(framebufferRect());
+    }
+
+    // The pixels an upright quad (bottom-left, bottom-right, top-left, top-right) certainly
+    // covers, those whose centres lie inside it; empty for a turned or slanted quad.
+    PixelRect covered(const Vertex q[4]) const {
+        if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x) {
+            return {};
+        }
+        constexpr float kInside = 1e-3f;
+        const float x0 = pixelX(std::min(q[0].x, q[1].x));
+        const float x1 = pixelX(std::max(q[0].x, q[1].x));
+        const float y0 = pixelY(std::min(q[0].y, q[2].y));
+        const float y1 = pixelY(std::max(q[0].y, q[2].y));
+        const PixelRect r{int(std::ceil(x0 + kInside - 0.5f)), int(std::ceil(y0 + kInside - 0.5f)),
+                          int(std::floor(x1 - kInside - 0.5f)) + 1, int(std::floor(y1 - kInside - 0.5f)) + 1};
+        return r.intersect(viewportRect());
+    }
+
+    void clearColour(const PixelRect& r) {
+        if (r.empty()) {
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x0, r.y0, r.width(), r.height());
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        clearPixels += double(r.width()) * double(r.height());
+    }
+
+    // Before a submission reaches the batch: clears the pieces of the design area that it
+    // may touch, or, for an opaque upright quad (replacing), takes what it covers off the
+    // pieces without clearing it.
+    // While a stencil is marked, notes where its bit gets set instead.
+    void clearUnder(const Vertex* v, int n, const Vertex* replacing) {
+        if (marking()) {
+            if (clips.back().bit != 0) {
+                PixelRect& dirty = stencilDirty[clips.size() - 1];
+                dirty = dirty.unite(touched(v, n));
+            }
+            return;
+        }
+        if (uncleared.empty()) {
+            return;
+        }
+        const PixelRect cover = replacing != nullptr && clips.empty() ? covered(replacing) : PixelRect();
+        const PixelRect reach = touched(v, n);
+        PixelRect rest[4 * kMaxUncleared];
+        int restCount = 0;
+        for (std::size_t k = 0; k < uncleared.size();) {
+            const PixelRect hit = uncleared[k].intersect(reach);
+            if (hit.empty()) {
+                ++k;
+                continue;
+            }
+            // What the submission may touch is cleared first, but for what it replaces whole.
+            const PixelRect replaced = hit.intersect(cover);
+            if (replaced.empty()) {
+                clearColour(hit);
+            } else {
+                PixelRect around[4];
+                const int aroundCount = hit.subtract(replaced, around);
+                for (int i = 0; i < aroundCount; ++i) {
+                    clearColour(around[i]);
+                }
+            }
+            restCount += uncleared[k].subtract(hit, rest + restCount);
+            uncleared[k] = uncleared.back();
+            uncleared.pop_back();
+        }
+        uncleared.insert(uncleared.end(), rest, rest + restCount);
+        if (uncleared.size() > kMaxUncleared) {
+            clearAllUncleared();
+        }
+    }
+
+    void clearAllUncleared() {
+        for (const PixelRect& r : uncleared) {
+            clearColour(r);
+        }
+        uncleared.clear();
+    }
+
+    // Adds the area of the triangles (indices into v) to the fill of what they draw.
+    void countFill(const Vertex* v, const uint16_t* triangles, int indexCount, bool replaces) {
+        double sum = 0.0;
+        for (int k = 0; k + 2 < indexCount; k += 3) {
+            sum += areaInside(v[triangles[k]], v[triangles[k + 1]], v[triangles[k + 2]],
+                              designWidth, designHeight);
+        }
+        if (marking()) {
+            stencilArea += sum;
+        } else if (replaces) {
+            opaqueArea += sum;
+        } else {
+            blendedArea += sum;
+        }
+    }
+
+    // Appends vertices and triangles (indices into vertices) to the batch.
+    void append(const Vertex* v, int n, const uint16_t* triangles, int m, bool replaces) {
+        countFill(v, triangles, m, replaces);
+        reserve(n);
+        if (quadsOnly) {
+            takeOwnIndices();
+        }
+        reserveIndices(m);
+        std::memcpy(vertices.data() + vertexCount, v, std::size_t(n) * sizeof(Vertex));
+        const auto base = uint16_t(vertexCount);
+        uint16_t* out = indices.data() + indexCount;
+        for (int k = 0; k < m; ++k) {
+            out[k] = uint16_t(base + triangles[k]);
+        }
+        vertexCount += n;
+        indexCount += m;
+    }
 
     void useProgram(const ShaderProgram& p) {
         if (glProgram == &p) {
@@ -307,6 +591,56 @@ struct Renderer::Impl {
             batchTexture = texture;
             batchBlend = blend;
             batchReplaces = replaces;
+        }
+    }
+
+    // The texture coordinates of a picture's white texel (see FrameOutlines), if it has one.
+    static bool whiteTexelOf(const Texture2D* picture, float& u, float& v) {
+        const FrameOutlines* outlines = picture != nullptr ? picture->getOutlines() : nullptr;
+        if (outlines == nullptr || !outlines->hasWhiteTexel() || picture->getPixelsWide() <= 0 ||
+            picture->getPixelsHigh() <= 0) {
+            return false;
+        }
+        const Vec2 c = outlines->getWhiteTexelCentre();
+        u = c.x / float(picture->getPixelsWide());
+        v = c.y / float(picture->getPixelsHigh());
+        return true;
+    }
+
+    // Chooses the batch of a submission of texture (nullptr: solid colour). Solid shapes draw
+    // from a picture's white texel as well as from the white texture, so they join a batch of
+    // such a picture, and a batch of them takes on the next such picture: true when the
+    // submission's corners must sample the white texel (u, v).
+    bool selectBatch(const Texture2D* texture, GLuint name, const BlendFunc& blend, bool replaces, float& u,
+                     float& v) {
+        const bool sameBlend = blend == batchBlend && !replaces && !batchReplaces;
+        if (texture == nullptr) {
+            if (sameBlend && batchTexture != white.get() && whiteTexelOf(batchPicture, u, v)) {
+                return true;
+            }
+            setBatchState(white.get(), blend);
+            batchPicture = nullptr;
+            return false;
+        }
+        if (sameBlend && batchTexture == white.get() && vertexCount > 0 && whiteTexelOf(texture, u, v)) {
+            for (int i = 0; i < vertexCount; ++i) {
+                vertices[std::size_t(i)].u = u;
+                vertices[std::size_t(i)].v = v;
+            }
+            batchTexture = name;
+            batchPicture = texture;
+            return false;
+        }
+        setBatchState(name, blend, replaces);
+        batchPicture = texture;
+        return false;
+    }
+
+    // Points the last n vertices of the batch at the white texel.
+    void sampleWhite(int n, float u, float v) {
+        for (int i = vertexCount - n; i < vertexCount; ++i) {
+            vertices[std::size_t(i)].u = u;
+            vertices[std::size_t(i)].v = v;
         }
     }
 
@@ -450,11 +784,20 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     r.indexCount = 0;
     r.quadsOnly = true;
     r.clips.clear();
+    r.clearPixels = 0.0;
+    r.stencilClearPixels = 0.0;
+    r.opaqueArea = 0.0;
+    r.blendedArea = 0.0;
+    r.stencilArea = 0.0;
+    r.uncleared.clear();
     if (!r.ready) {
         return;
     }
     const float w = designSize.width > 0 ? designSize.width : float(area.getWidth());
     const float h = designSize.height > 0 ? designSize.height : float(area.getHeight());
+    r.area = area;
+    r.designWidth = w;
+    r.designHeight = h;
     r.projection[0] = 2.0f / w;
     r.projection[1] = 2.0f / h;
     r.projection[2] = -1.0f;
@@ -471,14 +814,32 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     glStencilMask(0xFF);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClearStencil(0);
-    // Each clip clears its own stencil bit, and depth is never tested, so a frame needs only
-    // the colour cleared. While clips are in use (the last frame had one) depth and stencil
-    // are cleared too, so tiled GPUs need not load them; frames without clips skip that work.
+    // Each clip clears its own stencil bit where it may be set, and depth is never tested, so
+    // a frame needs only the colour cleared. While clips are in use (the last frame had one)
+    // depth and stencil are cleared too, so tiled GPUs need not load them (and the clips need
+    // not clear their bits); frames without clips skip that work, and their clips clear their
+    // bits over the whole framebuffer, whose stencil is not known then.
     r.usedStencilLastFrame = r.usedStencilThisFrame;
     r.usedStencilThisFrame = false;
-    glClear(r.usedStencilLastFrame
-                ? GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
-                : GL_COLOR_BUFFER_BIT);
+    const PixelRect whole = r.framebufferRect();
+    if (r.usedStencilLastFrame) {
+        glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        r.stencilClearPixels += double(whole.width()) * double(whole.height());
+    }
+    for (PixelRect& dirty : r.stencilDirty) {
+        dirty = r.usedStencilLastFrame ? PixelRect() : whole;
+    }
+    // The colour: the bars around the design area now, the design area itself piece by piece
+    // as the frame draws (see clearUnder).
+    const PixelRect design = r.viewportRect();
+    PixelRect bars[4];
+    const int barCount = whole.subtract(design.intersect(whole), bars);
+    for (int i = 0; i < barCount; ++i) {
+        r.clearColour(bars[i]);
+    }
+    if (!design.empty()) {
+        r.uncleared.push_back(design);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -490,12 +851,14 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     r.useProgram(r.plain);
     r.bindVertexLayout();
     r.batchTexture = r.white.get();
+    r.batchPicture = nullptr;
     r.batchBlend = BlendFunc::ALPHA;
 }
 
 void Renderer::endFrame() {
     Impl& r = *m_impl;
     if (r.ready) {
+        r.clearAllUncleared();
         r.flush();
         if (!r.clips.empty()) {
             log("renderer: %d clip(s) left open at the end of the frame", int(r.clips.size()));
@@ -504,6 +867,19 @@ void Renderer::endFrame() {
         }
     }
     r.drawCallsLastFrame = r.drawCallsThisFrame;
+    const double screen = double(r.area.getFramebufferWidth()) * double(r.area.getFramebufferHeight());
+    // Design units squared to framebuffer pixels: the design area spans the letterbox.
+    const double pixelsPerArea =
+        double(r.area.getWidth()) * double(r.area.getHeight()) / (double(r.designWidth) * double(r.designHeight));
+    Fill& fill = r.fillLastFrame;
+    fill = Fill();
+    if (r.ready && screen > 0.0) {
+        fill.clear = r.clearPixels / screen;
+        fill.stencilClear = r.stencilClearPixels / screen;
+        fill.opaque = r.opaqueArea * pixelsPerArea / screen;
+        fill.blended = r.blendedArea * pixelsPerArea / screen;
+        fill.stencil = r.stencilArea * pixelsPerArea / screen;
+    }
 }
 
 void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const BlendFunc& blend) {
@@ -515,11 +891,24 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
     if (!r.ready) {
         return;
     }
-    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    if (r.invisible(quad, 4, blend)) {
+        return;  // a picture faded out entirely changes no pixel
+    }
+    GLuint name = texture != nullptr ? texture->getName() : r.white.get();
     const bool replaces = texture != nullptr && blend == BlendFunc::ALPHA && texture->isOpaque() &&
                           quad[0].color.a == 255 && quad[1].color.a == 255 &&
                           quad[2].color.a == 255 && quad[3].color.a == 255;
-    r.setBatchState(name, blend, replaces);
+    if (texture != nullptr && texture->isWhite() && !replaces) {
+        // A plain white picture tints to a solid colour: drawn as one, it can join a batch.
+        texture = nullptr;
+        name = r.white.get();
+    }
+    r.clearUnder(quad, 4, replaces ? quad : nullptr);
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
+    const bool solidInPicture = r.selectBatch(texture, name, blend, replaces, whiteU, whiteV);
+    static const uint16_t kQuadTriangles[6] = {0, 1, 2, 2, 1, 3};
+    r.countFill(quad, kQuadTriangles, 6, replaces);
     r.reserve(4);
     if (!r.quadsOnly) {
         r.reserveIndices(6);
@@ -528,6 +917,9 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
     }
     std::memcpy(r.vertices.data() + r.vertexCount, quad, 4 * sizeof(Vertex));
     r.vertexCount += 4;
+    if (solidInPicture) {
+        r.sampleWhite(4, whiteU, whiteV);
+    }
 }
 
 void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -545,21 +937,55 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, i
         log("renderer: %d vertices in one submission (at most %d)", vertexCount, kMaxBatchVertices);
         return;
     }
-    r.setBatchState(texture != nullptr ? texture->getName() : r.white.get(), blend);
-    r.reserve(vertexCount);
-    if (r.quadsOnly) {
-        r.takeOwnIndices();
+    if (r.invisible(vertices, vertexCount, blend)) {
+        return;
     }
-    r.reserveIndices(indexCount);
-    std::memcpy(r.vertices.data() + r.vertexCount, vertices,
-                std::size_t(vertexCount) * sizeof(Vertex));
-    const auto base = uint16_t(r.vertexCount);
-    uint16_t* out = r.indices.data() + r.indexCount;
-    for (int k = 0; k < indexCount; ++k) {
-        out[k] = uint16_t(base + indices[k]);
+    r.clearUnder(vertices, vertexCount, nullptr);
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
+    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    const bool solidInPicture = r.selectBatch(texture, name, blend, false, whiteU, whiteV);
+    r.append(vertices, vertexCount, indices, indexCount, false);
+    if (solidInPicture) {
+        r.sampleWhite(vertexCount, whiteU, whiteV);
     }
-    r.vertexCount += vertexCount;
-    r.indexCount += indexCount;
+}
+
+void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
+                               const Vertex* outline, int outlineCount, const BlendFunc& blend) {
+    Impl& r = *m_impl;
+    if (r.recording != nullptr) {
+        // The outline follows from the quad and the picture's outlines, which never change.
+        recordSubmission(*r.recording, 'o', texture, blend, quad, 4, nullptr, 0);
+        return;
+    }
+    if (!r.ready) {
+        return;
+    }
+    if (!r.transparentShowsNothing(blend) || outline == nullptr || outlineCount > kMaxOutline) {
+        drawQuad(texture, quad, blend);
+        return;
+    }
+    if (outlineCount < 3 || r.invisible(outline, outlineCount, blend)) {
+        return;  // nothing of the picture shows
+    }
+    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    r.clearUnder(outline, outlineCount, nullptr);
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
+    const bool solidInPicture = r.selectBatch(texture, name, blend, false, whiteU, whiteV);
+    // The polygon as a fan of triangles around its first corner.
+    uint16_t fan[(kMaxOutline - 2) * 3];
+    int m = 0;
+    for (int k = 1; k + 1 < outlineCount; ++k) {
+        fan[m++] = 0;
+        fan[m++] = uint16_t(k);
+        fan[m++] = uint16_t(k + 1);
+    }
+    r.append(outline, outlineCount, fan, m, false);
+    if (solidInPicture) {
+        r.sampleWhite(outlineCount, whiteU, whiteV);
+    }
 }
 
 void Renderer::beginStencil(float alphaThreshold) {
@@ -588,10 +1014,18 @@ void Renderer::beginStencil(float alphaThreshold) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         return;
     }
-    // Clear only this level's bit, then mark it where the stencil draws.
-    glStencilMask(level.bit);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    // Clear only this level's bit where it may be set, then mark it where the stencil draws.
+    PixelRect& dirty = r.stencilDirty[r.clips.size() - 1];
+    if (!dirty.empty()) {
+        glStencilMask(level.bit);
+        glClearStencil(0);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(dirty.x0, dirty.y0, dirty.width(), dirty.height());
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        r.stencilClearPixels += double(dirty.width()) * double(dirty.height());
+        dirty = PixelRect();
+    }
     r.applyStencilMarking(level);
 }
 
@@ -648,6 +1082,10 @@ int Renderer::getDrawCallsLastFrame() const {
 
 int Renderer::getDrawCallsThisFrame() const {
     return m_impl->drawCallsThisFrame;
+}
+
+Renderer::Fill Renderer::getFillLastFrame() const {
+    return m_impl->fillLastFrame;
 }
 
 }  // namespace qe

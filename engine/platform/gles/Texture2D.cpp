@@ -41,6 +41,20 @@ bool allOpaque(const uint8_t* rgba, int width, int height) {
     return true;
 }
 
+// Every byte 255: opaque white, the same as no texture at all for a tinted quad.
+bool allWhite(const uint8_t* rgba, int width, int height) {
+    const std::size_t n = std::size_t(width) * std::size_t(height) * 4;
+    if (rgba == nullptr || n == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void setParameters(GLuint name) {
     BindingGuard guard;
     glBindTexture(GL_TEXTURE_2D, name);
@@ -125,6 +139,7 @@ void Texture2D::loadPending() const {
     setParameters(m_name);
     upload(m_name, image.rgba.data(), image.width, image.height, false);
     m_opaque = allOpaque(image.rgba.data(), image.width, image.height);
+    m_white = m_opaque && allWhite(image.rgba.data(), image.width, image.height);
 }
 
 Texture2D::~Texture2D() {
@@ -153,6 +168,7 @@ void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
     const bool sameSize = width == m_width && height == m_height && width * height > 0;
     upload(m_name, rgba, width, height, sameSize);
     m_opaque = allOpaque(rgba, width, height);
+    m_white = m_opaque && allWhite(rgba, width, height);
     m_width = width;
     m_height = height;
 }
