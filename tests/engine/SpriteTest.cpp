@@ -219,6 +219,40 @@ TEST_F(SpriteTest, ImageSizeIsReadFromHeadersAndBrokenHeadersAreRefused) {
     EXPECT_FALSE(platform::readImageSize(dir + "/missing.png", w, h));
 }
 
+TEST_F(SpriteTest, APictureWhosePixelsCannotBeDecodedDrawsNothing) {
+    // A whole header (300 x 7) and then no image data: the size is known at once, the decoding
+    // on first draw fails, and the sprite must leave what is under it as it was.
+    const std::string dir = qetest::makeTempDir();
+    const std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x07", 24);
+    ASSERT_TRUE(FileUtils::getInstance().writeFileAtomically(
+        dir + "/broken.png", header + "\x08\x06\0\0\0 garbage", false));
+    TextureCache& cache = TextureCache::getInstance();
+    cache.setDecodeOnFirstDraw(true);
+    Scene* scene = qetest::freshScene();
+    Sprite* under = Sprite::createWithTexture(qetest::makeTexture(8, 8, kBlue));
+    under->setPosition(270, 480);
+    under->setScale(40);
+    scene->addChild(under);
+    FileUtils& files = FileUtils::getInstance();
+    const std::string resources = files.getResourceDirectory();
+    files.setResourceDirectory(dir);
+    Sprite* broken = Sprite::create("broken.png");
+    files.setResourceDirectory(resources);
+    ASSERT_NE(broken, nullptr);
+    ASSERT_NE(broken->getTexture(), nullptr);
+    EXPECT_EQ(broken->getContentSize(), Size(300, 7));
+    broken->setPosition(270, 480);
+    broken->setScale(1, 20);
+    scene->addChild(broken);
+    testing::internal::CaptureStderr();
+    const platform::Image frame = qetest::grabFrame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    cache.setDecodeOnFirstDraw(false);
+    EXPECT_NE(log.find("broken.png"), std::string::npos) << log;
+    EXPECT_TRUE(colorNear(pixelAt(frame, 270, 480), kBlue))
+        << "the undecodable picture drew over the sprite under it";
+}
+
 TEST_F(SpriteTest, RectangleAndFlipsPickTheRightPixels) {
     struct Case {
         const char* name;

@@ -895,6 +895,9 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
         return;  // a picture faded out entirely changes no pixel
     }
     GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    if (name == 0) {
+        return;  // a picture that could not be decoded draws nothing
+    }
     const bool replaces = texture != nullptr && blend == BlendFunc::ALPHA && texture->isOpaque() &&
                           quad[0].color.a == 255 && quad[1].color.a == 255 &&
                           quad[2].color.a == 255 && quad[3].color.a == 255;
@@ -940,10 +943,13 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, i
     if (r.invisible(vertices, vertexCount, blend)) {
         return;
     }
+    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    if (name == 0) {
+        return;  // a picture that could not be decoded draws nothing
+    }
     r.clearUnder(vertices, vertexCount, nullptr);
     float whiteU = 0.0f;
     float whiteV = 0.0f;
-    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
     const bool solidInPicture = r.selectBatch(texture, name, blend, false, whiteU, whiteV);
     r.append(vertices, vertexCount, indices, indexCount, false);
     if (solidInPicture) {
@@ -970,6 +976,9 @@ void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
         return;  // nothing of the picture shows
     }
     const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
+    if (name == 0) {
+        return;  // a picture that could not be decoded draws nothing
+    }
     r.clearUnder(outline, outlineCount, nullptr);
     float whiteU = 0.0f;
     float whiteV = 0.0f;
