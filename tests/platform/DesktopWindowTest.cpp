@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "FrameSteps.h"
 #include "HeadlessEngine.h"
 #include "framework/ITEButton.h"
 #include "mygame/screens/MenuGame.h"
@@ -21,6 +22,10 @@
 #include "qe/Scene.h"
 
 namespace {
+
+using qetest::FrameSteps;
+using qetest::pushWindowEvent;
+using qetest::sdlWindow;
 
 // The game with its focus hooks counted.
 class CountingApp : public QuintavoApp {
@@ -34,26 +39,6 @@ public:
     int focusLost = 0;
     int focusGained = 0;
 };
-
-// Runs a step of the test at the start of chosen frames (before the host reads SDL's events).
-class Steps : public qe::FrameFeeder {
-public:
-    void at(unsigned long frame, std::function<void()> step) { m_steps[frame] = std::move(step); }
-    void beforeFrame(unsigned long frame) override {
-        const auto found = m_steps.find(frame);
-        if (found != m_steps.end()) {
-            found->second();
-        }
-    }
-
-private:
-    std::map<unsigned long, std::function<void()>> m_steps;
-};
-
-SDL_Window* sdlWindow() {
-    return static_cast<SDL_Window*>(
-        qe::Director::getInstance().getOpenGLView()->getPlatformHandle());
-}
 
 void pushMouse(Uint32 type, int x, int y) {
     SDL_Event event{};
@@ -69,14 +54,6 @@ void pushMouse(Uint32 type, int x, int y) {
         event.button.x = x;
         event.button.y = y;
     }
-    SDL_PushEvent(&event);
-}
-
-void pushWindowEvent(Uint8 what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(sdlWindow());
-    event.window.event = what;
     SDL_PushEvent(&event);
 }
 
@@ -117,7 +94,7 @@ TEST(DesktopWindowTest, ClickOnAButtonPressesItAtAnyWindowSizeAndFocusReachesThe
 
     CountingApp app;
     app.setStartScene("menu");
-    Steps steps;
+    FrameSteps steps;
     // The menu's intro ends after about 1.1 s.
     unsigned long frame = 90;
     const WindowCase windows[] = {{540, 960}, {1080, 1920}, {960, 540}, {300, 300}};

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "FrameSteps.h"
 #include "HeadlessEngine.h"
 #include "mygame/shell/QuintavoApp.h"
 #include "qe/Application.h"
@@ -18,25 +19,9 @@
 
 namespace {
 
-// Runs a step of the test at the start of chosen frames (before the host reads SDL's events).
-class Steps : public qe::FrameFeeder {
-public:
-    void at(unsigned long frame, std::function<void()> step) { m_steps[frame] = std::move(step); }
-    void beforeFrame(unsigned long frame) override {
-        const auto found = m_steps.find(frame);
-        if (found != m_steps.end()) {
-            found->second();
-        }
-    }
-
-private:
-    std::map<unsigned long, std::function<void()>> m_steps;
-};
-
-SDL_Window* sdlWindow() {
-    return static_cast<SDL_Window*>(
-        qe::Director::getInstance().getOpenGLView()->getPlatformHandle());
-}
+using qetest::FrameSteps;
+using qetest::pushWindowEvent;
+using qetest::sdlWindow;
 
 unsigned long swaps() {
     return qe::Director::getInstance().getOpenGLView()->getSwapCount();
@@ -51,14 +36,6 @@ void pushKey(SDL_Keycode key) {
         event.key.keysym.sym = key;
         SDL_PushEvent(&event);
     }
-}
-
-void pushWindowEvent(Uint8 what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(sdlWindow());
-    event.window.event = what;
-    SDL_PushEvent(&event);
 }
 
 }  // namespace
@@ -76,7 +53,7 @@ TEST(UnchangedFrameTest, APausedGameSwapsNothingUntilTheWindowOrTheGameChanges) 
 
     QuintavoApp app;
     app.setStartScene("game");
-    Steps steps;
+    FrameSteps steps;
     // The board moves on its own: every frame is drawn.
     unsigned long atPause = 0;
     steps.at(20, [] { EXPECT_EQ(swaps(), 20u); });
