@@ -644,6 +644,23 @@ struct Renderer::Impl {
         }
     }
 
+    // Blended triangles (indices into v) into the batch of their texture (nullptr: solid).
+    void submitTriangles(const Texture2D* texture, const BlendFunc& blend, const Vertex* v, int n,
+                         const uint16_t* triangles, int m) {
+        const GLuint name = texture != nullptr ? texture->getName() : white.get();
+        if (name == 0) {
+            return;  // a picture that could not be decoded draws nothing
+        }
+        clearUnder(v, n, nullptr);
+        float whiteU = 0.0f;
+        float whiteV = 0.0f;
+        const bool solidInPicture = selectBatch(texture, name, blend, false, whiteU, whiteV);
+        append(v, n, triangles, m, false);
+        if (solidInPicture) {
+            sampleWhite(n, whiteU, whiteV);
+        }
+    }
+
     // Makes room for n more vertices. A long batch is handed to the GPU first, so it works
     // while the next one is built; that also keeps the 16-bit indices in range.
     void reserve(int n) {
@@ -943,18 +960,7 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, i
     if (r.invisible(vertices, vertexCount, blend)) {
         return;
     }
-    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
-    if (name == 0) {
-        return;  // a picture that could not be decoded draws nothing
-    }
-    r.clearUnder(vertices, vertexCount, nullptr);
-    float whiteU = 0.0f;
-    float whiteV = 0.0f;
-    const bool solidInPicture = r.selectBatch(texture, name, blend, false, whiteU, whiteV);
-    r.append(vertices, vertexCount, indices, indexCount, false);
-    if (solidInPicture) {
-        r.sampleWhite(vertexCount, whiteU, whiteV);
-    }
+    r.submitTriangles(texture, blend, vertices, vertexCount, indices, indexCount);
 }
 
 void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
@@ -975,14 +981,6 @@ void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
     if (outlineCount < 3 || r.invisible(outline, outlineCount, blend)) {
         return;  // nothing of the picture shows
     }
-    const GLuint name = texture != nullptr ? texture->getName() : r.white.get();
-    if (name == 0) {
-        return;  // a picture that could not be decoded draws nothing
-    }
-    r.clearUnder(outline, outlineCount, nullptr);
-    float whiteU = 0.0f;
-    float whiteV = 0.0f;
-    const bool solidInPicture = r.selectBatch(texture, name, blend, false, whiteU, whiteV);
     // The polygon as a fan of triangles around its first corner.
     uint16_t fan[(kMaxOutline - 2) * 3];
     int m = 0;
@@ -991,10 +989,7 @@ void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
         fan[m++] = uint16_t(k);
         fan[m++] = uint16_t(k + 1);
     }
-    r.append(outline, outlineCount, fan, m, false);
-    if (solidInPicture) {
-        r.sampleWhite(outlineCount, whiteU, whiteV);
-    }
+    r.submitTriangles(texture, blend, outline, outlineCount, fan, m);
 }
 
 void Renderer::beginStencil(float alphaThreshold) {
