@@ -82,15 +82,7 @@ struct WindowCase {
 // window. Then: focus changes reach the game once each, and the play button starts a game.
 TEST(DesktopWindowTest, ClickOnAButtonPressesItAtAnyWindowSizeAndFocusReachesTheGame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    qe::AppConfig config;
-    config.headless = true;
-    config.width = 540;
-    config.height = 960;
-    config.sizeGiven = true;
-    config.fixedDt = 1.0 / 60;
-    config.mute = true;
-    config.dataDir = qetest::makeTempDir();
-    config.assetsDir = QUINTAVO_SOURCE_DIR "/Resources";
+    qe::AppConfig config = qetest::windowConfig(true, qetest::makeTempDir());
 
     CountingApp app;
     app.setStartScene("menu");

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "qe/Application.h"
 #include "qe/Director.h"
@@ -27,6 +28,21 @@ public:
 private:
     std::map<unsigned long, std::function<void()>> m_steps;
 };
+
+// A 540 x 960 run at 60 frames a second, muted, with a fresh data folder and the source
+// tree's resources.
+inline qe::AppConfig windowConfig(bool headless, const std::string& dataDir) {
+    qe::AppConfig config;
+    config.headless = headless;
+    config.width = 540;
+    config.height = 960;
+    config.sizeGiven = true;
+    config.fixedDt = 1.0 / 60;
+    config.mute = true;
+    config.dataDir = dataDir;
+    config.assetsDir = QUINTAVO_SOURCE_DIR "/Resources";
+    return config;
+}
 
 inline SDL_Window* sdlWindow() {
     return static_cast<SDL_Window*>(

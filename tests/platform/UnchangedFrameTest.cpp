@@ -41,15 +41,7 @@ void pushKey(SDL_Keycode key) {
 }  // namespace
 
 TEST(UnchangedFrameTest, APausedGameSwapsNothingUntilTheWindowOrTheGameChanges) {
-    qe::AppConfig config;
-    config.headless = false;
-    config.width = 540;
-    config.height = 960;
-    config.sizeGiven = true;
-    config.fixedDt = 1.0 / 60;
-    config.mute = true;
-    config.dataDir = qetest::makeTempDir();
-    config.assetsDir = QUINTAVO_SOURCE_DIR "/Resources";
+    qe::AppConfig config = qetest::windowConfig(false, qetest::makeTempDir());
 
     QuintavoApp app;
     app.setStartScene("game");
