@@ -159,6 +159,20 @@ bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& co
     return readWhole(path, contents);
 }
 
+namespace {
+
+// Once path names its new version: with sync, the folder's entry goes to the disk too; the
+// platform hears of the change (the web build mirrors the file into its storage).
+bool finishReplace(const std::string& path, bool sync) {
+    if (sync) {
+        syncDirectory(parentOf(path));
+    }
+    platform::fileChanged(path);
+    return true;
+}
+
+}  // namespace
+
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents,
                                     bool sync) const {
     const std::string temp = path + ".tmp";
@@ -178,11 +192,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         ::unlink(temp.c_str());
         return false;
     }
-    if (sync) {
-        syncDirectory(parentOf(path));
-    }
-    platform::fileChanged(path);
-    return true;
+    return finishReplace(path, sync);
 }
 
 bool FileUtils::rewriteFileAtomically(const std::string& path, const std::string& contents,
@@ -204,11 +214,7 @@ bool FileUtils::rewriteFileAtomically(const std::string& path, const std::string
         }
         ok = ::close(spareFd) == 0 && ok;
         if (ok && ::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-            if (sync) {
-                syncDirectory(parentOf(path));
-            }
-            platform::fileChanged(path);
-            return true;
+            return finishReplace(path, sync);
         }
     }
 
@@ -238,11 +244,7 @@ bool FileUtils::rewriteFileAtomically(const std::string& path, const std::string
         ::unlink(temp.c_str());
         return false;
     }
-    if (sync) {
-        syncDirectory(parentOf(path));
-    }
-    platform::fileChanged(path);
-    return true;
+    return finishReplace(path, sync);
 #else
     return writeFileAtomically(path, contents, sync);
 #endif
