@@ -10,17 +10,20 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "qe/Director.h"
+#include "qe/FrameOutlines.h"
 #include "qe/GLView.h"
 #include "qe/Node.h"
 #include "qe/Renderer.h"
@@ -83,7 +86,88 @@ struct EngineSide {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     qe::Texture2D* atlas = nullptr;
+    // The same pictures with the outlines of their discs: sprites of it draw as polygons.
+    qe::Texture2D* outlinedAtlas = nullptr;
 };
+
+// The part of a convex polygon where a·x + b·y <= c.
+std::vector<qe::Vec2> cutPolygon(const std::vector<qe::Vec2>& poly, float a, float b, float c) {
+    std::vector<qe::Vec2> out;
+    for (std::size_t k = 0; k < poly.size(); ++k) {
+        const qe::Vec2& p = poly[k];
+        const qe::Vec2& q = poly[(k + 1) % poly.size()];
+        const float fp = a * p.x + b * p.y - c;
+        const float fq = a * q.x + b * q.y - c;
+        if (fp <= 0.0f) {
+            out.push_back(p);
+        }
+        if ((fp < 0.0f && fq > 0.0f) || (fq < 0.0f && fp > 0.0f)) {
+            const float t = fp / (fp - fq);
+            out.emplace_back(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+        }
+    }
+    // Without repeated corners and corners on a straight run.
+    for (std::size_t k = 0; out.size() >= 3 && k < out.size();) {
+        const qe::Vec2& a0 = out[(k + out.size() - 1) % out.size()];
+        const qe::Vec2& b0 = out[k];
+        const qe::Vec2& c0 = out[(k + 1) % out.size()];
+        const float turn = (b0.x - a0.x) * (c0.y - b0.y) - (b0.y - a0.y) * (c0.x - b0.x);
+        if (turn == 0.0f) {
+            out.erase(out.begin() + std::ptrdiff_t(k));
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    return out;
+}
+
+// The outline of each cell of the atlas, made as the asset scripts make the game's: the
+// octagon (bounded on x, y, x + y and x - y) around the two-texel squares centred on every
+// texel with any alpha in the cell or the ring of texels around it, cut to the cell. The
+// corner values are whole or half texels, exact in floats.
+std::shared_ptr<const qe::FrameOutlines> makeAtlasOutlines(const std::vector<uint8_t>& pixels) {
+    const int w = kCell * kAtlasColumns;
+    const int h = kCell * kAtlasRows;
+    auto outlines = std::make_shared<qe::FrameOutlines>();
+    for (int cell = 0; cell < kAtlasColumns * kAtlasRows; ++cell) {
+        const int x = (cell % kAtlasColumns) * kCell;
+        const int y = (cell / kAtlasColumns) * kCell;
+        int minI = w, maxI = -1, minJ = h, maxJ = -1, minS = w + h, maxS = -1, minD = w, maxD = -h;
+        for (int j = std::max(y - 1, 0); j < std::min(y + kCell + 1, h); ++j) {
+            for (int i = std::max(x - 1, 0); i < std::min(x + kCell + 1, w); ++i) {
+                if (pixels[(std::size_t(j) * std::size_t(w) + std::size_t(i)) * 4 + 3] == 0) {
+                    continue;
+                }
+                minI = std::min(minI, i);
+                maxI = std::max(maxI, i);
+                minJ = std::min(minJ, j);
+                maxJ = std::max(maxJ, j);
+                minS = std::min(minS, i + j);
+                maxS = std::max(maxS, i + j);
+                minD = std::min(minD, i - j);
+                maxD = std::max(maxD, i - j);
+            }
+        }
+        qe::FrameOutline outline;
+        outline.rect = qe::Rect(float(x), float(y), float(kCell), float(kCell));
+        if (maxI >= 0) {
+            std::vector<qe::Vec2> poly = {qe::Vec2(float(x), float(y)), qe::Vec2(float(x + kCell), float(y)),
+                                          qe::Vec2(float(x + kCell), float(y + kCell)),
+                                          qe::Vec2(float(x), float(y + kCell))};
+            const float limits[8][3] = {{-1, 0, 0.5f - float(minI)}, {1, 0, float(maxI) + 1.5f},
+                                        {0, -1, 0.5f - float(minJ)}, {0, 1, float(maxJ) + 1.5f},
+                                        {-1, -1, 1.0f - float(minS)}, {1, 1, float(maxS) + 3.0f},
+                                        {-1, 1, 2.0f - float(minD)}, {1, -1, float(maxD) + 2.0f}};
+            for (const auto& l : limits) {
+                poly = cutPolygon(poly, l[0], l[1], l[2]);
+            }
+            outline.corners = poly;
+        }
+        outlines->add(std::move(outline));
+    }
+    return outlines;
+}
 
 EngineSide& engine() {
     static EngineSide side;
@@ -110,6 +194,10 @@ EngineSide& engine() {
     side.atlas =
         qe::Texture2D::createWithPixels(pixels.data(), kCell * kAtlasColumns, kCell * kAtlasRows);
     side.atlas->retain();
+    side.outlinedAtlas =
+        qe::Texture2D::createWithPixels(pixels.data(), kCell * kAtlasColumns, kCell * kAtlasRows);
+    side.outlinedAtlas->setOutlines(makeAtlasOutlines(pixels));
+    side.outlinedAtlas->retain();
     return side;
 }
 
@@ -152,10 +240,10 @@ private:
     std::vector<qe::Sprite*> m_sprites;
 };
 
-void showSwarm(int n, float size) {
+void showSwarm(int n, float size, bool outlined = false) {
     EngineSide& side = engine();
     qe::Scene* scene = qe::Scene::create();
-    scene->addChild(Swarm::create(side.atlas, n, size));
+    scene->addChild(Swarm::create(outlined ? side.outlinedAtlas : side.atlas, n, size));
     qe::Director& director = qe::Director::getInstance();
     if (director.getRunningScene() == nullptr) {
         director.runWithScene(scene);
@@ -175,10 +263,10 @@ void readOnePixel() {
     benchmark::DoNotOptimize(pixel);
 }
 
-void BM_EngineSprites(benchmark::State& state) {
+void runEngineSprites(benchmark::State& state, bool outlined) {
     const int n = int(state.range(0));
     const float size = float(state.range(1));
-    showSwarm(n, size);
+    showSwarm(n, size, outlined);
     qe::Director& director = qe::Director::getInstance();
     for (auto _ : state) {
         director.mainLoop(kDt);
@@ -189,6 +277,16 @@ void BM_EngineSprites(benchmark::State& state) {
     state.counters["draw_calls"] = director.getRenderer()->getDrawCallsLastFrame();
     state.counters["sprites"] = n;
     state.counters["size_px"] = size;
+}
+
+void BM_EngineSprites(benchmark::State& state) {
+    runEngineSprites(state, false);
+}
+
+// The same sprites drawn as their discs' outlines (octagons, six triangles each): fewer pixels
+// shaded, more triangles.
+void BM_EngineOutlinedSprites(benchmark::State& state) {
+    runEngineSprites(state, true);
 }
 
 // --- SDL_Renderer side ---------------------------------------------------------------------
@@ -328,6 +426,12 @@ static void sideBySide(int n, int size) {
         ->Args({n, size})
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+    if (n > 0) {
+        benchmark::RegisterBenchmark("BM_EngineOutlinedSprites", BM_EngineOutlinedSprites)
+            ->Args({n, size})
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 BENCHMARK(BM_EngineFrameCpu)->Arg(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -84,6 +84,8 @@ struct TrimCase {
     bool flipped;
     float rotation;
     float scale;
+    // Whether the outline is drawn: a small picture's saves too few pixels for its triangles.
+    bool outlined;
 };
 
 class TrimmedSprite : public testing::TestWithParam<TrimCase> {};
@@ -155,7 +157,7 @@ TEST(RendererFill, EdgesOfAReplacingPictureMatchAWholeClear) {
     EXPECT_EQ(differingPixels(frames[0], frames[1], &largest), 0);
 }
 
-TEST_P(TrimmedSprite, DrawsTheSamePixelsAsTheWholeQuadWithFewerShaded) {
+TEST_P(TrimmedSprite, DrawsTheSamePixelsAsTheWholeQuadAndTheOutlineWhereItPays) {
     const TrimCase& c = GetParam();
     qe::Scene* scene = qetest::freshScene();
     scene->addChild(block(gradient(), 0, 0, 540, 960));
@@ -184,14 +186,15 @@ TEST_P(TrimmedSprite, DrawsTheSamePixelsAsTheWholeQuadWithFewerShaded) {
     const double quad = 32.0 * 32.0 * c.scale * c.scale / (540.0 * 960.0);
     const double octagon = (21.0 * 21.0 - 2.0 * 16.0) * c.scale * c.scale / (540.0 * 960.0);
     EXPECT_NEAR(wholeFill, quad, 1e-6);
-    EXPECT_NEAR(trimmedFill, octagon, 1e-6);
+    EXPECT_NEAR(trimmedFill, c.outlined ? octagon : quad, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrimmedSprite,
-                         testing::Values(TrimCase{"Blended", qe::BlendFunc::ALPHA, false, 0.0f, 1.0f},
-                                         TrimCase{"Additive", qe::BlendFunc::ADDITIVE, false, 0.0f, 1.0f},
-                                         TrimCase{"FlippedTurnedEnlarged", qe::BlendFunc::ALPHA, true, 37.0f, 3.7f},
-                                         TrimCase{"Shrunk", qe::BlendFunc::ADDITIVE, false, -12.0f, 0.45f}),
+                         testing::Values(TrimCase{"Blended", qe::BlendFunc::ALPHA, false, 0.0f, 1.0f, true},
+                                         TrimCase{"Additive", qe::BlendFunc::ADDITIVE, false, 0.0f, 1.0f, true},
+                                         TrimCase{"FlippedTurnedEnlarged", qe::BlendFunc::ALPHA, true, 37.0f, 3.7f, true},
+                                         TrimCase{"Shrunk", qe::BlendFunc::ADDITIVE, false, -12.0f, 0.45f, false},
+                                         TrimCase{"SlightlyShrunk", qe::BlendFunc::ALPHA, false, 0.0f, 0.85f, true}),
                          [](const testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 // A stencil without an alpha threshold counts its transparent texels too, so an outlined

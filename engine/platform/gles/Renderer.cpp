@@ -470,6 +470,53 @@ struct Renderer::Impl {
         uncleared.clear();
     }
 
+    // What a software rasteriser spends on a convex polygon drawn as a fan of triangles
+    // around its first corner, in the time it takes to shade one block of 4 × 4 pixels: each
+    // triangle is set up and binned on its own (about two blocks' time) and shades every block
+    // it touches, the blocks along an edge shared with the next triangle once for each. For a
+    // triangle of area A and perimeter P (pixels) at any place and angle, the blocks touched
+    // average A / 16 + P / (2π) + 1.
+    float rasterCost(const Vertex* v, int n) const {
+        constexpr float kTriangleSetup = 2.0f;
+        constexpr float kBlockArea = 16.0f;
+        constexpr float kEdgeBlocks = 1.0f / (2.0f * 3.14159265f);
+        float x[kMaxOutline];
+        float y[kMaxOutline];
+        for (int i = 0; i < n; ++i) {
+            x[i] = pixelX(v[i].x);
+            y[i] = pixelY(v[i].y);
+        }
+        auto length = [&](int i, int j) {
+            const float dx = x[j] - x[i];
+            const float dy = y[j] - y[i];
+            return std::sqrt(dx * dx + dy * dy);
+        };
+        float twiceArea = 0.0f;
+        float perimeter = 0.0f;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            twiceArea += x[i] * y[j] - x[j] * y[i];
+            perimeter += length(i, j);
+        }
+        // The fan's inner edges, each the side of two triangles.
+        for (int k = 2; k + 1 < n; ++k) {
+            perimeter += 2.0f * length(0, k);
+        }
+        const int triangles = n - 2;
+        return float(triangles) * (kTriangleSetup + 1.0f) + std::abs(twiceArea) * 0.5f / kBlockArea +
+               perimeter * kEdgeBlocks;
+    }
+
+    // Whether drawing a frame's outline instead of its quad costs the rasteriser less: the
+    // pixels it leaves out must outweigh the outline's extra triangles and edges, which a small
+    // picture's seldom do. Either way the same pixels come out (but for rounding).
+    bool outlinePays(const Vertex quad[4], const Vertex* outline, int outlineCount) const {
+        // The quad's corners in fan order around its inner edge (bottom-right to top-left):
+        // bottom-right, top-right, top-left, bottom-left.
+        const Vertex around[4] = {quad[1], quad[3], quad[2], quad[0]};
+        return rasterCost(outline, outlineCount) < rasterCost(around, 4);
+    }
+
     // Adds the area of the triangles (indices into v) to the fill of what they draw.
     void countFill(const Vertex* v, const uint16_t* triangles, int indexCount, bool replaces) {
         double sum = 0.0;
@@ -980,6 +1027,10 @@ void Renderer::drawTrimmedQuad(const Texture2D* texture, const Vertex quad[4],
     }
     if (outlineCount < 3 || r.invisible(outline, outlineCount, blend)) {
         return;  // nothing of the picture shows
+    }
+    if (!r.outlinePays(quad, outline, outlineCount)) {
+        drawQuad(texture, quad, blend);
+        return;
     }
     // The polygon as a fan of triangles around its first corner.
     uint16_t fan[(kMaxOutline - 2) * 3];
