@@ -283,8 +283,9 @@ void BM_EngineSprites(benchmark::State& state) {
     runEngineSprites(state, false);
 }
 
-// The same sprites drawn as their discs' outlines (octagons, six triangles each): fewer pixels
-// shaded, more triangles.
+// The same sprites with their discs' outlines (octagons, six triangles each, 12.5 % fewer
+// pixels than the quad): the renderer draws an outline only where its extra triangles and
+// edges cost less than the pixels it leaves out, which at these sizes they do not.
 void BM_EngineOutlinedSprites(benchmark::State& state) {
     runEngineSprites(state, true);
 }
