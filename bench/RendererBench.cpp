@@ -180,7 +180,14 @@ EngineSide& engine() {
     request.height = kScreenH;
     request.headless = true;
     qe::platform::setViewRequest(request);
-    side.view = qe::GLView::create("engine bench", qe::GLContextAttrs());
+    // The sprites need no clips, so the surface has neither depth nor stencil, as SFML's
+    // window in the peer program has and SDL_Renderer's below: all three draw to the same kind
+    // (with one attached, llvmpipe takes none of its faster paths and cuts the triangles that
+    // cross the screen's edges in its vertex stage).
+    qe::GLContextAttrs attrs;
+    attrs.depthBits = 0;
+    attrs.stencilBits = 0;
+    side.view = qe::GLView::create("engine bench", attrs);
     if (side.view == nullptr) {
         std::fprintf(stderr, "no offscreen GL view\n");
         std::exit(1);
@@ -309,6 +316,8 @@ SdlSide& sdl() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     side.window = SDL_CreateWindow("sdl bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    kScreenW, kScreenH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     side.renderer = side.window != nullptr

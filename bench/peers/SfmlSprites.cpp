@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
 
     sf::RenderWindow window(sf::VideoMode(kScreenW, kScreenH), "sfml bench", sf::Style::None);
     window.setVerticalSyncEnabled(false);
+    // The surface SFML chose: the engine's and SDL_Renderer's sides ask for the same kind.
+    const sf::ContextSettings surface = window.getSettings();
+    std::fprintf(stderr, "sfml surface: depth %u stencil %u antialiasing %u\n", surface.depthBits,
+                 surface.stencilBits, surface.antialiasingLevel);
     const std::vector<uint8_t> pixels = makeAtlasPixels();
     sf::Image image;
     image.create(kCell * kAtlasColumns, kCell * kAtlasRows, pixels.data());

@@ -110,25 +110,36 @@ TEST(RendererFill, CountsClearOpaqueAndBlendedPixelsInsideTheScreen) {
 }
 
 // Wherever a pixel is first touched by something that does not replace it, it is cleared
-// first; the pixels and their alpha are those of a frame cleared whole.
+// first; the pixels and their alpha are those of a frame cleared whole. Once an opaque picture
+// has replaced part of the screen the rest is cleared piece by piece; while nothing is, the
+// first picture that replaces nothing has the whole screen cleared at once.
 TEST(RendererFill, ClearingPieceByPieceShowsTheClearColourWhereNothingReplacesIt) {
-    qe::Scene* scene = qetest::freshScene();
-    // A blended picture drawn before the backdrop, partly outside it; the backdrop covers the
-    // lower half; a turned opaque picture (no credit for covering) and bare screen above.
-    scene->addChild(block(qetest::makeTexture(4, 4, qe::Color4B(0, 255, 0, 128)), 100, 400, 100, 200));
-    scene->addChild(block(qetest::makeTexture(4, 4, kRed), 0, 0, 540, 480));
-    qe::Sprite* turned = block(qetest::makeTexture(4, 4, kGreen), 300, 700, 100, 100);
-    turned->setRotation(30.0f);
-    scene->addChild(turned);
+    for (const bool backdropFirst : {true, false}) {
+        qe::Scene* scene = qetest::freshScene();
+        // The backdrop covers the lower half; a blended picture reaches above it, from before
+        // or after it; a turned opaque picture (no credit for covering) and bare screen above.
+        qe::Sprite* backdrop = block(qetest::makeTexture(4, 4, kRed), 0, 0, 540, 480);
+        qe::Sprite* blended = block(qetest::makeTexture(4, 4, qe::Color4B(0, 255, 0, 128)), 100, 400, 100, 200);
+        scene->addChild(backdropFirst ? backdrop : blended);
+        scene->addChild(backdropFirst ? blended : backdrop);
+        qe::Sprite* turned = block(qetest::makeTexture(4, 4, kGreen), 300, 700, 100, 100);
+        turned->setRotation(30.0f);
+        scene->addChild(turned);
 
-    const qe::platform::Image frame = qetest::grabFrame();
-    EXPECT_TRUE(colorNear(pixelAt(frame, 150, 450), kRed)) << "covered by the backdrop drawn later";
-    EXPECT_TRUE(colorNear(pixelAt(frame, 150, 550), qe::Color4B(0, 128, 0, 255))) << "blended over the clear";
-    EXPECT_TRUE(colorNear(pixelAt(frame, 20, 900), kBlack));
-    EXPECT_TRUE(colorNear(pixelAt(frame, 530, 490), kBlack));
-    EXPECT_TRUE(colorNear(pixelAt(frame, 350, 760), kGreen));
-    EXPECT_TRUE(colorNear(pixelAt(frame, 300, 790), kBlack)) << "beside the turned picture";
-    EXPECT_LT(lastFill().clear, 0.6);
+        const qe::platform::Image frame = qetest::grabFrame();
+        const qe::Color4B overBackdrop = backdropFirst ? qe::Color4B(127, 128, 0, 255) : kRed;
+        EXPECT_TRUE(colorNear(pixelAt(frame, 150, 450), overBackdrop)) << "backdrop first " << backdropFirst;
+        EXPECT_TRUE(colorNear(pixelAt(frame, 150, 550), qe::Color4B(0, 128, 0, 255))) << "blended over the clear";
+        EXPECT_TRUE(colorNear(pixelAt(frame, 20, 900), kBlack));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 530, 490), kBlack));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 350, 760), kGreen));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 300, 790), kBlack)) << "beside the turned picture";
+        if (backdropFirst) {
+            EXPECT_LT(lastFill().clear, 0.6);
+        } else {
+            EXPECT_DOUBLE_EQ(lastFill().clear, 1.0);
+        }
+    }
 }
 
 // An opaque picture whose edges run through pixel centres or between them: the pixels along

@@ -238,6 +238,7 @@ struct PixelRect {
     int y1 = 0;
 
     bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
     int width() const { return x1 - x0; }
     int height() const { return y1 - y0; }
     PixelRect intersect(const PixelRect& o) const {
@@ -433,6 +434,13 @@ struct Renderer::Impl {
             return;
         }
         const PixelRect cover = replacing != nullptr && clips.empty() ? covered(replacing) : PixelRect();
+        if (cover.empty() && uncleared.size() == 1 && uncleared.front() == framebufferRect()) {
+            // Nothing is cleared yet and this replaces nothing: the whole framebuffer is cleared
+            // at once, which drivers do without drawing, where a piece of it (a scissored clear)
+            // a software rasteriser draws as a quad, shading every pixel of it.
+            clearAllUncleared();
+            return;
+        }
         const PixelRect reach = touched(v, n);
         PixelRect rest[4 * kMaxUncleared];
         int restCount = 0;
