@@ -12,6 +12,7 @@
 #include "qe/Director.h"
 #include "qe/DrawNode.h"
 #include "qe/FrameOutlines.h"
+#include "qe/GLView.h"
 #include "qe/Renderer.h"
 #include "qe/Scene.h"
 #include "qe/Sprite.h"
@@ -140,6 +141,29 @@ TEST(RendererFill, ClearingPieceByPieceShowsTheClearColourWhereNothingReplacesIt
             EXPECT_DOUBLE_EQ(lastFill().clear, 1.0);
         }
     }
+}
+
+// A design area letterboxed into the framebuffer: the bars show the clear colour whatever the
+// frame before left there, and so does the design area wherever nothing is drawn.
+TEST(RendererFill, LetterboxBarsAndTheBareDesignAreaShowTheClearColour) {
+    qe::Scene* scene = qetest::freshScene();
+    scene->addChild(block(qetest::makeTexture(4, 4, kRed), 0, 0, 540, 960));
+    qetest::grabFrame();  // red everywhere
+
+    qe::GLView* view = qe::Director::getInstance().getOpenGLView();
+    const qe::Size design = view->getDesignResolutionSize();
+    view->setDesignResolutionSize(540, 540, qe::ResolutionPolicy::ShowAll);  // bars of 210 above and below
+    scene->removeAllChildren();
+    scene->addChild(block(qetest::makeTexture(4, 4, kGreen), 0, 0, 270, 540));
+    const qe::platform::Image frame = qetest::grabFrame();
+    const qe::Renderer::Fill fill = lastFill();
+    view->setDesignResolutionSize(design.width, design.height, qe::ResolutionPolicy::ExactFit);
+
+    EXPECT_TRUE(colorNear(pixelAt(frame, 400, 100), kBlack)) << "the bar below";
+    EXPECT_TRUE(colorNear(pixelAt(frame, 100, 900), kBlack)) << "the bar above";
+    EXPECT_TRUE(colorNear(pixelAt(frame, 100, 480), kGreen));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 400, 480), kBlack)) << "the design area beside the picture";
+    EXPECT_DOUBLE_EQ(fill.clear, 1.0);
 }
 
 // An opaque picture whose edges run through pixel centres or between them: the pixels along

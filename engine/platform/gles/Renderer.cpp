@@ -901,16 +901,14 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     for (PixelRect& dirty : r.stencilDirty) {
         dirty = r.usedStencilLastFrame ? PixelRect() : whole;
     }
-    // The colour: the bars around the design area now, the design area itself piece by piece
-    // as the frame draws (see clearUnder).
+    // The colour: the design area piece by piece as the frame draws (see clearUnder); with
+    // bars around it, the whole framebuffer at once now, as clearing the bars alone would take
+    // pieces, which cost more than the whole.
     const PixelRect design = r.viewportRect();
-    PixelRect bars[4];
-    const int barCount = whole.subtract(design.intersect(whole), bars);
-    for (int i = 0; i < barCount; ++i) {
-        r.clearColour(bars[i]);
-    }
-    if (!design.empty()) {
-        r.uncleared.push_back(design);
+    if (design.intersect(whole) == whole) {
+        r.uncleared.push_back(whole);
+    } else {
+        r.clearColour(whole);
     }
 
     glEnable(GL_BLEND);
