@@ -33,6 +33,11 @@ public:
     GameScene();
     ~GameScene() override;
 
+    /// Puts the pictures of the top bar and the pause dialog in one texture, so that a frame
+    /// with the dialog open draws them in a batch rather than one draw call each. Called once
+    /// at launch, before any of them is loaded (the menu shows the sound and music buttons too).
+    static void packPictures();
+
     /// The most recently constructed game scene (items, effects and dialogs reach the scene's
     /// layers through it).
     static GameScene* getInstance();
