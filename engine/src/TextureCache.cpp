@@ -13,7 +13,7 @@ namespace qe {
 namespace {
 
 // A page's side is kept within what every GL ES 2 device of the game's reach takes.
-constexpr int kMaxPageSide = 4096;
+constexpr int kMaxPageSide = 2048;
 
 // A picture's place in a page with its border: its size and its top-left texel.
 struct Slot {

@@ -100,9 +100,9 @@ void GameScene::createScene(bool tutorialGame)
 
 void GameScene::packPictures()
 {
-    qe::TextureCache::getInstance().packTogether({"hud_band.png", "emblem_glow.png", "pause_btn.png",
-                                                  "resume.png", "menu.png", "sound_on.png", "sound_off.png",
-                                                  "music_on.png", "music_off.png"});
+    qe::TextureCache::getInstance().packTogether({"itemNew.png", "particles.png", "hud_band.png", "emblem_glow.png",
+                                                  "pause_btn.png", "resume.png", "menu.png", "sound_on.png",
+                                                  "sound_off.png", "music_on.png", "music_off.png"});
 }
 
 void GameScene::buildBackground()

@@ -66,19 +66,26 @@ void setParameters(GLuint name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// The picture with a one-texel frame around it that repeats its edge texels (corners too).
-std::vector<uint8_t> withBorder(const uint8_t* rgba, int width, int height) {
+// Puts the picture at (x, y) of the bound texture with a one-texel frame around it that
+// repeats its edge texels (the corners too): the rows above and below come from the picture's
+// own first and last rows, the columns beside it are gathered.
+void uploadFramed(int x, int y, const uint8_t* rgba, int width, int height) {
     const std::size_t rowBytes = std::size_t(width) * 4;
-    const std::size_t framedRowBytes = rowBytes + 8;
-    std::vector<uint8_t> framed(framedRowBytes * std::size_t(height + 2));
-    for (int y = 0; y < height + 2; ++y) {
-        const uint8_t* row = rgba + std::size_t(std::clamp(y - 1, 0, height - 1)) * rowBytes;
-        uint8_t* out = framed.data() + std::size_t(y) * framedRowBytes;
-        std::memcpy(out, row, 4);
-        std::memcpy(out + 4, row, rowBytes);
-        std::memcpy(out + 4 + rowBytes, row + rowBytes - 4, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y - 1, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + height, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba + std::size_t(height - 1) * rowBytes);
+    std::vector<uint8_t> column(std::size_t(height + 2) * 4);
+    for (const int side : {0, 1}) {
+        const std::size_t edge = side == 0 ? 0 : rowBytes - 4;
+        for (int row = 0; row < height + 2; ++row) {
+            std::memcpy(&column[std::size_t(row) * 4],
+                        rgba + std::size_t(std::clamp(row - 1, 0, height - 1)) * rowBytes + edge, 4);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, side == 0 ? x - 1 : x + width, y - 1, 1, height + 2, GL_RGBA,
+                        GL_UNSIGNED_BYTE, column.data());
     }
-    return framed;
 }
 
 void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSize) {
@@ -197,12 +204,9 @@ void Texture2D::loadPending() const {
         if (page == 0) {
             return;
         }
-        const std::vector<uint8_t> framed = withBorder(image.rgba.data(), image.width, image.height);
         BindingGuard guard;
         glBindTexture(GL_TEXTURE_2D, page);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, m_pageX - 1, m_pageY - 1, image.width + 2, image.height + 2,
-                        GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
+        uploadFramed(m_pageX, m_pageY, image.rgba.data(), image.width, image.height);
         m_name = page;
     } else {
         glGenTextures(1, &m_name);
