@@ -139,6 +139,12 @@ TEST_F(TexturePageTest, APackedPictureDrawsThePixelsOfItsOwnTexture) {
         TextureCache& cache = TextureCache::getInstance();
         cache.removeAllTextures();
         cache.setDecodeOnFirstDraw(onFirstDraw);
+        // Every picture is in its place before any is compared, so that one written over
+        // another's texels or border would show.
+        for (const Picture& p : kPictures) {
+            ASSERT_NE(cache.addImage(p.file), nullptr);
+            cache.addImage(p.file)->getName();
+        }
         for (const Picture& p : kPictures) {
             const float w = float(p.width);
             const float h = float(p.height);
