@@ -1,7 +1,8 @@
 // The floor of a headless start: what an SDL2 program pays to show one frame through the same
 // path as the game's headless run (SDL's offscreen driver, an EGL surface, a GLES 2 context),
 // with nothing of its own. It clears once, reads one pixel back so the frame is finished, and
-// exits. scripts/startup.sh times it beside `quintavo --headless --mute --frames 1`.
+// exits at once, leaving the context, the window and the driver to the process's exit as the
+// game does. scripts/startup.sh times it beside `quintavo --headless --mute --frames 1`.
 //
 //   BareGlStart [WIDTH HEIGHT]   prints nothing; exit status 0 when the pixel read back is the
 //                                clear colour
@@ -37,8 +38,6 @@ int main(int argc, char** argv) {
     unsigned char pixel[4] = {0, 0, 0, 0};
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     const bool cleared = pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return cleared ? 0 : 1;
+    std::fflush(nullptr);
+    std::_Exit(cleared ? 0 : 1);
 }
