@@ -2,9 +2,9 @@
 #include <SDL_image.h>
 
 // PNG files decode with stb_image, compiled into this file alone: SDL2_image would bring its
-// JPEG, TIFF and WebP libraries and theirs (nine of them) into every start, and the first frame
-// shows PNG pictures only. SDL2_image (with libjpeg) is opened when a JPEG is first decoded or a
-// PNG first saved. Both give a PNG's exact pixels: the format is lossless.
+// JPEG, TIFF and WebP libraries and theirs into every start, and the first frame shows PNG
+// pictures only. SDL2_image (with libjpeg) is opened when a JPEG is first decoded or a PNG
+// first saved. Both give a PNG's exact pixels: the format is lossless.
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STB_IMAGE_STATIC
@@ -27,7 +27,7 @@ namespace {
 
 #define QE_IMG_FUNCTIONS(X) \
     X(Init) \
-    X(Load) \
+    X(Load_RW) \
     X(SavePNG)
 
 struct ImageLibrary {
@@ -85,7 +85,11 @@ bool decodeImage(const std::string& path, Image& out) {
         return decodePng(bytes, out);
     }
     const ImageLibrary* img = imageLibrary();
-    return img != nullptr && takeSurfacePixels(img->Load(path.c_str()), out);
+    if (img == nullptr) {
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return source != nullptr && takeSurfacePixels(img->Load_RW(source, 1), out);
 }
 
 namespace {
