@@ -14,7 +14,12 @@ mapfile -t asset_tools < <(grep -v '^[[:space:]]*\(#\|$\)' tools/assets/packages
 packaging_tools=(desktop-file-utils appstream lintian)
 # A window under Xvfb driven by X pointer and key events, for the recorded-game test.
 window_tools=(xvfb xauth xdotool)
-install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" "${window_tools[@]}" || exit 1
+# The web page's and the fuzz targets' packages too (web.sh and fuzz.sh would install them
+# later): a fresh machine updates the package lists once and installs everything in one go.
+web_tools=("${QUINTAVO_WEB_PACKAGES[@]}")
+command -v npm >/dev/null || web_tools+=(npm)
+install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" "${window_tools[@]}" \
+    "${web_tools[@]}" "${QUINTAVO_FUZZ_PACKAGES[@]}" || exit 1
 
 jobs=$(nproc)
 failures=()
@@ -33,6 +38,12 @@ run_tests() {
 # A failed sanitizer test runs once more, alone, and is named, so that a failure that depends on
 # load shows as such; a real finding fails again.
 run_sanitizer_tests() {
+    # The same tests as the normal build's: with their times from there, CTest starts the
+    # longest first instead of ending on one long test while the other cores wait.
+    local costs=Testing/Temporary/CTestCostData.txt
+    if [ ! -f "build-asan/$costs" ] && [ -f "build/$costs" ]; then
+        mkdir -p build-asan/Testing/Temporary && cp "build/$costs" "build-asan/$costs"
+    fi
     run_tests build-asan && return 0
     local failed=build-asan/Testing/Temporary/LastTestsFailed.log
     [ -s "$failed" ] || return 1
@@ -103,19 +114,28 @@ fi
 step "determinism across builds"
 if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
     same=$(mktemp -d)
-    for variant in build:--fast build-asan:--fast build:--mute; do
-        exe=${variant%%:*}/quintavo
+    # The runs are independent, each in its own folder, $jobs at a time; the first is the one the
+    # others must match.
+    variants=(build:--fast build-asan:--fast build:--mute)
+    for i in "${!variants[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+        variant=${variants[$i]}
+        mkdir "$same/$i"
         ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
         LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
-            "$exe" --headless --mute --autoplay --scene game --frames 2400 --seed-bot 3 \
-            --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir "$same/data-${#variant}-$RANDOM" \
-            --trace "$same/trace.jsonl" --screenshot 2399:"$same/shot.png" 2>/dev/null || failures+=("determinism run $variant")
-        if [ -f "$same/first.jsonl" ]; then
-            cmp -s "$same/first.jsonl" "$same/trace.jsonl" && cmp -s "$same/first.png" "$same/shot.png" ||
-                failures+=("determinism: $variant differs from build --fast")
-        else
-            mv "$same/trace.jsonl" "$same/first.jsonl"
-            mv "$same/shot.png" "$same/first.png"
+            "${variant%%:*}/quintavo" --headless --mute --autoplay --scene game --frames 2400 --seed-bot 3 \
+            --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir "$same/$i/data" \
+            --trace "$same/$i/trace.jsonl" --screenshot 2399:"$same/$i/shot.png" 2>/dev/null &&
+            touch "$same/$i/ran" &
+    done
+    wait
+    for i in "${!variants[@]}"; do
+        variant=${variants[$i]}
+        if [ ! -f "$same/$i/ran" ]; then
+            failures+=("determinism run $variant")
+        elif [ "$i" -gt 0 ]; then
+            cmp -s "$same/0/trace.jsonl" "$same/$i/trace.jsonl" && cmp -s "$same/0/shot.png" "$same/$i/shot.png" ||
+                failures+=("determinism: $variant differs from ${variants[0]}")
         fi
     done
     echo "determinism: the same trace and screenshot from the normal and the sanitizer build, fast and drawn"
@@ -140,7 +160,7 @@ fi
 # sanitizer build fewer); soak.sh alone builds its own tree, build-soak/.
 step "fuzzing: 10 s per target (build-fuzz/)"
 soak_build=()
-if bash scripts/fuzz.sh 10; then
+if bash scripts/fuzz.sh 10 "$jobs"; then
     soak_build=(QUINTAVO_SOAK_BUILD=build-fuzz)
 else
     failures+=("fuzzing")
