@@ -6,6 +6,7 @@
 # number of cores).
 #
 #   bash scripts/fuzz.sh [SECONDS] [JOBS]     defaults: 60 s, one target at a time
+#   bash scripts/fuzz.sh build                only builds the targets
 #
 # Prints one line per target; a crash leaves its input in the folder named, and exits 1.
 set -uo pipefail
@@ -13,6 +14,11 @@ cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${1:-60}
 jobs=${2:-1}
+build_only=0
+if [ "$seconds" = build ] && [ $# -eq 1 ]; then
+    build_only=1
+    seconds=0
+fi
 case "$seconds:$jobs" in
     :* | *: | *[!0-9:]*) echo "usage: fuzz.sh [SECONDS] [JOBS]" >&2; exit 2 ;;
 esac
@@ -26,6 +32,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     echo "fuzz: the fuzz build failed (build-fuzz/build.log)" >&2
     exit 1
 }
+[ "$build_only" -eq 1 ] && exit 0
 
 export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests Quintavo twice -- a normal build (build/) and
-# one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- and finishes with a
-# headless smoke run of the game that checks its screenshot, then builds the web page and runs its
-# tests in headless Chromium. Exits non-zero on any failure.
+# one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- builds the web page and
+# runs its tests in headless Chromium (the sanitizer and fuzz trees build behind them), runs a
+# headless smoke run of the game that checks its screenshot, compares the builds' output, and
+# finishes with short fuzzing, soak and kill runs. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -62,11 +63,58 @@ else
     failures+=("normal build")
 fi
 
-step "sanitizer build in build-asan/"
-# The board's invariant checks stay off here: unit tests lay out board states by hand (a
-# selected item with no chain) that the checks would abort on. The soak below has them on.
-if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
-        -DQUINTAVO_GAME_CHECKS=OFF -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
+# The web page: built with emscripten and played in headless Chromium. The tests compare it with
+# build/quintavo (traces, screenshots), so they run after the normal build.
+step "web build in build-web/"
+web_built=0
+if WEB_JOBS=$jobs bash scripts/web.sh build; then
+    web_built=1
+else
+    failures+=("web build")
+fi
+
+# The browser mostly waits for the page's frames and leaves a core idle, so the sanitizer tree
+# and then the fuzz tree are built behind the page's tests at the lowest priority: the browser
+# has the processors whenever it wants them. The builds' output is shown once the tests end.
+step "the page's tests in headless Chromium; the sanitizer (build-asan/) and fuzz (build-fuzz/) builds behind them"
+behind=$(mktemp -d)
+(
+    renice -n 19 -p "$BASHPID" >/dev/null
+    # The board's invariant checks stay off in build-asan/: unit tests lay out board states by
+    # hand (a selected item with no chain) that the checks would abort on. The soak below has
+    # them on.
+    { cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
+          -DQUINTAVO_GAME_CHECKS=OFF -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"
+    } >"$behind/sanitizer.log" 2>&1 && touch "$behind/sanitizer.built"
+    echo "$SECONDS" >"$behind/sanitizer.seconds"
+    bash scripts/fuzz.sh build >"$behind/fuzz.log" 2>&1 && touch "$behind/fuzz.built"
+    echo "$SECONDS" >"$behind/fuzz.seconds"
+) &
+builds=$!
+if [ "$web_built" -eq 1 ]; then
+    if [ -x build/quintavo ]; then
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test) ||
+            failures+=("web tests")
+    else
+        failures+=("web tests (no desktop build to compare with)")
+    fi
+fi
+echo "the page's tests ended at $((SECONDS - started)) s; waiting for the builds behind them"
+wait "$builds"
+
+step "sanitizer build in build-asan/ (ended at $(($(cat "$behind/sanitizer.seconds") - started)) s)"
+cat "$behind/sanitizer.log"
+[ -f "$behind/sanitizer.built" ] || failures+=("sanitizer build")
+echo
+echo "fuzz build in build-fuzz/ (ended at $(($(cat "$behind/fuzz.seconds") - started)) s):"
+if [ -f "$behind/fuzz.built" ]; then
+    echo "built"
+else
+    cat "$behind/fuzz.log"
+    tail -n 40 build-fuzz/build.log 2>/dev/null
+fi
+
+if [ -f "$behind/sanitizer.built" ]; then
     step "tests of the sanitizer build"
     # The runtime's record of dynamically loaded thread-local blocks goes wrong for the GL
     # driver's (bogus ranges, and the leak checker's tracer crashes at exit scanning them), so
@@ -76,8 +124,6 @@ if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZ
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_sanitizer_tests || failures+=("tests of the sanitizer build")
-else
-    failures+=("sanitizer build")
 fi
 
 # Width and height from a PNG's header, or nothing when the file is no PNG.
@@ -139,20 +185,6 @@ if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
         fi
     done
     echo "determinism: the same trace and screenshot from the normal and the sanitizer build, fast and drawn"
-fi
-
-# The web page: built with emscripten and played in headless Chromium. The tests compare it with
-# build/quintavo (traces, screenshots), so they run after the normal build.
-step "web build in build-web/ and the page's tests in headless Chromium"
-if WEB_JOBS=$jobs bash scripts/web.sh build; then
-    if [ -x build/quintavo ]; then
-        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test) ||
-            failures+=("web tests")
-    else
-        failures+=("web tests (no desktop build to compare with)")
-    fi
-else
-    failures+=("web build")
 fi
 
 # A short fuzzing run of each target, a short soak and a few dozen kills. The fuzz tree is a
