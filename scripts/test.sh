@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests Quintavo twice -- a normal build (build/) and
-# one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- builds the web page and
-# runs its tests in headless Chromium (the sanitizer and fuzz trees build behind them), runs a
+# one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- with the web page and
+# its tests in headless Chromium between them (the fuzz tree builds behind those), runs a
 # headless smoke run of the game that checks its screenshot, compares the builds' output, and
 # finishes with short fuzzing, soak and kill runs. Exits non-zero on any failure.
 set -uo pipefail
@@ -73,24 +73,17 @@ else
     failures+=("web build")
 fi
 
-# The browser mostly waits for the page's frames and leaves a core idle, so the sanitizer tree
-# and then the fuzz tree are built behind the page's tests at the lowest priority: the browser
-# has the processors whenever it wants them. The builds' output is shown once the tests end.
-step "the page's tests in headless Chromium; the sanitizer (build-asan/) and fuzz (build-fuzz/) builds behind them"
+# The browser leaves a core idle much of the time, so the fuzz tree is built behind the page's
+# tests, at the lowest priority (the tests take longer while it builds, so it is only this short
+# build; the sanitizer tree's would slow them for minutes). Its output is shown once they end.
+step "the page's tests in headless Chromium, the fuzz build (build-fuzz/) behind them"
 behind=$(mktemp -d)
 (
     renice -n 19 -p "$BASHPID" >/dev/null
-    # The board's invariant checks stay off in build-asan/: unit tests lay out board states by
-    # hand (a selected item with no chain) that the checks would abort on. The soak below has
-    # them on.
-    { cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
-          -DQUINTAVO_GAME_CHECKS=OFF -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"
-    } >"$behind/sanitizer.log" 2>&1 && touch "$behind/sanitizer.built"
-    echo "$SECONDS" >"$behind/sanitizer.seconds"
     bash scripts/fuzz.sh build >"$behind/fuzz.log" 2>&1 && touch "$behind/fuzz.built"
     echo "$SECONDS" >"$behind/fuzz.seconds"
 ) &
-builds=$!
+fuzz_build=$!
 if [ "$web_built" -eq 1 ]; then
     if [ -x build/quintavo ]; then
         (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test) ||
@@ -99,22 +92,19 @@ if [ "$web_built" -eq 1 ]; then
         failures+=("web tests (no desktop build to compare with)")
     fi
 fi
-echo "the page's tests ended at $((SECONDS - started)) s; waiting for the builds behind them"
-wait "$builds"
-
-step "sanitizer build in build-asan/ (ended at $(($(cat "$behind/sanitizer.seconds") - started)) s)"
-cat "$behind/sanitizer.log"
-[ -f "$behind/sanitizer.built" ] || failures+=("sanitizer build")
-echo
-echo "fuzz build in build-fuzz/ (ended at $(($(cat "$behind/fuzz.seconds") - started)) s):"
+wait "$fuzz_build"
 if [ -f "$behind/fuzz.built" ]; then
-    echo "built"
+    echo "fuzz build: built in build-fuzz/ by $(($(cat "$behind/fuzz.seconds") - started)) s"
 else
     cat "$behind/fuzz.log"
     tail -n 40 build-fuzz/build.log 2>/dev/null
 fi
 
-if [ -f "$behind/sanitizer.built" ]; then
+step "sanitizer build in build-asan/"
+# The board's invariant checks stay off here: unit tests lay out board states by hand (a
+# selected item with no chain) that the checks would abort on. The soak below has them on.
+if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_SANITIZE=ON \
+        -DQUINTAVO_GAME_CHECKS=OFF -DQUINTAVO_BENCHMARKS=OFF && cmake --build build-asan -j"$jobs"; then
     step "tests of the sanitizer build"
     # The runtime's record of dynamically loaded thread-local blocks goes wrong for the GL
     # driver's (bogus ranges, and the leak checker's tracer crashes at exit scanning them), so
@@ -124,6 +114,8 @@ if [ -f "$behind/sanitizer.built" ]; then
     LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_sanitizer_tests || failures+=("tests of the sanitizer build")
+else
+    failures+=("sanitizer build")
 fi
 
 # Width and height from a PNG's header, or nothing when the file is no PNG.
@@ -160,19 +152,20 @@ fi
 step "determinism across builds"
 if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
     same=$(mktemp -d)
-    # The runs are independent, each in its own folder, $jobs at a time; the first is the one the
-    # others must match.
+    # The runs are independent, $jobs at a time, each in a folder of its own that it works in (the
+    # screenshot's path, in the trace, is the same for all); the first is the one the others must
+    # match.
     variants=(build:--fast build-asan:--fast build:--mute)
     for i in "${!variants[@]}"; do
         while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
         variant=${variants[$i]}
         mkdir "$same/$i"
-        ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
-        LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
-            "${variant%%:*}/quintavo" --headless --mute --autoplay --scene game --frames 2400 --seed-bot 3 \
-            --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir "$same/$i/data" \
-            --trace "$same/$i/trace.jsonl" --screenshot 2399:"$same/$i/shot.png" 2>/dev/null &&
-            touch "$same/$i/ran" &
+        (cd "$same/$i" &&
+            ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+            LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
+            "$root/${variant%%:*}/quintavo" --headless --mute --autoplay --scene game --frames 2400 \
+                --seed-bot 3 --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir data \
+                --trace trace.jsonl --screenshot 2399:shot.png 2>/dev/null && touch ran) &
     done
     wait
     for i in "${!variants[@]}"; do
