@@ -41,7 +41,16 @@ constexpr float DT = 1.0f / 60;
 // new ones) before anything is counted.
 constexpr int WARM_ROUNDS = 8;
 
-bool engineUp() { return bench::engineUp("Quintavo game benchmark", "/tmp/quintavo-game-bench-XXXXXX"); }
+bool engineUp() {
+    static const bool up = [] {
+        if (!bench::engineUp("Quintavo game benchmark", "/tmp/quintavo-game-bench-XXXXXX")) {
+            return false;
+        }
+        GameScene::packPictures();  // as the game's launch does
+        return true;
+    }();
+    return up;
+}
 
 /// CPU time of this thread: the driver's worker threads are not counted.
 double threadSeconds() {

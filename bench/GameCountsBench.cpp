@@ -88,6 +88,7 @@ int main()
     }
     qe::Director& director = qe::Director::getInstance();
 
+    GameScene::packPictures();  // as the game's launch does
     MapUtils::setStart(12345);
     auto* scene = new GameScene();
     scene->createScene(false);

@@ -37,7 +37,9 @@ Node::~Node() {
     EventDispatcher::getInstance().removeEventListenersForNode(this);
     Scheduler::getInstance().unscheduleUpdate(this);
     ActionManager::getInstance().removeAllActionsFromTarget(this);
-    if (!m_children.empty()) {
+    // A node the event dispatcher numbered changes the shape as it goes, even without children:
+    // the next node may be given its address.
+    if (!m_children.empty() || m_eventStamp != 0) {
         ++g_shapeVersion;
     }
     for (Node* child : m_children) {

@@ -162,17 +162,16 @@ void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opac
     if (m_texture == nullptr || m_textureRect.size.width <= 0.0f || m_textureRect.size.height <= 0.0f) {
         return;
     }
-    const float texW = float(m_texture->getPixelsWide());
-    const float texH = float(m_texture->getPixelsHigh());
-    if (texW <= 0.0f || texH <= 0.0f) {
+    const Texture2D& t = *m_texture;
+    if (t.getPixelsWide() <= 0 || t.getPixelsHigh() <= 0) {
         return;
     }
     // Texture rows run from the top, so v grows downwards like the rectangle.
     QuadUV uv;
-    uv.left = m_textureRect.getMinX() / texW;
-    uv.right = m_textureRect.getMaxX() / texW;
-    uv.top = m_textureRect.getMinY() / texH;
-    uv.bottom = m_textureRect.getMaxY() / texH;
+    uv.left = t.getU(m_textureRect.getMinX());
+    uv.right = t.getU(m_textureRect.getMaxX());
+    uv.top = t.getV(m_textureRect.getMinY());
+    uv.bottom = t.getV(m_textureRect.getMaxY());
     if (m_flippedX) {
         std::swap(uv.left, uv.right);
     }
@@ -192,14 +191,14 @@ void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld, uint8_t opac
     const std::size_t n = std::min(m_outline->corners.size(), FrameOutlines::kMaxCorners);
     const Rect& r = m_textureRect;
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec2& t = m_outline->corners[i];
-        const float x = m_flippedX ? r.getMaxX() - t.x : t.x - r.getMinX();
-        const float y = m_flippedY ? t.y - r.getMinY() : r.getMaxY() - t.y;
+        const Vec2& c = m_outline->corners[i];
+        const float x = m_flippedX ? r.getMaxX() - c.x : c.x - r.getMinX();
+        const float y = m_flippedY ? c.y - r.getMinY() : r.getMaxY() - c.y;
         const Vec2 p = nodeToWorld.apply(Vec2(x, y));
         corners[i].x = p.x;
         corners[i].y = p.y;
-        corners[i].u = t.x / texW;
-        corners[i].v = t.y / texH;
+        corners[i].u = t.getU(c.x);
+        corners[i].v = t.getV(c.y);
         corners[i].color = tint;
     }
     renderer.drawTrimmedQuad(m_texture, quad, corners, int(n), m_blend);

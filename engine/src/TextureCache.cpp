@@ -1,5 +1,7 @@
 #include "qe/TextureCache.h"
 
+#include <algorithm>
+
 #include "Platform.h"
 #include "qe/FileUtils.h"
 #include "qe/FrameOutlines.h"
@@ -7,6 +9,74 @@
 #include "qe/Texture2D.h"
 
 namespace qe {
+
+namespace {
+
+// A page's side is kept within what every GL ES 2 device of the game's reach takes.
+constexpr int kMaxPageSide = 2048;
+
+// A picture's place in a page with its border: its size and its top-left texel.
+struct Slot {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// Lays the slots (tallest first) out in rows across a page this wide, each row as tall as its
+// first slot: the height the rows take.
+int layOutRows(const std::vector<Slot*>& tallestFirst, int width) {
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (Slot* slot : tallestFirst) {
+        if (x > 0 && x + slot->width > width) {
+            y += rowHeight;
+            x = 0;
+            rowHeight = 0;
+        }
+        slot->x = x;
+        slot->y = y;
+        x += slot->width;
+        rowHeight = std::max(rowHeight, slot->height);
+    }
+    return y + rowHeight;
+}
+
+// Places the slots in the smallest page of the widths tried (the widest slot's width and the
+// powers of two above it); false when none fits kMaxPageSide.
+bool layOutPage(std::vector<Slot>& slots, int& width, int& height) {
+    std::vector<Slot*> tallestFirst;
+    int widest = 0;
+    for (Slot& slot : slots) {
+        tallestFirst.push_back(&slot);
+        widest = std::max(widest, slot.width);
+    }
+    std::stable_sort(tallestFirst.begin(), tallestFirst.end(),
+                     [](const Slot* a, const Slot* b) { return a->height > b->height; });
+    std::vector<int> widths{widest};
+    for (int w = 64; w <= kMaxPageSide; w *= 2) {
+        if (w > widest) {
+            widths.push_back(w);
+        }
+    }
+    long best = 0;
+    for (int w : widths) {
+        const int h = layOutRows(tallestFirst, w);
+        if (w <= kMaxPageSide && h <= kMaxPageSide && (best == 0 || long(w) * h < best)) {
+            best = long(w) * h;
+            width = w;
+            height = h;
+        }
+    }
+    if (best == 0) {
+        return false;
+    }
+    layOutRows(tallestFirst, width);
+    return true;
+}
+
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();
@@ -26,6 +96,22 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         log("texture cache: missing image \"%s\"", fileName.c_str());
         m_failed.insert(fileName);
         return nullptr;
+    }
+    placeGroupOf(fileName);
+    auto place = m_places.find(fileName);
+    if (place != m_places.end()) {
+        const Place at = place->second;
+        m_places.erase(place);
+        Texture2D* packed = Texture2D::createInPage(at.page, at.x, at.y, path, at.width, at.height);
+        if (packed != nullptr) {
+            packed->setOutlines(outlinesFor(fileName));
+            packed->retain();
+            m_textures.emplace(fileName, packed);
+            if (!m_decodeOnFirstDraw) {
+                packed->getName();
+            }
+            return packed;
+        }
     }
     int width = 0;
     int height = 0;
@@ -75,6 +161,57 @@ std::shared_ptr<const FrameOutlines> TextureCache::outlinesFor(const std::string
     return found != m_outlines.end() ? found->second : nullptr;
 }
 
+void TextureCache::packTogether(const std::vector<std::string>& fileNames) {
+    Group group;
+    for (const std::string& name : fileNames) {
+        const bool named = std::any_of(m_groups.begin(), m_groups.end(), [&](const Group& g) {
+            return std::find(g.files.begin(), g.files.end(), name) != g.files.end();
+        });
+        if (!named && std::find(group.files.begin(), group.files.end(), name) == group.files.end()) {
+            group.files.push_back(name);
+        }
+    }
+    if (group.files.size() > 1) {
+        m_groups.push_back(std::move(group));
+    }
+}
+
+void TextureCache::placeGroupOf(const std::string& fileName) {
+    for (Group& group : m_groups) {
+        if (group.placed || std::find(group.files.begin(), group.files.end(), fileName) == group.files.end()) {
+            continue;
+        }
+        group.placed = true;
+        const FileUtils& files = FileUtils::getInstance();
+        std::vector<std::string> names;
+        std::vector<Slot> slots;
+        for (const std::string& name : group.files) {
+            int width = 0;
+            int height = 0;
+            if (m_textures.count(name) != 0 || m_failed.count(name) != 0) {
+                continue;
+            }
+            const std::string path = files.fullPathForFilename(name);
+            if (!path.empty() && platform::readImageSize(path, width, height)) {
+                names.push_back(name);
+                slots.push_back(Slot{width + 2, height + 2});
+            }
+        }
+        int pageWidth = 0;
+        int pageHeight = 0;
+        if (slots.size() < 2 || !layOutPage(slots, pageWidth, pageHeight)) {
+            return;  // a picture alone gains nothing from a page
+        }
+        Texture2D* page = Texture2D::createPage(pageWidth, pageHeight);
+        page->retain();
+        m_pages.push_back(page);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            m_places[names[i]] = Place{page, slots[i].x + 1, slots[i].y + 1, slots[i].width - 2, slots[i].height - 2};
+        }
+        return;
+    }
+}
+
 int TextureCache::getDecodeCount() const { return m_decodeCount + Texture2D::getPendingDecodeCount(); }
 
 bool TextureCache::decodeOnePending() {
@@ -99,6 +236,14 @@ void TextureCache::removeAllTextures() {
         entry.second->release();
     }
     m_failed.clear();
+    m_places.clear();
+    for (Texture2D* page : m_pages) {
+        page->release();
+    }
+    m_pages.clear();
+    for (Group& group : m_groups) {
+        group.placed = false;
+    }
 }
 
 }  // namespace qe

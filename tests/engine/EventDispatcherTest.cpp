@@ -182,6 +182,20 @@ TEST_F(EventDispatcherTest, LayerAddedBackAfterCleanupCanSwitchItsKeyboardOnAgai
     layer->release();
 }
 
+TEST_F(EventDispatcherTest, ASceneThatTakesTheFreedPlaceOfTheLastOneHears) {
+    // The allocator is free to give the next scene the address of the one just freed; neither
+    // scene has children, so only the old scene's death can tell the dispatcher to number again.
+    listen(scene, "first");
+    press();
+    for (int i = 0; i < 3; ++i) {
+        Director::getInstance().reset();
+        scene = runningScene();
+        listen(scene, "next");
+        press();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "next", "next", "next"}));
+}
+
 TEST_F(EventDispatcherTest, TouchBatchesReachTheHandlerOfTheirPhase) {
     std::vector<std::string> phases;
     std::vector<std::size_t> sizes;

@@ -98,6 +98,13 @@ void GameScene::createScene(bool tutorialGame)
     qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
 }
 
+void GameScene::packPictures()
+{
+    qe::TextureCache::getInstance().packTogether({"itemNew.png", "particles.png", "hud_band.png", "emblem_glow.png",
+                                                  "pause_btn.png", "resume.png", "menu.png", "sound_on.png",
+                                                  "sound_off.png", "music_on.png", "music_off.png"});
+}
+
 void GameScene::buildBackground()
 {
     const float cx = layout.boardX();

@@ -33,6 +33,13 @@ public:
     GameScene();
     ~GameScene() override;
 
+    /// Puts the pictures a game frame draws one after another in one texture: the shared
+    /// sheet, the particles, the top bar's and the pause dialog's pictures. Batches then break
+    /// only where blending, a clip or an opaque background does, not at each picture (the
+    /// dialog's four buttons were a draw call each). Called once at launch, before any of them
+    /// is loaded (the menu draws the sheet and the sound and music buttons too).
+    static void packPictures();
+
     /// The most recently constructed game scene (items, effects and dialogs reach the scene's
     /// layers through it).
     static GameScene* getInstance();

@@ -8,6 +8,7 @@
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
 #include "mygame/shell/GameManager.h"
+#include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
 #include "qe/GLView.h"
@@ -71,6 +72,7 @@ void QuintavoApp::onLaunch() {
                                       qe::Trace::num(static_cast<double>(designHeight))})},
          {"seed", qe::Trace::num(static_cast<int>(seed))}});
 
+    GameScene::packPictures();
     runFirstScene();
 }
 

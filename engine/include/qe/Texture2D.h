@@ -22,6 +22,20 @@ public:
     /// uploaded only when the texture is first drawn (its GL name first asked for). Needs no
     /// GL context until then. The result is autoreleased.
     static Texture2D* createFromFile(const std::string& path, int width, int height);
+    /// A texture that only holds the pixels of pictures placed in it (see createInPage), so
+    /// that they draw in one batch. Its GL storage is made when the first of them is drawn.
+    /// The result is autoreleased.
+    static Texture2D* createPage(int width, int height);
+    /// An image file's picture kept at (x, y) of a page, framed by a one-texel border that
+    /// repeats its edge texels, so that sampling at its edges gives what clamping to its own
+    /// edges would. It is a texture of its own in every other way (size, outlines, opacity,
+    /// content): only its texels live in the page, at the texture coordinates getU and getV
+    /// give. Its pixels are decoded and uploaded into the page when it is first drawn, like
+    /// those of createFromFile. The page must hold width + 2 × height + 2 texels from
+    /// (x - 1, y - 1); the picture retains it. The result is autoreleased, or nullptr for bad
+    /// arguments.
+    static Texture2D* createInPage(Texture2D* page, int x, int y, const std::string& path, int width,
+                                   int height);
     ~Texture2D() override;
 
     int getPixelsWide() const { return m_width; }
@@ -29,13 +43,24 @@ public:
     /// Pixel size as a Size (one pixel = one design unit for pictures).
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
     /// The platform's texture handle (a GL name); 0 for none. A texture made from a file
-    /// decodes and uploads its pixels here the first time.
+    /// decodes and uploads its pixels here the first time. A picture in a page gives the
+    /// page's name (once its pixels are there), so pictures of one page batch together.
     unsigned getName() const {
-        if (!m_pendingPath.empty()) {
+        if (m_pending) {
             loadPending();
         }
         return m_name;
     }
+    /// The texture coordinate of a point x texels from the picture's left edge, and of one y
+    /// texels from its top, in the GL texture that holds its texels.
+    float getU(float x) const {
+        return m_page == nullptr ? x / float(m_width) : (x + float(m_pageX)) / float(m_page->m_width);
+    }
+    float getV(float y) const {
+        return m_page == nullptr ? y / float(m_height) : (y + float(m_pageY)) / float(m_page->m_height);
+    }
+    /// The page holding the picture's texels, or nullptr when it has a GL texture of its own.
+    const Texture2D* getPage() const { return m_page; }
     /// True when every pixel is fully opaque (known once the pixels are uploaded).
     bool isOpaque() const { return m_opaque; }
     /// True when every pixel is opaque white (known once the pixels are uploaded): drawn like
@@ -48,7 +73,8 @@ public:
     /// For a run without a GL context that never draws: textures keep their size and nothing
     /// else (no pixels, no GL name), so what is laid out by picture sizes stays the same.
     static void setSizesOnly(bool on);
-    /// Replaces the pixels; the size may change.
+    /// Replaces the pixels; the size may change. A picture in a page leaves it for a GL
+    /// texture of its own.
     void updatePixels(const uint8_t* rgba, int width, int height);
     /// Names the texture's content: no two textures made in a run, nor two contents of one
     /// texture (after updatePixels), share a number. A picture's decoding on first draw is no
@@ -62,8 +88,16 @@ public:
 private:
     Texture2D();
     void loadPending() const;
+    // Turns a texture made from a file or placed in a page into one with its own GL texture.
+    void ownTexture();
 
+    // Whether getName has work to do first: a file's pixels to decode, a page's storage to make.
+    mutable bool m_pending = false;
     mutable unsigned m_name = 0;
+    // A picture in a page: the page (retained) and where its top-left texel is.
+    Texture2D* m_page = nullptr;
+    int m_pageX = 0;
+    int m_pageY = 0;
     mutable bool m_opaque = false;
     mutable bool m_white = false;
     mutable std::string m_pendingPath;

@@ -602,8 +602,8 @@ struct Renderer::Impl {
             return false;
         }
         const Vec2 c = outlines->getWhiteTexelCentre();
-        u = c.x / float(picture->getPixelsWide());
-        v = c.y / float(picture->getPixelsHigh());
+        u = picture->getU(c.x);
+        v = picture->getV(c.y);
         return true;
     }
 

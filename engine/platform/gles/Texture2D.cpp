@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "GLContext.h"
 #include "Platform.h"
@@ -64,6 +66,28 @@ void setParameters(GLuint name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// Puts the picture at (x, y) of the bound texture with a one-texel frame around it that
+// repeats its edge texels (the corners too): the rows above and below come from the picture's
+// own first and last rows, the columns beside it are gathered.
+void uploadFramed(int x, int y, const uint8_t* rgba, int width, int height) {
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y - 1, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + height, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba + std::size_t(height - 1) * rowBytes);
+    std::vector<uint8_t> column(std::size_t(height + 2) * 4);
+    for (const int side : {0, 1}) {
+        const std::size_t edge = side == 0 ? 0 : rowBytes - 4;
+        for (int row = 0; row < height + 2; ++row) {
+            std::memcpy(&column[std::size_t(row) * 4],
+                        rgba + std::size_t(std::clamp(row - 1, 0, height - 1)) * rowBytes + edge, 4);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, side == 0 ? x - 1 : x + width, y - 1, 1, height + 2, GL_RGBA,
+                        GL_UNSIGNED_BYTE, column.data());
+    }
+}
+
 void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSize) {
     BindingGuard guard;
     glBindTexture(GL_TEXTURE_2D, name);
@@ -111,9 +135,38 @@ Texture2D* Texture2D::createFromFile(const std::string& path, int width, int hei
     }
     auto* texture = new Texture2D();
     texture->m_pendingPath = path;
+    texture->m_pending = true;
     texture->m_width = width;
     texture->m_height = height;
     texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createPage(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    auto* page = new Texture2D();
+    page->m_width = width;
+    page->m_height = height;
+    page->m_pending = true;
+    page->autorelease();
+    return page;
+}
+
+Texture2D* Texture2D::createInPage(Texture2D* page, int x, int y, const std::string& path, int width,
+                                   int height) {
+    if (page == nullptr || page->m_page != nullptr || x < 1 || y < 1 ||
+        x + width + 1 > page->m_width || y + height + 1 > page->m_height) {
+        return nullptr;
+    }
+    Texture2D* texture = createFromFile(path, width, height);
+    if (texture != nullptr) {
+        page->retain();
+        texture->m_page = page;
+        texture->m_pageX = x;
+        texture->m_pageY = y;
+    }
     return texture;
 }
 
@@ -122,6 +175,14 @@ int Texture2D::getPendingDecodeCount() { return g_pendingDecodes; }
 void Texture2D::loadPending() const {
     if (g_sizesOnly || !gl::hasCurrentContext()) {
         return;  // tried again on the next draw
+    }
+    m_pending = false;
+    if (m_pendingPath.empty()) {
+        // A page: storage only, each picture in it brings its own texels.
+        glGenTextures(1, &m_name);
+        setParameters(m_name);
+        upload(m_name, nullptr, m_width, m_height, false);
+        return;
     }
     const std::string path = std::move(m_pendingPath);
     m_pendingPath.clear();
@@ -134,17 +195,49 @@ void Texture2D::loadPending() const {
     if (image.width != m_width || image.height != m_height) {
         log("texture: \"%s\" is %d x %d, its header said %d x %d", path.c_str(), image.width,
             image.height, m_width, m_height);
+        if (m_page != nullptr) {
+            return;  // it would not fit its place in the page: drawn as nothing
+        }
     }
-    glGenTextures(1, &m_name);
-    setParameters(m_name);
-    upload(m_name, image.rgba.data(), image.width, image.height, false);
+    if (m_page != nullptr) {
+        const GLuint page = m_page->getName();
+        if (page == 0) {
+            return;
+        }
+        BindingGuard guard;
+        glBindTexture(GL_TEXTURE_2D, page);
+        uploadFramed(m_pageX, m_pageY, image.rgba.data(), image.width, image.height);
+        m_name = page;
+    } else {
+        glGenTextures(1, &m_name);
+        setParameters(m_name);
+        upload(m_name, image.rgba.data(), image.width, image.height, false);
+    }
     m_opaque = allOpaque(image.rgba.data(), image.width, image.height);
     m_white = m_opaque && allWhite(image.rgba.data(), image.width, image.height);
 }
 
 Texture2D::~Texture2D() {
-    if (m_name != 0 && gl::hasCurrentContext()) {
+    if (m_page != nullptr) {
+        m_page->release();  // the GL name is the page's
+    } else if (m_name != 0 && gl::hasCurrentContext()) {
         glDeleteTextures(1, &m_name);
+    }
+}
+
+void Texture2D::ownTexture() {
+    m_pendingPath.clear();
+    m_pending = false;
+    if (m_page != nullptr) {
+        m_page->release();
+        m_page = nullptr;
+        m_name = 0;
+    }
+    if (m_name == 0) {
+        glGenTextures(1, &m_name);
+        setParameters(m_name);
+        m_width = 0;
+        m_height = 0;
     }
 }
 
@@ -155,12 +248,8 @@ void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
         m_height = std::max(0, height);
         return;
     }
-    if (!m_pendingPath.empty()) {
-        m_pendingPath.clear();  // the new pixels replace the file's
-        glGenTextures(1, &m_name);
-        setParameters(m_name);
-        m_width = 0;
-        m_height = 0;
+    if (m_pending || m_page != nullptr) {
+        ownTexture();  // the new pixels replace the file's
     }
     if (m_name == 0 || width < 0 || height < 0 || (rgba == nullptr && width * height > 0)) {
         return;
