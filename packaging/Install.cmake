@@ -56,12 +56,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The runtime libraries (SDL2, SDL2_image, GLES, libstdc++, ...) with the versions the build
-# linked against, as dpkg-shlibdeps reads them from the executable; SDL2_ttf and SDL2_mixer,
-# opened when first used rather than linked, at least as new as the headers built against.
+# The runtime libraries (SDL2, GLES, libstdc++, ...) with the versions the build linked
+# against, as dpkg-shlibdeps reads them from the executable; SDL2_image, SDL2_ttf and
+# SDL2_mixer, opened when first used rather than linked, at least as new as the headers built
+# against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-ttf-2.0-0 (>= ${SDL2_TTF_VERSION}), libsdl2-mixer-2.0-0 (>= ${SDL2_MIXER_VERSION})")
+    "libsdl2-image-2.0-0 (>= ${SDL2_IMAGE_VERSION}), libsdl2-ttf-2.0-0 (>= ${SDL2_TTF_VERSION}), libsdl2-mixer-2.0-0 (>= ${SDL2_MIXER_VERSION})")
 # Mesa's drivers: the GL libraries above only dispatch to a driver, and without one no
 # window opens.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libegl-mesa0, libgl1-mesa-dri")

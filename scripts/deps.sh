@@ -8,7 +8,7 @@ QUINTAVO_PACKAGES=(
     # Mesa's EGL vendor and its DRI drivers: llvmpipe draws headless runs and tests.
     libegl-mesa0 libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
-    # stb_image: the web build's picture decoder, compared with the desktop's in a test.
+    # stb_image: the PNG decoder of the desktop and the web build (checked against SDL2_image).
     libstb-dev
     openjdk-17-jdk-headless
 )

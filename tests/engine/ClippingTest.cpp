@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <ostream>
 
 #include "HeadlessEngine.h"
@@ -147,4 +149,28 @@ TEST(Clipping, SiblingClipsDoNotShareMarks) {
         EXPECT_TRUE(colorNear(pixelAt(frame, 100, 500), kRed)) << "frame " << i;
         EXPECT_TRUE(colorNear(pixelAt(frame, 400, 500), kBlue)) << "frame " << i;
     }
+}
+
+// A frame after one without clips does not know what the stencil holds (the context's first
+// frame, or another user of the stencil in between): its first clip starts from a clear
+// stencil, for the bits of the clips inside it too.
+TEST(Clipping, TheFirstClipAfterFramesWithoutClipsStartsFromAClearStencil) {
+    qetest::freshScene()->addChild(screenFill(kBlack));
+    qetest::grabFrame();
+    // Every bit set, as someone else drawing with the stencil might leave it.
+    glStencilMask(0xFF);
+    glClearStencil(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+
+    qe::Scene* scene = qetest::freshScene();
+    qe::ClippingNode* outer = qe::ClippingNode::create(solidStencil(0, 0, 540, 960));
+    qe::ClippingNode* inner = qe::ClippingNode::create(solidStencil(270, 0, 540, 960));
+    inner->addChild(screenFill(kBlue));
+    outer->addChild(inner);
+    scene->addChild(outer);
+
+    const qe::platform::Image frame = qetest::grabFrame();
+    EXPECT_TRUE(colorNear(pixelAt(frame, 100, 500), kBlack));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 400, 500), kBlue));
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <string>
 
@@ -146,4 +147,44 @@ TEST(FileUtilsTest, ARewriteLeavesASpareWithAnotherNameAlone) {
     ASSERT_TRUE(files().rewriteFileAtomically(path, "ten 10\n", false));
     EXPECT_EQ(contentsOf(path), "ten 10\n");
     EXPECT_FALSE(files().isFileExist(path + ".tmp"));
+}
+
+// The cache folder follows XDG_CACHE_HOME when it is an absolute path, else the home's .cache.
+TEST(FileUtilsTest, TheCacheFolderIsTheXdgOneOrTheHomesCache) {
+    const struct {
+        const char* home;
+        const char* xdgCache;
+        const char* expected;
+    } cases[] = {
+        {"/home/ann", nullptr, "/home/ann/.cache/quintavo/"},
+        {"/home/ann/", "", "/home/ann/.cache/quintavo/"},
+        {"/home/ann", "/var/cache/ann/", "/var/cache/ann/quintavo/"},
+        {"/home/ann", "relative/cache", "/home/ann/.cache/quintavo/"},
+        {nullptr, "/var/cache/ann", "/var/cache/ann/quintavo/"},
+        {nullptr, nullptr, ""},
+    };
+    const char* names[2] = {"HOME", "XDG_CACHE_HOME"};
+    std::string saved[2];
+    bool had[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        saved[i] = had[i] ? value : "";
+    }
+    auto put = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    for (const auto& c : cases) {
+        put("HOME", c.home);
+        put("XDG_CACHE_HOME", c.xdgCache);
+        EXPECT_EQ(files().getCachePath(), c.expected)
+            << "HOME=" << (c.home ? c.home : "(none)") << " XDG_CACHE_HOME=" << (c.xdgCache ? c.xdgCache : "(none)");
+    }
+    for (int i = 0; i < 2; ++i) {
+        put(names[i], had[i] ? saved[i].c_str() : nullptr);
+    }
 }

@@ -155,6 +155,43 @@ TEST(RendererFill, EdgesOfAReplacingPictureMatchAWholeClear) {
     EXPECT_EQ(differingPixels(frames[0], frames[1], &largest), 0);
 }
 
+// A plain white picture tinted opaque over the whole screen is cleared in its colour instead of
+// drawn: the pixels are those of a picture of that colour drawn there, what was drawn before
+// is gone and what comes after shows. One that leaves a column free is drawn.
+TEST(RendererFill, OneOpaqueColourOverTheWholeScreenIsAClearOfTheSamePixels) {
+    const qe::Color4B colour{12, 200, 77, 255};
+    qe::platform::Image frames[2];
+    qe::Renderer::Fill fills[2];
+    for (int k = 0; k < 2; ++k) {
+        qe::Scene* scene = qetest::freshScene();
+        scene->addChild(block(qetest::makeTexture(4, 4, kRed), 100, 100, 50, 50));
+        qe::Sprite* backdrop = block(qetest::makeTexture(4, 4, k == 0 ? qe::Color4B(255, 255, 255, 255) : colour),
+                                     0, 0, 540, 960);
+        if (k == 0) {
+            backdrop->setColor(qe::Color3B(colour.r, colour.g, colour.b));
+        }
+        scene->addChild(backdrop);
+        scene->addChild(block(qetest::makeTexture(4, 4, kGreen), 300, 300, 50, 50));
+        frames[k] = qetest::grabFrame();
+        fills[k] = lastFill();
+    }
+    int largest = 0;
+    EXPECT_EQ(differingPixels(frames[0], frames[1], &largest), 0) << "largest difference " << largest;
+    EXPECT_EQ(pixelAt(frames[0], 120, 120), colour);
+    EXPECT_EQ(pixelAt(frames[0], 320, 320), kGreen);
+    EXPECT_NEAR(fills[0].clear - fills[1].clear, 1.0, 1e-6);
+    EXPECT_NEAR(fills[1].opaque - fills[0].opaque, 1.0, 1e-6);
+
+    qe::Scene* scene = qetest::freshScene();
+    qe::Sprite* narrow = block(qetest::makeTexture(4, 4, qe::Color4B(255, 255, 255, 255)), 0, 0, 539, 960);
+    narrow->setColor(qe::Color3B(colour.r, colour.g, colour.b));
+    scene->addChild(narrow);
+    const qe::platform::Image frame = qetest::grabFrame();
+    EXPECT_EQ(pixelAt(frame, 100, 100), colour);
+    EXPECT_EQ(pixelAt(frame, 539, 100), kBlack);
+    EXPECT_NEAR(lastFill().opaque, 539.0 / 540.0, 1e-6);
+}
+
 TEST_P(TrimmedSprite, DrawsTheSamePixelsAsTheWholeQuadWithFewerShaded) {
     const TrimCase& c = GetParam();
     qe::Scene* scene = qetest::freshScene();

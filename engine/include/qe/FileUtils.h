@@ -41,6 +41,10 @@ public:
     bool createDirectories(const std::string& dir) const;
     /// The user's data directory for the game (created if needed).
     std::string getWritablePath() const;
+    /// Where the game may keep what it can make again (the driver's linked shader programs):
+    /// $XDG_CACHE_HOME/quintavo, by default ~/.cache/quintavo, with a trailing slash; not
+    /// created here. "" where there is no such folder.
+    std::string getCachePath() const;
     /// The user's pictures folder: XDG_PICTURES_DIR of user-dirs.dirs (in $XDG_CONFIG_HOME, by
     /// default ~/.config), else ~/Pictures; "" without a home folder. Not created here.
     std::string getPicturesPath() const;

@@ -6,4 +6,8 @@ namespace qe::gl {
 /// and names of a context that is gone went with it). Each platform answers it its own way.
 bool hasCurrentContext();
 
+/// The address of a GL function the headers do not link (an extension's), nullptr where the
+/// platform offers none.
+void* procAddress(const char* name);
+
 }  // namespace qe::gl

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "GLHandle.h"
+#include "ProgramBinaryCache.h"
+#include "qe/FileUtils.h"
 #include "qe/FrameOutlines.h"
 #include "qe/Log.h"
 #include "qe/Texture2D.h"
@@ -140,11 +143,36 @@ struct ShaderProgram {
     GLint texture = -1;
     GLint alphaThreshold = -1;
 
-    bool build(const char* fragmentBody) {
+    // Loaded from the cache when it holds this program, else compiled (and cached).
+    bool build(const char* fragmentBody, const gl::ProgramBinaryCache& cache) {
+        const std::string sources =
+            std::string(kVertexShader) + '\0' + kFragmentHeader + '\0' + fragmentBody;
+        gl::Program p(cache.load(sources));
+        if (!p || !hasOwnAttributes(p.get())) {
+            p = link(fragmentBody);
+            if (!p) {
+                return false;
+            }
+            cache.save(p.get(), sources);
+        }
+        projection = glGetUniformLocation(p.get(), "u_projection");
+        texture = glGetUniformLocation(p.get(), "u_texture");
+        alphaThreshold = glGetUniformLocation(p.get(), "u_alphaThreshold");
+        program = std::move(p);
+        return true;
+    }
+
+    static bool hasOwnAttributes(GLuint p) {
+        return glGetAttribLocation(p, "a_position") == GLint(kPositionAttrib) &&
+               glGetAttribLocation(p, "a_texCoord") == GLint(kTexCoordAttrib) &&
+               glGetAttribLocation(p, "a_color") == GLint(kColorAttrib);
+    }
+
+    static gl::Program link(const char* fragmentBody) {
         gl::Shader vs = compileShader(GL_VERTEX_SHADER, "", kVertexShader);
         gl::Shader fs = compileShader(GL_FRAGMENT_SHADER, kFragmentHeader, fragmentBody);
         if (!vs || !fs) {
-            return false;
+            return gl::Program();
         }
         gl::Program p(glCreateProgram());
         glAttachShader(p.get(), vs.get());
@@ -159,15 +187,11 @@ struct ShaderProgram {
             char info[512] = {};
             glGetProgramInfoLog(p.get(), sizeof info, nullptr, info);
             log("renderer: shader program does not link: %s", info);
-            return false;
+            return gl::Program();
         }
         glDetachShader(p.get(), vs.get());
         glDetachShader(p.get(), fs.get());
-        projection = glGetUniformLocation(p.get(), "u_projection");
-        texture = glGetUniformLocation(p.get(), "u_texture");
-        alphaThreshold = glGetUniformLocation(p.get(), "u_alphaThreshold");
-        program = std::move(p);
-        return true;
+        return p;
     }
 };
 
@@ -312,6 +336,7 @@ struct Renderer::Impl {
     GLuint glIndexBuffer = 0;
 
     float projection[4] = {1.0f, 1.0f, -1.0f, -1.0f};
+    Color4F frameClear;
     std::vector<ClipLevel> clips;
     bool warnedClipDepth = false;
     bool usedStencilThisFrame = false;
@@ -404,6 +429,30 @@ struct Renderer::Impl {
         const PixelRect r{int(std::ceil(x0 + kInside - 0.5f)), int(std::ceil(y0 + kInside - 0.5f)),
                           int(std::floor(x1 - kInside - 0.5f)) + 1, int(std::floor(y1 - kInside - 0.5f)) + 1};
         return r.intersect(viewportRect());
+    }
+
+    // Whether an upright quad of one colour, drawn outside any clip, covers every pixel of
+    // the design area.
+    bool coversDesignArea(const Vertex q[4]) const {
+        for (int i = 1; i < 4; ++i) {
+            if (q[i].color.r != q[0].color.r || q[i].color.g != q[0].color.g ||
+                q[i].color.b != q[0].color.b || q[i].color.a != q[0].color.a) {
+                return false;
+            }
+        }
+        const PixelRect cover = covered(q);
+        const PixelRect design = viewportRect();
+        return clips.empty() && !design.empty() && cover.x0 == design.x0 &&
+               cover.y0 == design.y0 && cover.x1 == design.x1 && cover.y1 == design.y1;
+    }
+
+    // The design area in one colour; nothing drawn before shows, nothing of it is left to clear.
+    void clearDesignArea(const Color4B& c) {
+        glClearColor(float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f,
+                     float(c.a) / 255.0f);
+        clearColour(viewportRect());
+        glClearColor(frameClear.r, frameClear.g, frameClear.b, frameClear.a);
+        uncleared.clear();
     }
 
     void clearColour(const PixelRect& r) {
@@ -755,7 +804,8 @@ bool Renderer::initGL() {
         log("renderer: no current GL context");
         return false;
     }
-    if (!r.plain.build(kFragmentPlain) || !r.alphaTest.build(kFragmentAlphaTest)) {
+    const gl::ProgramBinaryCache programs(FileUtils::getInstance().getCachePath());
+    if (!r.plain.build(kFragmentPlain, programs) || !r.alphaTest.build(kFragmentAlphaTest, programs)) {
         return false;
     }
     r.vertexBuffer = gl::genBuffer();
@@ -830,6 +880,7 @@ void Renderer::beginFrame(const Letterbox& area, const Size& designSize,
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    r.frameClear = clearColor;
     glClearStencil(0);
     // Each clip clears its own stencil bit where it may be set, and depth is never tested, so
     // a frame needs only the colour cleared. While clips are in use (the last frame had one)
@@ -918,6 +969,13 @@ void Renderer::drawQuad(const Texture2D* texture, const Vertex quad[4], const Bl
     const bool replaces = texture != nullptr && blend == BlendFunc::ALPHA && texture->isOpaque() &&
                           quad[0].color.a == 255 && quad[1].color.a == 255 &&
                           quad[2].color.a == 255 && quad[3].color.a == 255;
+    if (replaces && texture->isWhite() && r.coversDesignArea(quad)) {
+        // One opaque colour over the whole design area: a clear gives the same pixels without
+        // shading any (the splash's background, a screen of fill every frame).
+        r.flush();
+        r.clearDesignArea(quad[0].color);
+        return;
+    }
     if (texture != nullptr && texture->isWhite() && !replaces) {
         // A plain white picture tints to a solid colour: drawn as one, it can join a batch.
         texture = nullptr;
@@ -1020,7 +1078,20 @@ void Renderer::beginStencil(float alphaThreshold) {
     }
     // Clear only this level's bit where it may be set, then mark it where the stencil draws.
     PixelRect& dirty = r.stencilDirty[r.clips.size() - 1];
-    if (!dirty.empty()) {
+    const PixelRect whole = r.framebufferRect();
+    if (r.clips.size() == 1 && dirty.x0 <= whole.x0 && dirty.y0 <= whole.y0 &&
+        dirty.x1 >= whole.x1 && dirty.y1 >= whole.y1) {
+        // The outermost clip, its bit possibly set anywhere: no other bit is in use, so the
+        // whole stencil is cleared. A clear of every bit is the driver's plain clear; one of
+        // some bits only is drawn as a quad over the screen (a shader of its own to compile).
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        r.stencilClearPixels += double(whole.width()) * double(whole.height());
+        for (PixelRect& level : r.stencilDirty) {
+            level = PixelRect();
+        }
+    } else if (!dirty.empty()) {
         glStencilMask(level.bit);
         glClearStencil(0);
         glEnable(GL_SCISSOR_TEST);

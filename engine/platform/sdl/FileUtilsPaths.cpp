@@ -4,7 +4,7 @@
 #include "qe/FileUtils.h"
 #include "qe/Log.h"
 
-// Where the desktop keeps the user's data, the user's home and pictures folders and where the
+// Where the desktop keeps the user's data, its cache, the user's home and pictures folders and where the
 // executable is, as SDL and the XDG user folders tell.
 
 namespace qe {
@@ -31,6 +31,22 @@ std::string FileUtils::getHomeDirectory() const {
         home.pop_back();
     }
     return home;
+}
+
+std::string FileUtils::getCachePath() const {
+    const char* cacheVar = SDL_getenv("XDG_CACHE_HOME");
+    std::string cache = cacheVar != nullptr && cacheVar[0] == '/' ? cacheVar : "";
+    if (cache.empty()) {
+        const std::string home = getHomeDirectory();
+        if (home.empty()) {
+            return std::string();
+        }
+        cache = home + "/.cache";
+    }
+    while (cache.size() > 1 && cache.back() == '/') {
+        cache.pop_back();
+    }
+    return cache + "/quintavo/";
 }
 
 std::string FileUtils::getPicturesPath() const {

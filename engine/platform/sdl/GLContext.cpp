@@ -6,4 +6,6 @@ namespace qe::gl {
 
 bool hasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
+void* procAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
 }  // namespace qe::gl

@@ -1,30 +1,95 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+// PNG files decode with stb_image, compiled into this file alone: SDL2_image would bring its
+// JPEG, TIFF and WebP libraries and theirs into every start, and the first frame shows PNG
+// pictures only. SDL2_image (with libjpeg) is opened when a JPEG is first decoded or a PNG
+// first saved. Both give a PNG's exact pixels: the format is lossless.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Platform.h"
+#include "SharedLibrary.h"
 #include "SurfacePixels.h"
+#include "qe/FileUtils.h"
 
 namespace qe::platform {
 
 namespace {
 
-void initImageLoaders() {
-    static const bool done = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        return true;
+#define QE_IMG_FUNCTIONS(X) \
+    X(Init) \
+    X(Load_RW) \
+    X(SavePNG)
+
+struct ImageLibrary {
+#define QE_IMG_POINTER(name) decltype(&::IMG_##name) name = nullptr;
+    QE_IMG_FUNCTIONS(QE_IMG_POINTER)
+#undef QE_IMG_POINTER
+};
+
+// SDL2_image, opened and started on the first call; nullptr when it cannot be.
+const ImageLibrary* imageLibrary() {
+    static ImageLibrary img;
+    static const bool loaded = [] {
+        static SharedLibrary library(QUINTAVO_SDL2_IMAGE_SONAME);
+        bool ok = library.open();
+#define QE_IMG_BIND(name) ok = ok && library.bind(img.name, "IMG_" #name);
+        QE_IMG_FUNCTIONS(QE_IMG_BIND)
+#undef QE_IMG_BIND
+        if (ok) {
+            img.Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        }
+        return ok;
     }();
-    (void)done;
+    return loaded ? &img : nullptr;
+}
+
+bool isPng(const std::vector<unsigned char>& bytes) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= sizeof signature && std::memcmp(bytes.data(), signature, sizeof signature) == 0;
+}
+
+bool decodePng(const std::vector<unsigned char>& bytes, Image& out) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height,
+                                            &channels, 4);
+    if (pixels == nullptr) {
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(pixels);
+    return true;
 }
 
 }  // namespace
 
 bool decodeImage(const std::string& path, Image& out) {
-    initImageLoaders();
-    return takeSurfacePixels(IMG_Load(path.c_str()), out);
+    std::vector<unsigned char> bytes;
+    if (!FileUtils::getInstance().readFile(path, bytes)) {
+        return false;
+    }
+    if (isPng(bytes)) {
+        return decodePng(bytes, out);
+    }
+    const ImageLibrary* img = imageLibrary();
+    if (img == nullptr) {
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return source != nullptr && takeSurfacePixels(img->Load_RW(source, 1), out);
 }
 
 namespace {
@@ -101,7 +166,10 @@ bool savePng(const std::string& path, const Image& image) {
         image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
         return false;
     }
-    initImageLoaders();
+    const ImageLibrary* img = imageLibrary();
+    if (img == nullptr) {
+        return false;
+    }
     // The surface only borrows the pixels; IMG_SavePNG does not write through it.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
@@ -109,7 +177,7 @@ bool savePng(const std::string& path, const Image& image) {
     if (surface == nullptr) {
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    const bool ok = img->SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;
 }

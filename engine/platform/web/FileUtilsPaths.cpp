@@ -32,6 +32,9 @@ std::string FileUtils::getHomeDirectory() const { return std::string(); }
 
 std::string FileUtils::getPicturesPath() const { return std::string(); }
 
+// Nothing is kept for a later visit but the user's data.
+std::string FileUtils::getCachePath() const { return std::string(); }
+
 std::string FileUtils::getExecutableDirectory() const { return "/"; }
 
 }  // namespace qe
