@@ -12,6 +12,11 @@ QUINTAVO_PACKAGES=(
     libstb-dev
     openjdk-17-jdk-headless
 )
+# The web page (scripts/web.sh): emscripten's compiler needs node-acorn; stb_image decodes the
+# pictures; chromium runs the page's tests.
+QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev nodejs chromium)
+# The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+QUINTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Extra package names given as arguments are installed too (test.sh adds the asset generators').
 install_missing_packages() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests Quintavo twice -- a normal build (build/) and
-# one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- and finishes with a
-# headless smoke run of the game that checks its screenshot, then builds the web page and runs its
-# tests in headless Chromium. Exits non-zero on any failure.
+# one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- with the web page and
+# its tests in headless Chromium between them (the fuzz tree builds behind those), runs a
+# headless smoke run of the game that checks its screenshot, compares the builds' output, and
+# finishes with short fuzzing, soak and kill runs. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +15,12 @@ mapfile -t asset_tools < <(grep -v '^[[:space:]]*\(#\|$\)' tools/assets/packages
 packaging_tools=(desktop-file-utils appstream lintian)
 # A window under Xvfb driven by X pointer and key events, for the recorded-game test.
 window_tools=(xvfb xauth xdotool)
-install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" "${window_tools[@]}" || exit 1
+# The web page's and the fuzz targets' packages too (web.sh and fuzz.sh would install them
+# later): a fresh machine updates the package lists once and installs everything in one go.
+web_tools=("${QUINTAVO_WEB_PACKAGES[@]}")
+command -v npm >/dev/null || web_tools+=(npm)
+install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" "${window_tools[@]}" \
+    "${web_tools[@]}" "${QUINTAVO_FUZZ_PACKAGES[@]}" || exit 1
 
 jobs=$(nproc)
 failures=()
@@ -33,6 +39,12 @@ run_tests() {
 # A failed sanitizer test runs once more, alone, and is named, so that a failure that depends on
 # load shows as such; a real finding fails again.
 run_sanitizer_tests() {
+    # The same tests as the normal build's: with their times from there, CTest starts the
+    # longest first instead of ending on one long test while the other cores wait.
+    local costs=Testing/Temporary/CTestCostData.txt
+    if [ ! -f "build-asan/$costs" ] && [ -f "build/$costs" ]; then
+        mkdir -p build-asan/Testing/Temporary && cp "build/$costs" "build-asan/$costs"
+    fi
     run_tests build-asan && return 0
     local failed=build-asan/Testing/Temporary/LastTestsFailed.log
     [ -s "$failed" ] || return 1
@@ -49,6 +61,43 @@ if cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build 
     run_tests build || failures+=("tests of the normal build")
 else
     failures+=("normal build")
+fi
+
+# The web page: built with emscripten and played in headless Chromium. The tests compare it with
+# build/quintavo (traces, screenshots), so they run after the normal build.
+step "web build in build-web/"
+web_built=0
+if WEB_JOBS=$jobs bash scripts/web.sh build; then
+    web_built=1
+else
+    failures+=("web build")
+fi
+
+# The browser leaves a core idle much of the time, so the fuzz tree is built behind the page's
+# tests, at the lowest priority (the tests take longer while it builds, so it is only this short
+# build; the sanitizer tree's would slow them for minutes). Its output is shown once they end.
+step "the page's tests in headless Chromium, the fuzz build (build-fuzz/) behind them"
+behind=$(mktemp -d)
+(
+    renice -n 19 -p "$BASHPID" >/dev/null
+    bash scripts/fuzz.sh build >"$behind/fuzz.log" 2>&1 && touch "$behind/fuzz.built"
+    echo "$SECONDS" >"$behind/fuzz.seconds"
+) &
+fuzz_build=$!
+if [ "$web_built" -eq 1 ]; then
+    if [ -x build/quintavo ]; then
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test) ||
+            failures+=("web tests")
+    else
+        failures+=("web tests (no desktop build to compare with)")
+    fi
+fi
+wait "$fuzz_build"
+if [ -f "$behind/fuzz.built" ]; then
+    echo "fuzz build: built in build-fuzz/ by $(($(cat "$behind/fuzz.seconds") - started)) s"
+else
+    cat "$behind/fuzz.log"
+    tail -n 40 build-fuzz/build.log 2>/dev/null
 fi
 
 step "sanitizer build in build-asan/"
@@ -103,36 +152,32 @@ fi
 step "determinism across builds"
 if [ -x build/quintavo ] && [ -x build-asan/quintavo ]; then
     same=$(mktemp -d)
-    for variant in build:--fast build-asan:--fast build:--mute; do
-        exe=${variant%%:*}/quintavo
-        ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
-        LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
-            "$exe" --headless --mute --autoplay --scene game --frames 2400 --seed-bot 3 \
-            --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir "$same/data-${#variant}-$RANDOM" \
-            --trace "$same/trace.jsonl" --screenshot 2399:"$same/shot.png" 2>/dev/null || failures+=("determinism run $variant")
-        if [ -f "$same/first.jsonl" ]; then
-            cmp -s "$same/first.jsonl" "$same/trace.jsonl" && cmp -s "$same/first.png" "$same/shot.png" ||
-                failures+=("determinism: $variant differs from build --fast")
-        else
-            mv "$same/trace.jsonl" "$same/first.jsonl"
-            mv "$same/shot.png" "$same/first.png"
+    # The runs are independent, $jobs at a time, each in a folder of its own that it works in (the
+    # screenshot's path, in the trace, is the same for all); the first is the one the others must
+    # match.
+    variants=(build:--fast build-asan:--fast build:--mute)
+    for i in "${!variants[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+        variant=${variants[$i]}
+        mkdir "$same/$i"
+        (cd "$same/$i" &&
+            ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+            LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
+            "$root/${variant%%:*}/quintavo" --headless --mute --autoplay --scene game --frames 2400 \
+                --seed-bot 3 --time 2024-05-05T05:05 --size 270x480 "${variant#*:}" --data-dir data \
+                --trace trace.jsonl --screenshot 2399:shot.png 2>/dev/null && touch ran) &
+    done
+    wait
+    for i in "${!variants[@]}"; do
+        variant=${variants[$i]}
+        if [ ! -f "$same/$i/ran" ]; then
+            failures+=("determinism run $variant")
+        elif [ "$i" -gt 0 ]; then
+            cmp -s "$same/0/trace.jsonl" "$same/$i/trace.jsonl" && cmp -s "$same/0/shot.png" "$same/$i/shot.png" ||
+                failures+=("determinism: $variant differs from ${variants[0]}")
         fi
     done
     echo "determinism: the same trace and screenshot from the normal and the sanitizer build, fast and drawn"
-fi
-
-# The web page: built with emscripten and played in headless Chromium. The tests compare it with
-# build/quintavo (traces, screenshots), so they run after the normal build.
-step "web build in build-web/ and the page's tests in headless Chromium"
-if WEB_JOBS=$jobs bash scripts/web.sh build; then
-    if [ -x build/quintavo ]; then
-        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test) ||
-            failures+=("web tests")
-    else
-        failures+=("web tests (no desktop build to compare with)")
-    fi
-else
-    failures+=("web build")
 fi
 
 # A short fuzzing run of each target, a short soak and a few dozen kills. The fuzz tree is a
@@ -140,7 +185,7 @@ fi
 # sanitizer build fewer); soak.sh alone builds its own tree, build-soak/.
 step "fuzzing: 10 s per target (build-fuzz/)"
 soak_build=()
-if bash scripts/fuzz.sh 10; then
+if bash scripts/fuzz.sh 10 "$jobs"; then
     soak_build=(QUINTAVO_SOAK_BUILD=build-fuzz)
 else
     failures+=("fuzzing")

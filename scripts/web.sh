@@ -5,9 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-# emscripten's compiler needs node-acorn; stb_image decodes the pictures; chromium runs the
-# page's tests.
-QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev nodejs chromium)
 install_missing_packages "${QUINTAVO_WEB_PACKAGES[@]}"
 # The page's tests install puppeteer-core with npm (shipped inside some Node.js packages, a
 # package of its own in Debian's).
