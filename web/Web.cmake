@@ -13,7 +13,7 @@ target_include_directories(qe_engine SYSTEM PRIVATE /usr/include/stb)
 
 add_executable(quintavo_web web/main.cpp web/PageRecording.cpp web/WebHost.cpp)
 target_include_directories(quintavo_web PRIVATE web)
-target_link_libraries(quintavo_web PRIVATE quintavo_desktop)
+target_link_libraries(quintavo_web PRIVATE quintavo_runner)
 set_target_properties(quintavo_web PROPERTIES OUTPUT_NAME quintavo SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${WEB_DIST})
 set(WEB_LINK_OPTIONS
