@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qe/Application.h"
@@ -44,6 +45,17 @@ public:
                           std::string& reason);
     /// Pushes one event into the engine's input queue.
     static void push(const Event& event);
+
+    /// The touches each frame gets from the batches of a file, held under
+    /// InputLimits::MAX_TOUCHES_PER_FRAME.
+    class TouchCount {
+    public:
+        /// Counts events[from...]; false with a reason once a frame gets too many.
+        bool add(const std::vector<Event>& events, std::size_t from, std::string& reason);
+
+    private:
+        std::unordered_map<unsigned long, std::size_t> m_perFrame;
+    };
 
 private:
     std::vector<Event> m_events;
