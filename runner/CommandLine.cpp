@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "qe/DecimalText.h"
+#include "InputLimits.h"
+#include "mygame/fever/FeverMgr.h"
 #include "mygame/shell/StartScene.h"
 #include "qe/FileUtils.h"
 #include "qe/QuotedText.h"
@@ -369,7 +371,10 @@ std::string CommandLine::usage() {
            "  --trace FILE             write the JSON Lines trace to FILE ('-' = stdout)\n"
            "  --mute                   start with the audio muted (settings unchanged)\n"
            "  --scene NAME             start on menu, game, tutorial or end:SCORE:BEST\n"
-           "                           instead of the splash\n"
+           "                           instead of the splash (scores 0 to " +
+           std::to_string(FeverMgr::MAX_SCORE) + "); an\n"
+           "                           end screen plays on a throw-away copy of the\n"
+           "                           settings and top ten, leaving the stored ones alone\n"
            "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
            "                           replay on the end screen, through real touches\n"
            "  --seed-bot N             the bot's own random seed (default 1)\n"
@@ -392,6 +397,12 @@ std::string CommandLine::usage() {
            "press|release CODE, FRAME focus lost|gained, FRAME background|foreground, FRAME\n"
            "time DAY HOUR MINUTE [YEAR MONTH DAY], FRAME\n"
            "autoplay CELL..., and FRAME dt S (0 < S <= 1), the last line of every frame.\n"
+           "Each header line at most once. Input scripts and replays are refused (FILE:LINE,\n"
+           "exit 2) past " + std::to_string(InputLimits::MAX_TEXT_BYTES >> 20) +
+           " MiB of text (decompressed), a line of " +
+           std::to_string(InputLimits::MAX_LINE_BYTES >> 10) + " KiB, frame " +
+           std::to_string(InputLimits::MAX_FRAMES) + "\n(and as many frames) or " +
+           std::to_string(InputLimits::MAX_TOUCHES_PER_FRAME) + " touches in one frame.\n"
            "A window (not --headless) keeps the replays of its last three runs without being\n"
            "asked, in the data folder (--data-dir, else ~/.local/share/Quintavo/Quintavo/):\n"
            "replay-1.txt.gz is the last run, replay-2.txt.gz and replay-3.txt.gz the ones\n"

@@ -8,10 +8,11 @@
 /// "FILE:LINE: reason" and exit status 2.
 struct InputLimits {
     /// A file's text (a replay's after decompressing): a frame with two fingers dragging takes
-    /// about 80 bytes, a frame without input about 20, so 64 MiB holds 800,000 frames of two
-    /// fingers dragging all the time (almost four hours at 60 frames a second) and all
-    /// MAX_FRAMES frames of a run played as people play.
-    static constexpr std::size_t MAX_TEXT_BYTES = std::size_t(64) << 20;
+    /// about 80 bytes, a frame without input about 20, so 32 MiB holds 400,000 frames of two
+    /// fingers dragging all the time (almost two hours at 60 frames a second) and all
+    /// MAX_FRAMES frames of a run played as people play. What a file expands to costs at most
+    /// about seven times its text (CompactEvents), so reading one costs at most about 250 MB.
+    static constexpr std::size_t MAX_TEXT_BYTES = std::size_t(32) << 20;
     /// One line: a batch of ten fingers takes about 250 bytes, the settings and top-ten files
     /// of a replay's header well under 4 KiB.
     static constexpr std::size_t MAX_LINE_BYTES = std::size_t(64) << 10;

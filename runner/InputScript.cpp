@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <unordered_set>
 
 #include "InputLimits.h"
@@ -229,8 +228,10 @@ bool InputScript::load(const std::string& path, std::string& error) {
 }
 
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
-    std::vector<Event> events;
-    LineParser parser(events);
+    m_events.clear();
+    m_next = 0;
+    std::vector<Event> lineEvents;
+    LineParser parser(lineEvents);
     TouchCount touches;
     TextLines lines(text, name);
     std::string line;
@@ -241,42 +242,54 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             line.erase(hash);
         }
         const std::vector<std::string> words = splitWords(line);
-        const std::size_t first = events.size();
-        if (!words.empty() && parser.parse(words, reason)) {
-            touches.add(events, first, reason);
+        lineEvents.clear();
+        if (!words.empty() && parser.parse(words, reason) && touches.add(lineEvents, 0, reason)) {
+            for (const Event& event : lineEvents) {
+                store(event, m_events);
+            }
         }
     }
     if (!reason.empty() || !lines.error().empty()) {
         m_events.clear();
-        m_next = 0;
         error = lines.error().empty() ? lines.at(reason) : lines.error();
         return false;
     }
     // Drags reach into later frames; a stable sort keeps file order within each frame.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
-    m_events = std::move(events);
-    m_next = 0;
+    m_events.sortByFrame();
+    m_events.shrink();
     return true;
+}
+
+std::vector<InputScript::Event> InputScript::getEvents() const {
+    std::vector<Event> events;
+    events.reserve(m_events.size());
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        events.push_back(stored(m_events, i));
+    }
+    return events;
 }
 
 bool InputScript::TouchCount::add(const std::vector<Event>& events, std::size_t from,
                                   std::string& reason) {
     for (std::size_t i = from; i < events.size(); ++i) {
-        std::size_t& count = m_perFrame[events[i].frame];
-        count += events[i].touches.size();
+        const unsigned long frame = events[i].frame;
+        if (frame >= m_perFrame.size()) {
+            m_perFrame.resize(frame + 1, 0);
+        }
+        const std::size_t count = m_perFrame[frame] + events[i].touches.size();
         if (count > InputLimits::MAX_TOUCHES_PER_FRAME) {
-            reason = "frame " + std::to_string(events[i].frame) + " gets more than " +
+            reason = "frame " + std::to_string(frame) + " gets more than " +
                      std::to_string(InputLimits::MAX_TOUCHES_PER_FRAME) + " touches";
             return false;
         }
+        m_perFrame[frame] = uint16_t(count);
     }
     return true;
 }
 
 void InputScript::beforeFrame(unsigned long frame) {
-    while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
-        push(m_events[m_next++]);
+    while (m_next < m_events.size() && m_events.record(m_next).frame <= frame) {
+        push(stored(m_events, m_next++));
     }
 }
 
@@ -293,6 +306,22 @@ void InputScript::push(const Event& event) {
             queue.pushTouches(event.kind, event.touches);
             break;
     }
+}
+
+void InputScript::store(const Event& event, CompactEvents& events, uint8_t tag) {
+    events.addInput(event.frame, event.kind, event.keyCode, event.touches, tag);
+}
+
+InputScript::Event InputScript::stored(const CompactEvents& events, std::size_t i) {
+    Event event;
+    event.frame = events.record(i).frame;
+    event.kind = events.inputKind(i);
+    if (event.kind == Kind::KeyPressed || event.kind == Kind::KeyReleased) {
+        event.keyCode = events.keyCode(i);
+    } else {
+        events.touches(i, event.touches);
+    }
+    return event;
 }
 
 std::vector<std::string> InputScript::splitLine(const std::string& line) {

@@ -411,7 +411,7 @@ private:
             reason = "'" + words[1] + "' needs one key code (0 or more)";
             return false;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -424,7 +424,7 @@ private:
             reason = TIME_NEEDS;
             return false;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -446,7 +446,7 @@ private:
             reason = "'autoplay' needs one board cell or more";
             return false;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -468,7 +468,7 @@ private:
             }
             action.kind = what == "background" ? ActionKind::Background : ActionKind::Foreground;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -489,7 +489,7 @@ private:
             Action action;
             action.frame = event.frame;
             action.input = std::move(event);
-            m_out.m_actions.push_back(std::move(action));
+            m_out.add(action);
         }
         return true;
     }
@@ -532,18 +532,71 @@ bool ReplayFile::parse(const std::string& text, const std::string& name, std::st
         return false;
     }
     // A drag reaches into later frames; a stable sort keeps file order within a frame.
-    std::stable_sort(m_actions.begin(), m_actions.end(),
-                     [](const Action& a, const Action& b) { return a.frame < b.frame; });
+    m_actions.sortByFrame();
     const unsigned long frames = m_frameTimes.size();
-    const auto unfinished = std::find_if(m_actions.begin(), m_actions.end(),
-                                         [frames](const Action& a) { return a.frame >= frames; });
-    if (unfinished != m_actions.end()) {
+    if (m_actions.dropFrom(frames)) {
         warnings.push_back(qe::QuotedText::escape(name) + ": the events after frame " +
                            (frames == 0 ? std::string("-1") : std::to_string(frames - 1)) +
                            ", the last whole one, are left out");
-        m_actions.erase(unfinished, m_actions.end());
     }
+    m_actions.shrink();
+    m_times.shrink_to_fit();
+    m_cells.shrink_to_fit();
+    m_frameTimes.shrink_to_fit();
     return true;
+}
+
+void ReplayFile::add(const Action& action) {
+    const auto tag = uint8_t(action.kind);
+    switch (action.kind) {
+        case ActionKind::Input:
+            InputScript::store(action.input, m_actions, tag);
+            break;
+        case ActionKind::Clock:
+            m_actions.addRecord(action.frame, tag, 0, int32_t(m_times.size()));
+            m_times.push_back(action.time);
+            break;
+        case ActionKind::Autoplay:
+            m_actions.addRecord(action.frame, tag, uint16_t(action.cells.size()),
+                                int32_t(m_cells.size()));
+            m_cells.insert(m_cells.end(), action.cells.begin(), action.cells.end());
+            break;
+        default:
+            m_actions.addRecord(action.frame, tag, 0, 0);
+            break;
+    }
+}
+
+ReplayFile::Action ReplayFile::getAction(std::size_t i) const {
+    const CompactEvents::Record& record = m_actions.record(i);
+    Action action;
+    action.frame = record.frame;
+    action.kind = ActionKind(record.tag);
+    switch (action.kind) {
+        case ActionKind::Input:
+            action.input = InputScript::stored(m_actions, i);
+            break;
+        case ActionKind::Clock:
+            action.time = m_times[std::size_t(record.value)];
+            break;
+        case ActionKind::Autoplay: {
+            const auto first = m_cells.begin() + record.value;
+            action.cells.assign(first, first + record.count);
+            break;
+        }
+        default:
+            break;
+    }
+    return action;
+}
+
+std::vector<ReplayFile::Action> ReplayFile::getActions() const {
+    std::vector<Action> actions;
+    actions.reserve(m_actions.size());
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        actions.push_back(getAction(i));
+    }
+    return actions;
 }
 
 void ReplayFile::writeHeader(std::string& out, const Header& header) {

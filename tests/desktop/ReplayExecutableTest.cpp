@@ -198,16 +198,16 @@ TEST(ReplayExecutableTest, AMalformedReplayExitsTwoNamingItsLine) {
 TEST(ReplayExecutableTest, AReplayThatDecompressesPastItsLimitIsRefusedWithItsLine) {
     const std::string dir = qetest::makeTempDir();
     const std::string path = dir + "/bomb.txt.gz";
-    // 1,300 comment lines of 60,000 bytes: 78 MB of text in about 80 kB.
+    // 700 comment lines of 60,000 bytes: 42 MB of text in about 45 kB.
     const std::string make = "{ printf 'quintavo-replay 1\\nsize 540 960\\ntime 1 2 3\\n'; "
-                             "yes \"#$(head -c 59999 /dev/zero | tr '\\0' x)\" | head -n 1300; } "
+                             "yes \"#$(head -c 59999 /dev/zero | tr '\\0' x)\" | head -n 700; } "
                              "| gzip -1 >'" + path + "'";
     ASSERT_EQ(std::system(make.c_str()), 0);
     const RunResult run = runQuintavo("--headless --fast --replay " + path);
     EXPECT_EQ(run.status, 2);
-    // 67108864 bytes end within line 3 + 67108864 / 60000 + 1.
+    // 33554432 bytes end within line 3 + 33554432 / 60001 + 1.
     EXPECT_EQ(run.err, "quintavo: " + path +
-                           ":1122: the text goes on past 67108864 bytes, more than any run records\n");
+                           ":563: the text goes on past 33554432 bytes, more than any run records\n");
 }
 
 TEST(ReplayExecutableTest, AReplayLineOverItsLimitIsRefusedWithItsLine) {
