@@ -28,7 +28,8 @@ int runWithFrameTimes(qe::AppHooks& hooks, const qe::AppConfig& config, qe::Fram
     FrameTimer timer(feeder);
     const int status = qe::runApplication(hooks, config, timesPath.empty() ? feeder : &timer);
     if (!timesPath.empty() && !timer.write(timesPath)) {
-        std::fprintf(stderr, "quintavo: cannot write the frame times to %s\n", timesPath.c_str());
+        std::fprintf(stderr, "quintavo: cannot write the frame times to %s\n",
+                     qe::QuotedText::quote(timesPath).c_str());
         return status == 0 ? 2 : status;
     }
     return status;
@@ -108,9 +109,10 @@ int play(const CommandLine& commandLine) {
             });
         } else if (keep) {
             std::fprintf(stderr, "quintavo: warning: cannot record a replay at %s\n",
-                         recordPath.c_str());
+                         qe::QuotedText::quote(recordPath).c_str());
         } else {
-            std::fprintf(stderr, "quintavo: --record: cannot write '%s'\n", recordPath.c_str());
+            std::fprintf(stderr, "quintavo: --record: cannot write %s\n",
+                         qe::QuotedText::quote(recordPath).c_str());
             return 2;
         }
     }
