@@ -218,11 +218,22 @@ const HeaderLine HEADER_LINES[] = {
 };
 constexpr std::size_t HEADER_LINE_COUNT = sizeof HEADER_LINES / sizeof HEADER_LINES[0];
 
-// " DAY HOUR MINUTE YEAR MONTH DAY"
+// " DAY HOUR MINUTE YEAR MONTH DAY", or without the date when it is not the day's (a time read
+// without one keeps the default date), so that what is written always reads back.
 void appendTime(std::string& out, const qe::LocalTime& time) {
-    for (int part : {time.yearDay, time.hour, time.minute, time.year, time.month, time.day}) {
+    qe::LocalTime dated;
+    const bool dateFits = qe::LocalTime::fromDate(time.year, time.month, time.day, time.hour,
+                                                  time.minute, dated) &&
+                          dated.yearDay == time.yearDay;
+    for (int part : {time.yearDay, time.hour, time.minute}) {
         out += ' ';
         appendNumber(out, part);
+    }
+    if (dateFits) {
+        for (int part : {time.year, time.month, time.day}) {
+            out += ' ';
+            appendNumber(out, part);
+        }
     }
 }
 

@@ -238,3 +238,23 @@ TEST(ReplayFileTest, ARecordingCutOffEndsAtItsLastWholeFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A time read without its date keeps the default date, which is not that day's: written out
+// again it goes without the date too, so that it reads back.
+TEST(ReplayFileTest, ATimeWithoutItsDateIsWrittenBackWithout) {
+    ReplayFile file;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(file.parse("quintavo-replay 1\nsize 540 960\ntime 365 23 59\n0 dt 0.1\n", "r.txt",
+                           error, warnings))
+        << error;
+    std::string text;
+    ReplayFile::writeHeader(text, file.getHeader());
+    EXPECT_THAT(text, HasSubstr("\ntime 365 23 59\n"));
+    ReplayFile again;
+    EXPECT_TRUE(again.parse(text + "0 dt 0.1\n", "again.txt", error, warnings)) << error;
+}
+
+}  // namespace
