@@ -46,8 +46,8 @@ void BM_parseReplayBatches(benchmark::State& state) {
     }
     std::string text = "quintavo-replay 1\nsize 540 960\ntime 1 2 3\n";
     for (int frame = 0; text.size() < (1u << 20); ++frame) {
-        text += std::to_string(frame) + " moved" + batch + "\n" + std::to_string(frame) +
-                " dt 0.016\n";
+        text +=
+            std::to_string(frame) + " moved" + batch + "\n" + std::to_string(frame) + " dt 0.016\n";
     }
     for (auto _ : state) {
         ReplayFile file;

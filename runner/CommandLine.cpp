@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "qe/DecimalText.h"
 #include "InputLimits.h"
 #include "mygame/fever/FeverMgr.h"
 #include "mygame/shell/StartScene.h"
+#include "qe/DecimalText.h"
 #include "qe/FileUtils.h"
 #include "qe/QuotedText.h"
 
@@ -19,7 +19,9 @@ namespace {
 
 using qe::QuotedText;
 
-std::string quote(const std::string& text) { return QuotedText::quote(text); }
+std::string quote(const std::string& text) {
+    return QuotedText::quote(text);
+}
 
 struct OptionInfo {
     const char* name;
@@ -152,8 +154,9 @@ CommandLine::Outcome CommandLine::parse(const std::vector<std::string>& args) {
         }
         const OptionInfo* option = findOption(name);
         if (option == nullptr) {
-            fail(arg.compare(0, 1, "-") == 0 ? "unknown option " + quote(name) + " (see --help)"
-                                             : "unexpected argument " + quote(arg) + " (see --help)");
+            fail(arg.compare(0, 1, "-") == 0
+                     ? "unknown option " + quote(name) + " (see --help)"
+                     : "unexpected argument " + quote(arg) + " (see --help)");
             return Outcome::Error;
         }
         if (!option->takesValue) {
@@ -201,7 +204,8 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
     } else if (name == "--seed-bot") {
         m_botSeedGiven = true;
         if (!parseInteger(value, m_botSeed)) {
-            return fail("--seed-bot: expected a whole number from 0 to 4294967295, got " + quote(value));
+            return fail("--seed-bot: expected a whole number from 0 to 4294967295, got " +
+                        quote(value));
         }
     } else if (name == "--size") {
         const std::size_t x = value.find('x');
@@ -210,25 +214,29 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         if (x == std::string::npos || !parseInteger(value.substr(0, x), width) ||
             !parseInteger(value.substr(x + 1), height) || width < 1 || height < 1 ||
             width > 16384 || height > 16384) {
-            return fail("--size: expected WxH with whole numbers from 1 to 16384, got " + quote(value));
+            return fail("--size: expected WxH with whole numbers from 1 to 16384, got " +
+                        quote(value));
         }
         m_config.width = width;
         m_config.height = height;
         m_config.sizeGiven = true;
     } else if (name == "--frames") {
         if (!parseNonNegative(value, m_config.frames)) {
-            return fail("--frames: expected a whole number of frames (0 or more), got " + quote(value));
+            return fail("--frames: expected a whole number of frames (0 or more), got " +
+                        quote(value));
         }
     } else if (name == "--dt") {
         double dt = 0.0;
         if (!qe::DecimalText::parse(value, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
-            return fail("--dt: expected seconds per frame, more than 0 and at most 1, got " + quote(value));
+            return fail("--dt: expected seconds per frame, more than 0 and at most 1, got " +
+                        quote(value));
         }
         m_config.fixedDt = dt;
         m_dtGiven = true;
     } else if (name == "--time") {
         if (!parseTime(value, m_time)) {
-            return fail("--time: expected a real date and time as YYYY-MM-DDTHH:MM, got " + quote(value));
+            return fail("--time: expected a real date and time as YYYY-MM-DDTHH:MM, got " +
+                        quote(value));
         }
         m_hasTime = true;
     } else if (name == "--data-dir") {
@@ -372,7 +380,8 @@ std::string CommandLine::usage() {
            "  --mute                   start with the audio muted (settings unchanged)\n"
            "  --scene NAME             start on menu, game, tutorial or end:SCORE:BEST\n"
            "                           instead of the splash (scores 0 to " +
-           std::to_string(FeverMgr::MAX_SCORE) + "); an\n"
+           std::to_string(FeverMgr::MAX_SCORE) +
+           "); an\n"
            "                           end screen plays on a throw-away copy of the\n"
            "                           settings and top ten, leaving the stored ones alone\n"
            "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
@@ -398,11 +407,13 @@ std::string CommandLine::usage() {
            "time DAY HOUR MINUTE [YEAR MONTH DAY], FRAME\n"
            "autoplay CELL..., and FRAME dt S (0 < S <= 1), the last line of every frame.\n"
            "Each header line at most once. Input scripts and replays are refused (FILE:LINE,\n"
-           "exit 2) past " + std::to_string(InputLimits::MAX_TEXT_BYTES >> 20) +
+           "exit 2) past " +
+           std::to_string(InputLimits::MAX_TEXT_BYTES >> 20) +
            " MiB of text (decompressed), a line of " +
            std::to_string(InputLimits::MAX_LINE_BYTES >> 10) + " KiB, frame " +
            std::to_string(InputLimits::MAX_FRAMES) + "\n(and as many frames) or " +
-           std::to_string(InputLimits::MAX_TOUCHES_PER_FRAME) + " touches in one frame.\n"
+           std::to_string(InputLimits::MAX_TOUCHES_PER_FRAME) +
+           " touches in one frame.\n"
            "A window (not --headless) keeps the replays of its last three runs without being\n"
            "asked, in the data folder (--data-dir, else ~/.local/share/Quintavo/Quintavo/):\n"
            "replay-1.txt.gz is the last run, replay-2.txt.gz and replay-3.txt.gz the ones\n"

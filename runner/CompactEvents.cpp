@@ -6,7 +6,9 @@ namespace {
 
 using Kind = qe::InputQueue::Kind;
 
-bool isKey(Kind kind) { return kind == Kind::KeyPressed || kind == Kind::KeyReleased; }
+bool isKey(Kind kind) {
+    return kind == Kind::KeyPressed || kind == Kind::KeyReleased;
+}
 
 }  // namespace
 
@@ -16,8 +18,8 @@ void CompactEvents::addInput(unsigned long frame, Kind kind, int keyCode,
         m_records.push_back({uint32_t(frame), tag, uint8_t(kind), 0, keyCode});
         return;
     }
-    m_records.push_back({uint32_t(frame), tag, uint8_t(kind), uint16_t(touches.size()),
-                         int32_t(m_touches.size())});
+    m_records.push_back(
+        {uint32_t(frame), tag, uint8_t(kind), uint16_t(touches.size()), int32_t(m_touches.size())});
     m_touches.insert(m_touches.end(), touches.begin(), touches.end());
 }
 

@@ -31,7 +31,9 @@ public:
     bool empty() const { return m_records.empty(); }
     const Record& record(std::size_t i) const { return m_records[i]; }
     /// Record i's input event, as it was added.
-    qe::InputQueue::Kind inputKind(std::size_t i) const { return qe::InputQueue::Kind(m_records[i].kind); }
+    qe::InputQueue::Kind inputKind(std::size_t i) const {
+        return qe::InputQueue::Kind(m_records[i].kind);
+    }
     int keyCode(std::size_t i) const { return m_records[i].value; }
     void touches(std::size_t i, std::vector<qe::InputQueue::TouchPoint>& out) const;
 

@@ -17,7 +17,9 @@ bool readDataFile(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-std::string DataFolder::settingsPath() const { return qe::Settings::filePathIn(m_dir); }
+std::string DataFolder::settingsPath() const {
+    return qe::Settings::filePathIn(m_dir);
+}
 
 std::string DataFolder::scoresPath() const {
     const std::string settings = settingsPath();

@@ -15,7 +15,9 @@ namespace {
 using Kind = qe::InputQueue::Kind;
 using TouchPoint = qe::InputQueue::TouchPoint;
 
-std::string quote(const std::string& text) { return qe::QuotedText::quote(text); }
+std::string quote(const std::string& text) {
+    return qe::QuotedText::quote(text);
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;

@@ -222,9 +222,9 @@ constexpr std::size_t HEADER_LINE_COUNT = sizeof HEADER_LINES / sizeof HEADER_LI
 // without one keeps the default date), so that what is written always reads back.
 void appendTime(std::string& out, const qe::LocalTime& time) {
     qe::LocalTime dated;
-    const bool dateFits = qe::LocalTime::fromDate(time.year, time.month, time.day, time.hour,
-                                                  time.minute, dated) &&
-                          dated.yearDay == time.yearDay;
+    const bool dateFits =
+        qe::LocalTime::fromDate(time.year, time.month, time.day, time.hour, time.minute, dated) &&
+        dated.yearDay == time.yearDay;
     for (int part : {time.yearDay, time.hour, time.minute}) {
         out += ' ';
         appendNumber(out, part);

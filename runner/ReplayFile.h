@@ -38,7 +38,15 @@ class ReplayFile {
 public:
     static constexpr int VERSION = 1;
 
-    enum class ActionKind : uint8_t { Input, Clock, Autoplay, FocusLost, FocusGained, Background, Foreground };
+    enum class ActionKind : uint8_t {
+        Input,
+        Clock,
+        Autoplay,
+        FocusLost,
+        FocusGained,
+        Background,
+        Foreground
+    };
 
     /// One thing that reached the game at the start of a frame.
     struct Action {
@@ -92,7 +100,7 @@ private:
     void add(const Action& action);
 
     Header m_header;
-    CompactEvents m_actions;  ///< tagged with their ActionKind
+    CompactEvents m_actions;             ///< tagged with their ActionKind
     std::vector<qe::LocalTime> m_times;  ///< of the Clock actions
     std::vector<uint8_t> m_cells;        ///< of the Autoplay actions
     std::vector<double> m_frameTimes;

@@ -184,7 +184,7 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--scene", "end:+5:7"}, "--scene: expected"},
         {{"--scene", "end::7"}, "--scene: expected"},
         // What was given is quoted with its controls and reordering marks escaped.
-        {{"--scene", "\u202e" "emag"}, "got '\\u202eemag'"},
+        {{"--scene", "\u202eemag"}, "got '\\u202eemag'"},
         {{"--scene", "a\x1b[31mb"}, "got 'a\\x1b[31mb'"},
         {{"--assets", "\xff\xfe"}, "--assets: '\\xff\\xfe' is not a folder"},
         {{"--autoplay=1"}, "--autoplay takes no value"},

@@ -176,9 +176,11 @@ TEST(InputScriptTest, AFrameTakesABoundedNumberOfTouches) {
         const char* error;  // "" when it is taken
     } cases[] = {
         {batch(3, "began", most), ""},
-        {batch(3, "began", most + 1), "s.txt:1: a batch of 1025 touches; a frame takes at most 1024"},
+        {batch(3, "began", most + 1),
+         "s.txt:1: a batch of 1025 touches; a frame takes at most 1024"},
         {batch(3, "began", most / 2) + batch(3, "moved", most / 2), ""},
-        {batch(3, "began", most / 2) + batch(4, "moved", most / 2) + batch(3, "ended", most / 2 + 1),
+        {batch(3, "began", most / 2) + batch(4, "moved", most / 2) +
+             batch(3, "ended", most / 2 + 1),
          "s.txt:3: frame 3 gets more than 1024 touches"},
         {batch(3, "began", most) + "2 drag 7 1 1 2 2\n", "s.txt:2: frame 3 gets more than 1024"},
     };

@@ -163,15 +163,18 @@ TEST(QuintavoExecutableTest, TheSameRunGivesTheSameTraceAndScreenshotsByteForByt
 // score on a throw-away copy, leaving the stored settings and top ten as they were.
 TEST(QuintavoExecutableTest, AnEndScreenStartedByNameLeavesTheStoredProgressAlone) {
     const std::string dir = qetest::makeTempDir() + "/data";
-    const std::string settings = "# Quintavo settings, version 1\nEXP_KEY int 8000\nHIGH_SCORE_KEY int "
-                                 "900\nLEVEL_KEY int 1\n";
+    const std::string settings =
+        "# Quintavo settings, version 1\nEXP_KEY int 8000\nHIGH_SCORE_KEY int "
+        "900\nLEVEL_KEY int 1\n";
     const std::string scores = "# Quintavo top scores, version 1\n900 2024-03-01\n";
     qe::FileUtils& files = qe::FileUtils::getInstance();
     ASSERT_TRUE(files.createDirectories(dir));
     ASSERT_TRUE(files.writeFileAtomically(dir + "/settings.txt", settings, false));
     ASSERT_TRUE(files.writeFileAtomically(dir + "/scores.txt", scores, false));
-    const RunResult run = runQuintavo("--headless --fast --scene end:5000:5000 --frames 120 "
-                                      "--data-dir " + dir + " --trace -");
+    const RunResult run = runQuintavo(
+        "--headless --fast --scene end:5000:5000 --frames 120 "
+        "--data-dir " +
+        dir + " --trace -");
     EXPECT_EQ(run.status, 0) << run.err;
     // The end screen ran as after a game: a level gained, on the copy.
     EXPECT_THAT(run.out, HasSubstr("\"key\":\"LEVEL_KEY\",\"value\":2"));

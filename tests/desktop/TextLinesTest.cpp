@@ -50,7 +50,7 @@ TEST(TextLinesTest, ATextOverItsLimitIsRefusedAtTheLineTheLimitFallsIn) {
         std::size_t lines;
         const char* error;
     } cases[] = {
-        {"ab\ncd\nef", 3, ""},                                   // 8 bytes: the whole text
+        {"ab\ncd\nef", 3, ""},  // 8 bytes: the whole text
         {"ab\ncd\nefg", 2, "f.txt:3: the text goes on past 8 bytes"},
         {"ab\ncd\nef\n", 2, "f.txt:3: the text goes on past 8 bytes"},
         {"ab\ncdefgh\n", 1, "f.txt:2: the text goes on past 8 bytes"},

@@ -17,7 +17,9 @@ TEST(QuotedTextTest, EscapesWhatCouldBreakOrReorderTheLine) {
         {"back\\slash", "'back\\\\slash'"},
         // Letters of any script stay; the marks and overrides that reorder text do not.
         {"caf\xc3\xa9 \xe6\x97\xa5", "'caf\xc3\xa9 \xe6\x97\xa5'"},
-        {"\xe2\x80\xae" "emag", "'\\u202eemag'"},
+        {"\xe2\x80\xae"
+         "emag",
+         "'\\u202eemag'"},
         {"\xe2\x81\xa6x\xe2\x81\xa9", "'\\u2066x\\u2069'"},
         {"\xe2\x80\x8f\xd8\x9c", "'\\u200f\\u061c'"},
         {"\xc2\x85", "'\\u0085'"},  // a C1 control: a line break to some terminals

@@ -15,8 +15,8 @@
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
 #include "qe/Director.h"
-#include "qe/LocalTime.h"
 #include "qe/FileUtils.h"
+#include "qe/LocalTime.h"
 #include "qe/Settings.h"
 
 namespace {
@@ -58,12 +58,12 @@ TEST(GameManagerProgress, IncExp) {
         int level, exp, amount;
         int newLevel, newExp;
     } cases[] = {
-        {1, 0, 8230, 1, 8230},          // reaching the threshold is not enough
-        {1, 8230, 1, 2, 0},             // exceeding it is
-        {1, 0, 50000, 2, 0},            // one level per call, surplus dropped
+        {1, 0, 8230, 1, 8230},  // reaching the threshold is not enough
+        {1, 8230, 1, 2, 0},     // exceeding it is
+        {1, 0, 50000, 2, 0},    // one level per call, surplus dropped
         {2, 23000, 456, 2, 23456},
         {5, 227156, 1, 6, 0},
-        {6, 283945, 1, 6, 0},           // the top level only resets the experience
+        {6, 283945, 1, 6, 0},  // the top level only resets the experience
         {6, 0, 283945, 6, 283945},
         {3, 100, 0, 3, 100},
         // Stored values out of range are brought into it first: level 1 to 6, experience 0 to
@@ -108,8 +108,8 @@ TEST(GameManagerProgress, RatioExp) {
         int level, exp;
         float ratio;
     } cases[] = {
-        {3, 34567, 0.5f}, {3, 69134, 1.0f}, {3, 70000, 1.0f}, {1, 0, 0.0f},
-        {6, 283945, 1.0f}, {2, 11728, 0.5f}, {0, 4115, 0.5f}, {7, 283945, 1.0f}, {2, -1, 0.0f},
+        {3, 34567, 0.5f}, {3, 69134, 1.0f}, {3, 70000, 1.0f},  {1, 0, 0.0f},  {6, 283945, 1.0f},
+        {2, 11728, 0.5f}, {0, 4115, 0.5f},  {7, 283945, 1.0f}, {2, -1, 0.0f},
     };
     for (const auto& c : cases) {
         auto manager = managerWith(c.level, c.exp);
@@ -122,9 +122,10 @@ TEST(GameManagerProgress, ItemUnlocked) {
         int level, type;
         bool force, unlocked;
     } cases[] = {
-        {5, 1, false, false}, {6, 1, false, true},  {1, 5, false, true},  {1, 0, false, false},
-        {2, 0, false, true},  {6, 7, false, false}, {1, 7, true, true},   {1, 1, true, true},
-        {1, 3, false, true},  {0, 3, false, true},  {0, 5, false, true},  {6, 4, false, true},
+        {5, 1, false, false},         {6, 1, false, true},         {1, 5, false, true},
+        {1, 0, false, false},         {2, 0, false, true},         {6, 7, false, false},
+        {1, 7, true, true},           {1, 1, true, true},          {1, 3, false, true},
+        {0, 3, false, true},          {0, 5, false, true},         {6, 4, false, true},
         {INT32_MIN, 0, false, false}, {INT32_MAX, 1, false, true},
     };
     for (const auto& c : cases) {
@@ -139,8 +140,8 @@ TEST(GameManagerProgress, TypeBiggest) {
         int level;
         ItemType type;
     } cases[] = {
-        {1, TYPE_FIRE}, {2, TYPE_MAGIC}, {3, TYPE_THUNDER}, {4, TYPE_WIND},   {5, TYPE_STAR},
-        {6, TYPE_WATER}, {0, TYPE_FIRE}, {7, TYPE_WATER}, {INT32_MIN, TYPE_FIRE},
+        {1, TYPE_FIRE},  {2, TYPE_MAGIC}, {3, TYPE_THUNDER}, {4, TYPE_WIND},         {5, TYPE_STAR},
+        {6, TYPE_WATER}, {0, TYPE_FIRE},  {7, TYPE_WATER},   {INT32_MIN, TYPE_FIRE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(managerWith(c.level, 0)->typeBiggest(), c.type) << "level " << c.level;

@@ -37,8 +37,8 @@ TEST(StartSceneTest, ReadsEachFormAndItsScores) {
 TEST(StartSceneTest, RefusesWhatNoGameCanEndWith) {
     for (const char* name :
          {"", "Menu", "menu ", "end", "end:", "end:5", "end:5:", "end::5", "end:-1:0", "end:0:-1",
-          "end:+1:0", "end:10000001:0", "end:0:10000001", "end:2147483647:0",
-          "end:99999999999:1", "end:1:2:3", "end:1 :2", "end:0x10:0", "gameplay"}) {
+          "end:+1:0", "end:10000001:0", "end:0:10000001", "end:2147483647:0", "end:99999999999:1",
+          "end:1:2:3", "end:1 :2", "end:0x10:0", "gameplay"}) {
         StartScene scene;
         scene.kind = Kind::Menu;
         EXPECT_FALSE(StartScene::parse(name, scene)) << name;

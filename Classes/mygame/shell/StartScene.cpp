@@ -51,8 +51,8 @@ const Form FORMS[] = {
 }  // namespace
 
 std::string StartScene::expected() {
-    return "menu, game, tutorial or end:SCORE:BEST (scores from 0 to " + std::to_string(FeverMgr::MAX_SCORE) +
-           ")";
+    return "menu, game, tutorial or end:SCORE:BEST (scores from 0 to " +
+           std::to_string(FeverMgr::MAX_SCORE) + ")";
 }
 
 bool StartScene::parse(const std::string& name, StartScene& out) {

@@ -18,7 +18,9 @@ LogSink g_sink = nullptr;
 
 }  // namespace
 
-void setLogSink(LogSink sink) { g_sink = sink; }
+void setLogSink(LogSink sink) {
+    g_sink = sink;
+}
 
 void log(const char* format, ...) {
     // One write per line, so lines of the engine and the game never interleave mid-line.
