@@ -134,6 +134,14 @@ bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
     return qe::LocalTime::fromDate(year, month, day, hour, minute, out);
 }
 
+bool CommandLine::isScreenSize(int width, int height) {
+    return width >= 1 && height >= 1 && width <= MAX_SCREEN_SIDE && height <= MAX_SCREEN_SIDE;
+}
+
+bool CommandLine::isFrameTime(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 && seconds <= 1.0;
+}
+
 bool CommandLine::fail(const std::string& message) {
     // What was given is quoted in it (QuotedText), so it stays one line.
     m_error = message;
@@ -212,10 +220,9 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         int width = 0;
         int height = 0;
         if (x == std::string::npos || !parseInteger(value.substr(0, x), width) ||
-            !parseInteger(value.substr(x + 1), height) || width < 1 || height < 1 ||
-            width > 16384 || height > 16384) {
-            return fail("--size: expected WxH with whole numbers from 1 to 16384, got " +
-                        quote(value));
+            !parseInteger(value.substr(x + 1), height) || !isScreenSize(width, height)) {
+            return fail("--size: expected WxH with whole numbers from 1 to " +
+                        std::to_string(MAX_SCREEN_SIDE) + ", got " + quote(value));
         }
         m_config.width = width;
         m_config.height = height;
@@ -227,7 +234,7 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         }
     } else if (name == "--dt") {
         double dt = 0.0;
-        if (!qe::DecimalText::parse(value, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
+        if (!qe::DecimalText::parse(value, dt) || !isFrameTime(dt)) {
             return fail("--dt: expected seconds per frame, more than 0 and at most 1, got " +
                         quote(value));
         }

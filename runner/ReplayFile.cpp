@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "InputLimits.h"
 #include "TextLines.h"
 #include "mygame/shell/StartScene.h"
@@ -156,9 +157,10 @@ struct HeaderText {
 bool readSize(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
     const std::vector<std::string>& words = line.words;
     if (words.size() != 3 || !parseNumber(words[1], header.width) ||
-        !parseNumber(words[2], header.height) || header.width < 1 || header.height < 1 ||
-        header.width > 16384 || header.height > 16384) {
-        reason = "'size' needs W H, whole numbers from 1 to 16384";
+        !parseNumber(words[2], header.height) ||
+        !CommandLine::isScreenSize(header.width, header.height)) {
+        reason = "'size' needs W H, whole numbers from 1 to " +
+                 std::to_string(CommandLine::MAX_SCREEN_SIDE);
         return false;
     }
     return true;
@@ -397,8 +399,8 @@ private:
 
     bool parseFrameTime(const std::vector<std::string>& words, std::string& reason) {
         double seconds = 0.0;
-        if (words.size() != 3 || !parseNumber(words[2], seconds) || !std::isfinite(seconds) ||
-            seconds <= 0.0 || seconds > 1.0) {
+        if (words.size() != 3 || !parseNumber(words[2], seconds) ||
+            !CommandLine::isFrameTime(seconds)) {
             reason = "'dt' needs the frame's time in seconds, more than 0 and at most 1";
             return false;
         }
