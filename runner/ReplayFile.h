@@ -31,9 +31,12 @@
 ///   FRAME autoplay CELL [CELL ...]    the bot started dragging this chain (trace only)
 ///   FRAME dt S                        the frame's time in seconds (0 < S <= 1); ends the frame
 ///
-/// Frames run 0, 1, 2, ... and every line belongs to the frame whose dt line comes next. This
-/// class only turns text into values and values into text; reading and writing files is the
-/// caller's.
+/// Each header line comes at most once, before the first frame; `scene` takes what --scene
+/// takes (StartScene) and a `time` line's date is a real one whose day of the year is DAY.
+/// Frames run 0, 1, 2, ... and every line belongs to the frame whose dt line comes next; the
+/// text, its lines, its frames and a frame's touches are bounded by InputLimits. This class
+/// only turns text into values and values into text; reading and writing files is the
+/// caller's (TextLines::read reads one within its limit).
 class ReplayFile {
 public:
     static constexpr int VERSION = 1;
