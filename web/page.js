@@ -8,9 +8,26 @@
   const canvas = document.getElementById('canvas');
   const message = document.getElementById('message');
 
+  // Outside text in a message (a parameter, an address, a stored key) is quoted as the game's
+  // own messages quote it: control characters as \xHH (C1 ones as \uHHHH), the marks and
+  // overrides that reorder text as \uHHHH, a backslash doubled; so nothing it holds can break
+  // the line or turn it around. A message shown is checked once more for control and reordering
+  // characters alone, which leaves text already quoted as it is.
+  const UNSAFE = /[\u0000-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
+  function escapeUnsafe(text) {
+    return String(text).replace(UNSAFE, (c) => {
+      const code = c.charCodeAt(0);
+      return code < 0x80 ? '\\x' + code.toString(16).padStart(2, '0') : '\\u' + code.toString(16).padStart(4, '0');
+    });
+  }
+  function quote(text) {
+    return "'" + escapeUnsafe(String(text).replace(/\\/g, '\\\\')) + "'";
+  }
+
   function showError(text) {
-    message.textContent = text;
-    console.error('quintavo: ' + text);
+    const line = escapeUnsafe(text);
+    message.textContent = line;
+    console.error('quintavo: ' + line);
   }
 
   // The canvas covers the viewport; its drawing buffer has the screen's own pixels. The game
@@ -41,22 +58,26 @@
 
   // The desktop's options, by the same names without their dashes; switches take 1 (or 0).
   const VALUES = ['scene', 'time', 'dt', 'frames', 'seed-bot'];
-  const SWITCHES = ['mute', 'autoplay', 'fast', 'trace', 'frame-times'];
+  // replays=1 shows the developers' replay download control (players do not see it).
+  const SWITCHES = ['mute', 'autoplay', 'fast', 'trace', 'frame-times', 'replays'];
 
   function readParameters(search) {
     const args = [];
     let trace = false;
+    let replays = false;
     let input = null;
     for (const [name, value] of new URLSearchParams(search)) {
       if (VALUES.includes(name)) {
         args.push('--' + name + '=' + value);
       } else if (SWITCHES.includes(name)) {
         if (value !== '1' && value !== '0' && value !== '') {
-          throw new Error(name + ": expected 1 or 0, got '" + value + "'");
+          throw new Error(name + ': expected 1 or 0, got ' + quote(value));
         }
         const on = value !== '0';
         if (name === 'trace') {
           trace = on;
+        } else if (name === 'replays') {
+          replays = on;
         } else if (name === 'frame-times') {
           window.quintavoFrames = on ? [] : undefined;
         } else if (on) {
@@ -68,10 +89,10 @@
         }
         input = value;
       } else {
-        console.warn("quintavo: the page has no parameter '" + name + "'; it is left out");
+        console.warn('quintavo: the page has no parameter ' + quote(name) + '; it is left out');
       }
     }
-    return { args, trace, input };
+    return { args, trace, replays, input };
   }
 
   let options;
@@ -96,10 +117,10 @@
     try {
       response = await fetch(url, { cache: 'no-store' });
     } catch (error) {
-      throw new Error("input: cannot fetch '" + url + "' (" + error.message + ')');
+      throw new Error('input: cannot fetch ' + quote(url) + ' (' + error.message + ')');
     }
     if (!response.ok) {
-      throw new Error("input: cannot fetch '" + url + "' (HTTP " + response.status + ')');
+      throw new Error('input: cannot fetch ' + quote(url) + ' (HTTP ' + response.status + ')');
     }
     return new Uint8Array(await response.arrayBuffer());
   }
@@ -177,7 +198,9 @@
       await Module.qeLoadFonts('/assets');
       if (options.input !== null) {
         const bytes = await fetchInput(options.input);
-        const name = options.input.replace(/[?#].*$/, '').split('/').pop() || 'input.txt';
+        // The script's own name, reduced to plain characters, names it in the game's messages.
+        const last = options.input.replace(/[?#].*$/, '').split('/').pop().replace(/[^A-Za-z0-9._-]/g, '_');
+        const name = /^[.]*$/.test(last) ? 'input.txt' : last.slice(0, 100);
         Module.FS.mkdirTree('/input');
         Module.FS.writeFile('/input/' + name, bytes);
         args.push('--input=/input/' + name);
@@ -198,7 +221,7 @@
     running = true;
     Module.callMain(args);
     fitCanvas();
-    replayButton.hidden = false;
+    replayButton.hidden = !options.replays;
   }
 
   window.Module = {
@@ -212,6 +235,7 @@
     },
     printErr: (line) => console.warn(line),
     showError: showError,
+    quote: quote,
     onAbort: (what) => showError('the game stopped (' + what + ')'),
     onRuntimeInitialized: () => {
       start();

@@ -321,6 +321,9 @@ void platform::shutdownEngine() {
     Trace::getInstance().close();
 }
 
+// The page stays until the player closes its tab.
+bool canEndApplication() { return false; }
+
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
     if (!config.tracePath.empty() && !Trace::getInstance().open(config.tracePath)) {
         std::fprintf(stderr, "quintavo: cannot write the trace to %s\n", config.tracePath.c_str());

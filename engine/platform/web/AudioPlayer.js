@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     music: null,      // { sound, loop, source }
     musicVolume: 1,
     sourceLevel: 0.25,
+    hidden: false,    // suspended because the page was hidden
 
     report: function () {
       if (!window.quintavoAudio) {
@@ -78,7 +79,7 @@ mergeInto(LibraryManager.library, {
     },
 
     resume: function () {
-      if (qeAudio.context === null || qeAudio.context.state === 'running') {
+      if (qeAudio.context === null || qeAudio.context.state === 'running' || qeAudio.hidden) {
         return;
       }
       qeAudio.context.resume().then(function () {
@@ -139,6 +140,22 @@ mergeInto(LibraryManager.library, {
     };
     ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
       window.addEventListener(type, gesture, true);
+    });
+    // Nothing is heard from a hidden page: the context is suspended while it is hidden and
+    // resumed when it shows again (one still waiting for the first gesture goes on waiting).
+    document.addEventListener('visibilitychange', function () {
+      if (qeAudio.context === null) {
+        return;
+      }
+      if (document.visibilityState === 'hidden') {
+        if (qeAudio.context.state === 'running') {
+          qeAudio.hidden = true;
+          qeAudio.context.suspend();
+        }
+      } else if (qeAudio.hidden) {
+        qeAudio.hidden = false;
+        qeAudio.resume();
+      }
     });
     qeAudio.resume();
     return 1;
