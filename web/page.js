@@ -187,6 +187,31 @@
     }
   });
 
+  // The browser took the game's WebGL context away: the game is paused and its progress
+  // stored. Most contexts come back within moments; one that does not is said on the page,
+  // with a reload (which keeps the progress).
+  const CONTEXT_WAIT_MS = 3000;
+  let contextTimer = null;
+  function contextLost() {
+    storeReplay();
+    contextTimer = setTimeout(() => {
+      message.textContent = 'The browser stopped drawing the game. Your progress is saved.\n';
+      const reload = document.createElement('button');
+      reload.type = 'button';
+      reload.textContent = 'Reload';
+      reload.style.cssText = 'margin-top:12px;padding:8px 24px;border:0;border-radius:18px;' +
+        'background:#ffc233;color:#1e1252;font:bold 16px sans-serif;cursor:pointer';
+      reload.addEventListener('click', () => location.reload());
+      message.appendChild(reload);
+      console.warn('quintavo: the WebGL context was lost and has not come back');
+    }, CONTEXT_WAIT_MS);
+  }
+  function contextRestored() {
+    clearTimeout(contextTimer);
+    contextTimer = null;
+    message.textContent = '';
+  }
+
   async function start() {
     const args = options.args.slice();
     args.push('--assets=/assets');
@@ -236,6 +261,8 @@
     printErr: (line) => console.warn(line),
     showError: showError,
     quote: quote,
+    onContextLost: contextLost,
+    onContextRestored: contextRestored,
     onAbort: (what) => showError('the game stopped (' + what + ')'),
     onRuntimeInitialized: () => {
       start();
