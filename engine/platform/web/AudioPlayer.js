@@ -6,7 +6,8 @@
 // (browsers allow sound only after a gesture) and is resumed on the first touch, click or key.
 //
 // window.quintavoAudio lists what the page did, for the page's tests: the file of each effect
-// start heard (a start joining its frame's voice included) and the context's state.
+// start heard (a start joining its frame's voice included), the context's state and the
+// music's volume.
 mergeInto(LibraryManager.library, {
   $qeAudio: {
     context: null,
@@ -288,6 +289,7 @@ mergeInto(LibraryManager.library, {
     }
     qeAudio.music = { sound: soundId, loop: !!loop, source: null, ended: false };
     qeAudio.musicVolume = volume;
+    qeAudio.report().musicVolume = volume;
     qeAudio.musicGain.gain.value = volume * qeAudio.sourceLevel;
     qeAudio.startMusic();
   },
@@ -304,6 +306,7 @@ mergeInto(LibraryManager.library, {
   qe_audio_music_volume__deps: ['$qeAudio'],
   qe_audio_music_volume: function (volume) {
     qeAudio.musicVolume = volume;
+    qeAudio.report().musicVolume = volume;
     if (qeAudio.musicGain !== null) {
       qeAudio.musicGain.gain.value = volume * qeAudio.sourceLevel;
     }
