@@ -27,10 +27,8 @@ STAR = 4          # the item type drawn
 RIM = rgb("#ffd23a")
 
 
-def tile(ctx, s):
-    """The rounded violet tile, lit from the top, with a thin light edge."""
-    inset = s * 0.04
-    gfx.round_rect(ctx, inset, inset, s - 2 * inset, s - 2 * inset, s * 0.2)
+def paint_sky(ctx, s, inset):
+    """Fills the current path with the menu's violet sky, lit from the top; keeps the path."""
     ctx.set_source(gfx.linear_source(0, inset, 0, s - inset,
                                      [(0, pictures.SKY_TOP), (0.55, pictures.SKY_MID),
                                       (1, pictures.SKY_LOW)]))
@@ -38,6 +36,13 @@ def tile(ctx, s):
     ctx.set_source(gfx.radial_source(s / 2, s * 0.46, s * 0.5,
                                      [(0, (1, 0.9, 1, 0.45)), (1, (1, 1, 1, 0))]))
     ctx.fill_preserve()
+
+
+def tile(ctx, s):
+    """The rounded violet tile, lit from the top, with a thin light edge."""
+    inset = s * 0.04
+    gfx.round_rect(ctx, inset, inset, s - 2 * inset, s - 2 * inset, s * 0.2)
+    paint_sky(ctx, s, inset)
     ctx.set_source_rgba(1, 1, 1, 0.35)
     ctx.set_line_width(max(1.0, s / 64))
     ctx.stroke()
@@ -59,15 +64,10 @@ def rays(ctx, s):
 
 
 def sky(ctx, s):
-    """The violet sky over the whole square, lit from the top (a maskable icon's ground)."""
+    """The violet sky over the whole square (a maskable icon's ground)."""
     ctx.rectangle(0, 0, s, s)
-    ctx.set_source(gfx.linear_source(0, 0, 0, s,
-                                     [(0, pictures.SKY_TOP), (0.55, pictures.SKY_MID),
-                                      (1, pictures.SKY_LOW)]))
-    ctx.fill_preserve()
-    ctx.set_source(gfx.radial_source(s / 2, s * 0.46, s * 0.5,
-                                     [(0, (1, 0.9, 1, 0.45)), (1, (1, 1, 1, 0))]))
-    ctx.fill()
+    paint_sky(ctx, s, 0)
+    ctx.new_path()
 
 
 def icon(s, maskable=False):
