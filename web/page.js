@@ -10,9 +10,10 @@
 
   // Outside text in a message (a parameter, an address, a stored key) is quoted as the game's
   // own messages quote it: control characters as \xHH (C1 ones as \uHHHH), the marks and
-  // overrides that reorder text as \uHHHH, a backslash doubled; so nothing it holds can break
-  // the line or turn it around. A message shown is checked once more for control and reordering
-  // characters alone, which leaves text already quoted as it is.
+  // overrides that reorder text as \uHHHH, a backslash doubled, and cut after 200 characters;
+  // so nothing it holds can break the line, turn it around or make it endless. A message shown
+  // is checked once more for control and reordering characters alone, which leaves text
+  // already quoted as it is.
   const UNSAFE = /[\u0000-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
   function escapeUnsafe(text) {
     return String(text).replace(UNSAFE, (c) => {
@@ -20,8 +21,11 @@
       return code < 0x80 ? '\\x' + code.toString(16).padStart(2, '0') : '\\u' + code.toString(16).padStart(4, '0');
     });
   }
+  const QUOTED_MAX = 200;
   function quote(text) {
-    return "'" + escapeUnsafe(String(text).replace(/\\/g, '\\\\')) + "'";
+    const whole = String(text);
+    const shown = whole.length > QUOTED_MAX ? whole.slice(0, QUOTED_MAX) + '…' : whole;
+    return "'" + escapeUnsafe(shown.replace(/\\/g, '\\\\')) + "'";
   }
 
   function showError(text) {
