@@ -10,7 +10,7 @@ mergeInto(LibraryManager.library, {
       note = document.createElement('div');
       note.id = 'note';
       note.setAttribute('role', 'status');
-      note.style.cssText = 'position:fixed;left:50%;bottom:16%;transform:translateX(-50%);' +
+      note.style.cssText = 'position:fixed;left:50%;bottom:27%;transform:translateX(-50%);' +
         'padding:8px 16px;border-radius:18px;background:rgba(20,12,60,0.88);color:#fff;' +
         'font:16px/1.3 sans-serif;pointer-events:none;white-space:nowrap;z-index:2';
       document.body.appendChild(note);
