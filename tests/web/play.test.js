@@ -257,7 +257,8 @@ test('playing with fingers', async (t) => {
 
   await t.test('a lost WebGL context pauses the game and, once back, draws it again', async () => {
     const page = await s.openPage(browser);
-    await page.goto(server.base + '?scene=game&trace=1&frame-times=1&' + TIME);
+    // Fixed frame times: the frames counted below are the same game time on any machine.
+    await page.goto(server.base + '?scene=game&trace=1&frame-times=1&dt=0.016666666666666666&' + TIME);
     await s.waitForEvent(page, "(e) => e.event === 'board'", 2);
     const frames = () => page.evaluate(() => window.quintavoFrames.length);
     const settled = await frames();
@@ -289,6 +290,7 @@ test('playing with fingers', async (t) => {
       }
     }
     const resumed = await frames();
+    // Half a second on: the dialog has shrunk away (in a quarter).
     await page.waitForFunction((n) => window.quintavoFrames.length > n + 30, { timeout: 10000 }, resumed);
     const after = await page.screenshot({ type: 'png' });
     // The clock and the gauges moved on; everything else is where it was.
