@@ -32,10 +32,11 @@ bool g_sizesOnly = false;
 bool g_keepsPixels = false;
 uint64_t g_lastContentVersion = 0;
 
-// Every texture alive, for a lost context to reach them all.
+// Every texture alive, for a lost context to reach them all. Never destroyed: textures held by
+// other statics go at exit after it would.
 std::unordered_set<Texture2D*>& liveTextures() {
-    static std::unordered_set<Texture2D*> textures;
-    return textures;
+    static auto* textures = new std::unordered_set<Texture2D*>();
+    return *textures;
 }
 
 bool allOpaque(const uint8_t* rgba, int width, int height) {
