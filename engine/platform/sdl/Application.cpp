@@ -439,6 +439,8 @@ void finishBeforeExit() {
 
 }  // namespace
 
+bool canEndApplication() { return true; }
+
 void exitProcess(int status) {
     if (kLeakChecked) {
         platform::shutdownEngine();
