@@ -102,11 +102,16 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
 {
     touchState = TOUCH_NOT_READY;
     landY = (cy - 260.0f) / 2.0f;
+    if (const GameScene* scene = GameScene::getInstance()) {
+        layout = scene->getLayout();
+    }
+    // The board's own texts lie in the screen's layers, where the board is seen.
+    const qe::Vec2 shown = layout.toScreen(qe::Vec2(cx, cy));
 
     mapResource->create();
 
     feverMgr = std::make_unique<FeverMgr>();
-    feverMgr->init(mapResource.get(), cx, cy);
+    feverMgr->init(mapResource.get(), shown.x, shown.y);
     feverMgr->setTutorial(tutorial);
     feverMgr->create();
 
@@ -135,12 +140,12 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
 
     noMovesBanner = qe::Sprite::create("no_moves.png");
     GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(noMovesBanner);
-    noMovesBanner->setPosition(cx, cy);
+    noMovesBanner->setPosition(shown);
     noMovesBanner->setVisible(false);
 
     if (tutorial) {
         guideFog = new GuideFog();
-        guideFog->create(cx, cy, feverMgr.get());
+        guideFog->create(shown.x, shown.y, feverMgr.get());
         GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(guideFog, TUTORIAL_Z);
     }
 }

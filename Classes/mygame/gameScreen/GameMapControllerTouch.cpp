@@ -88,7 +88,7 @@ void GameMapController::onTouchBegan(qe::Touch* touch, qe::Event*)
     if (!listTouch.empty()) {
         dropChain();
     }
-    const qe::Vec2& at = touch->getLocation();
+    const qe::Vec2 at = layout.toGame(touch->getLocation());
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
         return;
     }
@@ -109,7 +109,7 @@ void GameMapController::onTouchMoved(qe::Touch* touch, qe::Event*)
     if (listTouch.empty() || touch->getId() != chainTouchId) {
         return;
     }
-    const qe::Vec2& at = touch->getLocation();
+    const qe::Vec2 at = layout.toGame(touch->getLocation());
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
         return;
     }
