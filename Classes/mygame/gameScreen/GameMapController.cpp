@@ -198,20 +198,28 @@ void GameMapController::update(float dt)
     }
 
     if (settled) {
+        // The tutorial acts on the rest first: the kinds it gives its path may be the one move
+        // left, and the banner only comes up for a board that is going to explode.
+        onBoardAtRest();
+        if (retyped) {
+            // The tutorial gave its path one kind after the board was traced: the trace shows
+            // the board as it now is.
+            retyped = false;
+            traceBoard();
+            if (!noMoveLeft()) {
+                hideNoMoves();
+                noMoveCounter = 0;
+            } else if (noMoveCounter == 0) {
+                noMoveCounter = 1;
+                showNoMoves();
+            }
+        }
         if (!moveChecked) {
             if (noMoveLeft()) {
                 noMoveCounter = 1;
                 showNoMoves();
             }
             moveChecked = true;
-        }
-        onBoardAtRest();
-        if (retyped) {
-            // The tutorial gave its path one kind after the board was traced and checked: the
-            // trace shows the board as it now is, and the path may be the one move left.
-            retyped = false;
-            traceBoard();
-            noMoveCounter = noMoveLeft() ? std::max(noMoveCounter, 1) : 0;
         }
     } else {
         moveChecked = false;
@@ -277,6 +285,12 @@ void GameMapController::showNoMoves()
         qe::FadeOut::create(0.4f),
         qe::CallFuncN::create([](qe::Node* node) { node->setVisible(false); }),
     }));
+}
+
+void GameMapController::hideNoMoves()
+{
+    noMovesBanner->stopAllActions();
+    noMovesBanner->setVisible(false);
 }
 
 void GameMapController::onBoardAtRest()

@@ -189,6 +189,8 @@ private:
     /// The board came to rest (every settled update): the tutorial's hand-over point.
     void onBoardAtRest();
     void showNoMoves();
+    /// The board found a move after all: the banner goes at once.
+    void hideNoMoves();
     /// An item destroyed by an effect: a super item's own effect first, then it explodes and
     /// is scored once with its score picture.
     void blowUp(BaseItem* item);
