@@ -1,6 +1,7 @@
 // The game flow between the screens, driven through the executable.
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -109,8 +110,10 @@ TEST(GameFlow, EndScreenSharesACapturedPicture)
     const auto captures = result.events("capture");
     ASSERT_EQ(captures.size(), 1u);
     EXPECT_EQ(captures[0].field("ok"), "true");
+    // A run given its data folder writes only there: the user's pictures folder stays as it was.
     const std::string path = captures[0].field("path");
-    EXPECT_EQ(path, result.homeDir + "/Pictures/Quintavo/quintavo-1.png");
+    EXPECT_EQ(path, result.dataDir + "/Pictures/Quintavo/quintavo-1.png");
+    EXPECT_FALSE(std::filesystem::exists(result.homeDir)) << "the run wrote into its home folder";
     EXPECT_GE(captures[0].frame, 64);
     EXPECT_LE(captures[0].frame, 67);
     std::FILE* picture = std::fopen(path.c_str(), "rb");
