@@ -240,25 +240,29 @@ TEST(GameFlow, SceneOptionGameKeepsTheStoredMusicSwitch)
 }
 
 // On a 3 : 4 screen (540 x 720 design units) the panel sits lower: the play button rests at
-// y = 276.
+// y = 276. A screen wider than that (a landscape window) shows the 540 x 960 design between
+// bars, with the button where it is at 9:16.
 TEST(GameFlow, ShortScreenPlayButtonPosition)
 {
     struct Case {
+        const char* size;
+        const char* design;
         const char* at;
         bool starts;
     };
-    for (const Case& c : {Case{"270 276", true}, Case{"270 350", false}}) {
-        SCOPED_TRACE(c.at);
+    for (const Case& c : {Case{"270x360", "[540,720]", "270 276", true}, Case{"270x360", "[540,720]", "270 350", false},
+                          Case{"400x300", "[540,960]", "270 350", true}}) {
+        SCOPED_TRACE(std::string(c.size) + " at " + c.at);
         GameRun run;
         run.frames = 200;
         run.input = tap(100, c.at);
-        run.size = "270x360";
+        run.size = c.size;
         run.options = {"--scene", "menu"};
         const RunResult result = run.go();
         ASSERT_EQ(result.status, 0);
         const auto start = result.events("start");
         ASSERT_EQ(start.size(), 1u);
-        EXPECT_EQ(start[0].field("design"), "[540,720]");
+        EXPECT_EQ(start[0].field("design"), c.design);
         EXPECT_EQ(result.events("game").size(), c.starts ? 1u : 0u);
     }
 }

@@ -28,7 +28,15 @@ public:
     static constexpr float GAME_BOARD_Y = 410.0f;
     static constexpr float GAME_HOLE_Y = 800.0f;
 
+    /// The shortest design the screens are laid out for: 4:3 upright.
+    static constexpr float SHORTEST_HEIGHT = 720.0f;
+
     static ScreenLayout forScreen(float width, float height);
+    /// The design height for a screen of that many pixels: 540 · height / width, the whole
+    /// screen at one scale. A screen wider than 4:3 upright (a landscape window or tab) would
+    /// leave a strip of a few rows under the top bar; it gets the 540 x 960 design instead,
+    /// shown whole between bars at the sides.
+    static float designHeightFor(float pixelWidth, float pixelHeight);
 
     float width() const { return screenWidth; }
     float height() const { return screenHeight; }
