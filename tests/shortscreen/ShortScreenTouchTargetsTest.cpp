@@ -1,0 +1,20 @@
+// The buttons of every screen at 4:3 (540 x 720), where the top bar and the panels are tightest:
+// each takes touches in a box a fingertip is sure to hit, and none overlaps another. One view
+// size per test program, so this shape has its own.
+
+#include "../screens/TouchTargets.h"
+
+namespace {
+
+class ShortScreenTouchTargets : public touch_targets::TouchTargets {
+protected:
+    ShortScreenTouchTargets() : TouchTargets(270, 360) {}
+};
+
+TEST_F(ShortScreenTouchTargets, MenuButtons) { menu(); }
+
+TEST_F(ShortScreenTouchTargets, GameButtonsThePauseDialogsAndTheTutorialsSkip) { gameWithPauseDialogAndSkip(); }
+
+TEST_F(ShortScreenTouchTargets, EndScreenButtons) { endScreen(); }
+
+}  // namespace
