@@ -145,3 +145,14 @@ private:
 };
 
 }  // namespace touch_targets
+
+/// The three checks as tests of one screen shape, in a test program whose view is width x
+/// height pixels.
+#define TOUCH_TARGET_TESTS(Suite, width, height)                                                  \
+    class Suite : public touch_targets::TouchTargets {                                            \
+    protected:                                                                                    \
+        Suite() : TouchTargets(width, height) {}                                                  \
+    };                                                                                            \
+    TEST_F(Suite, MenuButtons) { menu(); }                                                        \
+    TEST_F(Suite, GameButtonsThePauseDialogsAndTheTutorialsSkip) { gameWithPauseDialogAndSkip(); } \
+    TEST_F(Suite, EndScreenButtons) { endScreen(); }

@@ -5,15 +5,6 @@
 
 namespace {
 
-class TouchTargetsTest : public touch_targets::TouchTargets {
-protected:
-    TouchTargetsTest() : TouchTargets(270, 480) {}
-};
-
-TEST_F(TouchTargetsTest, MenuButtons) { menu(); }
-
-TEST_F(TouchTargetsTest, GameButtonsThePauseDialogsAndTheTutorialsSkip) { gameWithPauseDialogAndSkip(); }
-
-TEST_F(TouchTargetsTest, EndScreenButtons) { endScreen(); }
+TOUCH_TARGET_TESTS(TouchTargetsTest, 270, 480)
 
 }  // namespace

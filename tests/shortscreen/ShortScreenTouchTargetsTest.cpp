@@ -6,15 +6,6 @@
 
 namespace {
 
-class ShortScreenTouchTargets : public touch_targets::TouchTargets {
-protected:
-    ShortScreenTouchTargets() : TouchTargets(270, 360) {}
-};
-
-TEST_F(ShortScreenTouchTargets, MenuButtons) { menu(); }
-
-TEST_F(ShortScreenTouchTargets, GameButtonsThePauseDialogsAndTheTutorialsSkip) { gameWithPauseDialogAndSkip(); }
-
-TEST_F(ShortScreenTouchTargets, EndScreenButtons) { endScreen(); }
+TOUCH_TARGET_TESTS(ShortScreenTouchTargets, 270, 360)
 
 }  // namespace
