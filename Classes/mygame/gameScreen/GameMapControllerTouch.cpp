@@ -87,7 +87,7 @@ void GameMapController::onTouchBegan(qe::Touch* touch, qe::Event*)
     if (touchState != TOUCH_READY || feverMgr->getTimeOfGame() <= 0.0f) {
         return;
     }
-    const qe::Vec2& at = touch->getLocation();
+    const qe::Vec2 at = layout.toGame(touch->getLocation());
     const bool finite = std::isfinite(at.x) && std::isfinite(at.y);
     // The first cell takes a press anywhere in its square; only moves need the circles that
     // tell a diagonal from its neighbours.
@@ -114,7 +114,7 @@ void GameMapController::onTouchMoved(qe::Touch* touch, qe::Event*)
     if (listTouch.empty() || touch->getId() != chainTouchId) {
         return;
     }
-    const qe::Vec2& at = touch->getLocation();
+    const qe::Vec2 at = layout.toGame(touch->getLocation());
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
         return;
     }
