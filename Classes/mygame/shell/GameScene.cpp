@@ -2,6 +2,7 @@
 
 #include "framework/ITEButton.h"
 #include "framework/ITECamera.h"
+#include "framework/KTBarShade.h"
 #include "framework/SpriteUtils.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/screens/OnGameDialog.h"
@@ -167,6 +168,13 @@ void GameScene::buildControls()
     }
     dim->setPosition(layout.width() / 2, layout.height() / 2);
     getLayer(LAYER_COUNT - 1)->addChild(dim, -1);
+
+    // The bars beside the game darken with the board: under the pause dialog, and with the end
+    // curtain (which the fever manager hands over when it comes).
+    barShade = KTBarShade::create();
+    addChild(barShade);
+    barShade->watch(dim);
+    barShade->watch(pauseDialog->getBackdrop());
 }
 
 void GameScene::onPress(int id, float, float)

@@ -11,6 +11,7 @@
 
 class GameMapController;
 class ITEButton;
+class KTBarShade;
 class OnGameDialog;
 
 namespace qe {
@@ -91,6 +92,8 @@ public:
     ITEButton* getSkipButton() const { return skipButton; }
     /// The shade over the board while the pause dialog is open.
     qe::Sprite* getDim() const { return dim; }
+    /// Darkens the letterbox bars with the pause and the end curtain.
+    KTBarShade* getBarShade() const { return barShade; }
     bool isTutorial() const { return tutorial; }
 
 private:
@@ -116,6 +119,7 @@ private:
     ITEButton* pauseButton = nullptr;
     ITEButton* skipButton = nullptr;
     qe::Sprite* dim = nullptr;
+    KTBarShade* barShade = nullptr;
     bool tutorial = false;
     bool gamePaused = false;
 };
