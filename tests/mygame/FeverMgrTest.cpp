@@ -116,12 +116,20 @@ TEST_F(FeverTest, ClockShowsTheSecondsLeftBesideItsBar) {
     ITENumber* seconds = f.getClockNumber();
     ASSERT_NE(seconds, nullptr);
     EXPECT_EQ(seconds->getValue(), 100);
-    // On the bar's row, right of its end and left of the best score's caption.
-    const float barRight = f.getTimeGauge()->getPositionX() + f.getTimeGauge()->getBase()->getContentSize().width / 2;
+    // On the bar's row, right of its end and left of the best score's caption, even with three
+    // digits; as large as the score's digits at least.
+    ManaCount* bar = f.getTimeGauge();
+    const float barRight = bar->getPositionX() + bar->getScaleX() * bar->getBase()->getContentSize().width / 2;
     ASSERT_GT(barRight, 300.0f);
-    EXPECT_FLOAT_EQ(seconds->getPositionY(), f.getTimeGauge()->getPositionY());
-    EXPECT_GT(seconds->getPositionX() - 1.5f * seconds->getScale() * seconds->getDigitWidth(), barRight - 8.0f);
-    EXPECT_LT(seconds->getPositionX() + 1.5f * seconds->getScale() * seconds->getDigitWidth(), 540.0f - 108.0f - 20.0f);
+    EXPECT_FLOAT_EQ(seconds->getPositionY(), bar->getPositionY());
+    EXPECT_GE(seconds->getScale(), f.getScoreNumber()->getScale());
+    const auto& digits = seconds->getDigitSprites();
+    ASSERT_EQ(digits.size(), 3u);
+    const float pitch = digits[0]->getPositionX() - digits[1]->getPositionX();
+    ASSERT_GT(pitch, 0.0f);
+    const float halfDrawn = seconds->getScale() * seconds->getDigitWidth() / 2;
+    EXPECT_GT(seconds->getPositionX() + seconds->getScale() * digits[2]->getPositionX() - halfDrawn, barRight - 8.0f);
+    EXPECT_LT(seconds->getPositionX() + seconds->getScale() * digits[0]->getPositionX() + halfDrawn, 540.0f - 108.0f);
     // Rounded up: a part of a second left still counts.
     for (const auto& [elapsed, shown] : std::vector<std::pair<float, int>>{{0.5f, 100}, {0.6f, 99}, {88.4f, 11}, {10.0f, 1}}) {
         float rest = elapsed;
@@ -687,8 +695,8 @@ TEST_F(FeverTest, LastHitStartsWithItsBannerAndSound) {
     EXPECT_EQ(soundsOf(trace, FeverMgr::SOUND_LAST_HIT), 1) << "once, at its start";
 }
 
-// Each of the last five seconds ticks once, as it begins, and the clock bar turns to its
-// warning colour with the first tick; the tutorial's clock (which stands still) never ticks.
+// Each of the last five seconds ticks once, as it begins, and the clock bar and its digits turn
+// to their warning colour with the first tick; the tutorial's clock (which stands still) never ticks.
 TEST_F(FeverTest, LastFiveSecondsTickOnceASecond) {
     AudioManager::getInstance()->OnOffSound(true);
     FeverMgr& f = build();
@@ -697,6 +705,7 @@ TEST_F(FeverTest, LastFiveSecondsTickOnceASecond) {
     ASSERT_NEAR(f.getTimeOfGame(), 5.1f, 0.01f);
     EXPECT_EQ(f.getTickedSecond(), 0);
     EXPECT_EQ(f.getTimeGauge()->getBar()->getColor(), qe::Color3B::WHITE);
+    EXPECT_EQ(f.getClockNumber()->getColor(), qe::Color3B::WHITE);
     shelltest::TraceCapture trace;
     const struct {
         float left;
@@ -709,6 +718,11 @@ TEST_F(FeverTest, LastFiveSecondsTickOnceASecond) {
         EXPECT_EQ(f.getTickedSecond(), c.ticked) << c.left << " s left";
     }
     EXPECT_NE(f.getTimeGauge()->getBar()->getColor(), qe::Color3B::WHITE);
+    // The digits turn red, every one of them.
+    const qe::Color3B red = f.getClockNumber()->getColor();
+    EXPECT_EQ(red.r, 255);
+    EXPECT_LT(red.g, 100);
+    EXPECT_TRUE(f.getClockNumber()->isCascadeColorEnabled());
     steps(2.0f, false, false, dt);
     EXPECT_EQ(soundsOf(trace, FeverMgr::SOUND_CLOCK_TICK), 5);
 }

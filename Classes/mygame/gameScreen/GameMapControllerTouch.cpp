@@ -96,8 +96,8 @@ void GameMapController::onTouchBegan(qe::Touch* touch, qe::Event*)
     // tell a diagonal from its neighbours.
     const int id = MapUtils::getSquareId(at.x, at.y, centerX, centerY);
     if (id >= 0 && checkTargetOK(id) && !tutorialRefuses(id, true)) {
+        // Silent until a second item joins: a tap on one item says nothing.
         pushCell(id);
-        soundChainTick(id);
         chainTouchId = touchId;
         lastTouchX = at.x;
         lastTouchY = at.y;

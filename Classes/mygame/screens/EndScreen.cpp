@@ -4,6 +4,7 @@
 
 #include "framework/ITEButton.h"
 #include "framework/ITENumber.h"
+#include "framework/KTBarShade.h"
 #include "framework/SpriteUtils.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
@@ -50,6 +51,10 @@ constexpr float SAVED_FONT_SIZE = 24.0f;
 constexpr float SAVED_MARGIN = 16.0f;
 constexpr float SAVED_NOTE_Y = -200.0f;
 constexpr float SAVED_NOTE_TIME = 4.0f;
+// The screen comes up out of black in this time.
+constexpr float FADE_IN_TIME = 0.45f;
+constexpr float FADE_IN_MARGIN = 16.0f;
+constexpr int FADE_IN_Z = 100;
 // Share attempts left after a success or a fresh screen.
 constexpr int SHARE_TRIES = 10;
 
@@ -124,7 +129,13 @@ std::string EndScreen::levelUpText(int level)
 
 void EndScreen::createScene(int score, int best, bool beatBest)
 {
+    createScene(score, best, beatBest, beatBest ? 0 : best);
+}
+
+void EndScreen::createScene(int score, int best, bool beatBest, int previousBest)
+{
     newBest = beatBest;
+    finalBest = best;
     GameManager* manager = GameManager::getInstance();
     const float cx = manager->getOriginX() + manager->getScreenWidth() / 2;
     const float cy = manager->getOriginY() + manager->getScreenHeight() / 2;
@@ -143,7 +154,8 @@ void EndScreen::createScene(int score, int best, bool beatBest)
 
     bestNumber = new ITENumber();
     bestNumber->createNumber(digitFrames.get(), 0);
-    bestNumber->setValue(best);
+    // A best this game beats is not given away before the count gets there.
+    bestNumber->setValue(beatBest ? std::min(previousBest, best) : best);
     bestNumber->setPosition(cx, cy + 39);
     getLayer(2)->addChild(bestNumber);
 
@@ -241,8 +253,32 @@ void EndScreen::createScene(int score, int best, bool beatBest)
     levelLabel->setColor(LEVEL_TEXT);
 
     addHostPanels();
+    fadeInFromBlack();
     audio->playEffect("end_game.ogg");
     updateScore();
+}
+
+void EndScreen::fadeInFromBlack()
+{
+    GameManager* manager = GameManager::getInstance();
+    const float w = manager->getScreenWidth();
+    const float h = manager->getScreenHeight();
+    fadeIn = qe::Sprite::create("none.png");
+    fadeIn->setColor(qe::Color3B::BLACK);
+    const qe::Size size = fadeIn->getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        fadeIn->setScale((w + 2 * FADE_IN_MARGIN) / size.width, (h + 2 * FADE_IN_MARGIN) / size.height);
+    }
+    fadeIn->setPosition(manager->getOriginX() + w / 2, manager->getOriginY() + h / 2);
+    // Over everything of the screen, the level row and the top ten included.
+    addChild(fadeIn, FADE_IN_Z);
+    fadeIn->runAction(qe::Sequence::create({
+        qe::FadeOut::create(FADE_IN_TIME),
+        qe::CallFuncN::create([](qe::Node* node) { node->setVisible(false); }),
+    }));
+    KTBarShade* bars = KTBarShade::create();
+    addChild(bars);
+    bars->watch(fadeIn);
 }
 
 void EndScreen::addHostPanels()
@@ -295,6 +331,10 @@ void EndScreen::updateScore()
         step = finalScore - value;
     }
     scoreNumber->setValue(value + step);
+    // A new best follows the count once it has passed the old one.
+    if (newBest && value + step > bestNumber->getValue()) {
+        bestNumber->setValue(std::min(value + step, finalBest));
+    }
     runAction(qe::Sequence::create({
         qe::DelayTime::create(0.03f),
         qe::CallFuncN::create([this](qe::Node*) { updateScore(); }),
