@@ -87,11 +87,12 @@ TEST_F(EndScreenTest, LayoutOnA540By960Screen)
     EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_LEADERBOARD)), 378.0f, 352.0f);
     EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_REPLAY)), 365.0f, 188.0f);
     EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_MENU)), 163.0f, 188.0f);
-    // The level row hangs on the screen itself, above every layer.
+    // The level row hangs on the screen itself, above every layer, inset from the top-left
+    // corner.
     EXPECT_EQ(screen->getLevelRow()->getParent(), screen);
-    EXPECT_VEC2_NEAR(screen->getLevelRow()->getPosition(), 0.0f, 912.0f);
-    EXPECT_VEC2_NEAR(worldPosition(screen->getExpBar()), 150.0f, 888.0f);
-    EXPECT_VEC2_NEAR(worldPosition(screen->getLevelLabel()), 96.0f, 927.0f);
+    EXPECT_VEC2_NEAR(screen->getLevelRow()->getPosition(), 18.0f, 894.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getExpBar()), 168.0f, 870.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getLevelLabel()), 114.0f, 909.0f);
     EXPECT_FALSE(screen->getCapturePanel()->isVisible());
     EXPECT_TRUE(screen->getButtonPanel()->isVisible());
     EXPECT_EQ(screen->getShareTries(), 10);

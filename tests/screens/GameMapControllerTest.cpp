@@ -365,9 +365,9 @@ TEST_F(BoardTest, FirstPressTakesTheWholeSquareMovesKeepTheCircle)
     frames(1);
 }
 
-// Every item joining the chain ticks one step higher; backing off a cell ticks one step lower;
-// a release too short to eat says a soft "no", one long enough does not, and a tap that never
-// held a cell says nothing.
+// Every item joining the chain after the first ticks one step higher; backing off a cell ticks
+// one step lower; a released chain of two says a soft "no", one long enough to eat does not,
+// and a tap on one item or on no item says nothing at all.
 TEST_F(BoardTest, ChainTicksRiseWithItsLengthAndAShortChainSaysNo)
 {
     AudioManager::getInstance()->OnOffSound(true);
@@ -385,18 +385,18 @@ TEST_F(BoardTest, ChainTicksRiseWithItsLengthAndAShortChainSaysNo)
         frames(1);
         ended(0, centre(1));
         frames(1);
-        EXPECT_EQ(sounds.files(), (std::vector<std::string>{"chain_tick_01.ogg", "chain_tick_02.ogg",
-                                                            "chain_tick_03.ogg", "chain_tick_02.ogg",
+        EXPECT_EQ(sounds.files(), (std::vector<std::string>{"chain_tick_02.ogg", "chain_tick_03.ogg",
+                                                            "chain_tick_02.ogg",
                                                             GameMapController::SOUND_CHAIN_TOO_SHORT}));
     }
     ASSERT_TRUE(settle());
-    {
+    for (const qe::Vec2& at : {qe::Vec2(5, 5), centre(0)}) {
         screens_test::SoundLog sounds;
-        began(0, qe::Vec2(5, 5));
+        began(0, at);
         frames(1);
-        ended(0, qe::Vec2(5, 5));
+        ended(0, at);
         frames(1);
-        EXPECT_EQ(sounds.count(GameMapController::SOUND_CHAIN_TOO_SHORT), 0) << "nothing was held";
+        EXPECT_TRUE(sounds.files().empty()) << "a tap at " << at.x << ", " << at.y;
     }
     setTypes(types);
     {

@@ -173,9 +173,10 @@ void FeverMgr::create() {
     lightEffect = new LightEffect();
     lightEffect->createLight(resource->getLightSpriteFrame());
     lightEffect->setColor(RAY_COLOUR);
-    layer->addChild(lightEffect);
+    layer->addChild(lightEffect, GameScene::HUD_Z);
     lightEffect->setVisible(false);
-    // Hidden rays need no steps until fever shows them.
+    // The rays and the emblem lie with the top bar, over the effects (on a short screen the
+    // emblem sits in the bar). Hidden rays need no steps until fever shows them.
     lightEffect->unscheduleUpdate();
     lightEffect->setPosition(hole->x, hole->y);
     lightEffect->setScale(layout.emblemScale());
@@ -185,7 +186,7 @@ void FeverMgr::create() {
     levelEmblem = new KTAniSprite();
     levelEmblem->createAniSprite(resource->getLevelFragFrames());
     levelEmblem->retain();
-    layer->addChild(levelEmblem);
+    layer->addChild(levelEmblem, GameScene::HUD_Z);
     levelEmblem->setPosition(hole->x, hole->y);
     levelEmblem->setScale(layout.emblemScale());
     levelEmblem->setOpacity(EMBLEM_DIM);
@@ -196,24 +197,24 @@ void FeverMgr::create() {
 
     qe::Sprite* scoreCaption = qe::Sprite::createWithSpriteFrame(frameAt(resource->getScoreLabelFrames(), 0));
     scoreCaption->setPosition(HUD_SIDE_X, layout.captionY());
-    layer->addChild(scoreCaption);
+    layer->addChild(scoreCaption, GameScene::HUD_Z);
 
     scoreNumber = new ITENumber();
     scoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
     scoreNumber->setValue(0);
-    layer->addChild(scoreNumber);
+    layer->addChild(scoreNumber, GameScene::HUD_Z);
     scoreNumber->setPosition(HUD_SIDE_X, layout.numberY());
 
     qe::Sprite* bestCaption = qe::Sprite::createWithSpriteFrame(frameAt(resource->getScoreLabelFrames(), 1));
     bestCaption->setPosition(w - HUD_SIDE_X, layout.captionY());
-    layer->addChild(bestCaption);
+    layer->addChild(bestCaption, GameScene::HUD_Z);
 
     highScoreNumber = new ITENumber();
     highScoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
     highScore = qe::Settings::getInstance().getIntegerForKey(HIGH_SCORE_KEY, 0);
     bestAtStart = highScore;
     highScoreNumber->setValue(highScore);
-    layer->addChild(highScoreNumber);
+    layer->addChild(highScoreNumber, GameScene::HUD_Z);
     highScoreNumber->setPosition(bestCaption->getPositionX(), layout.numberY());
 
     chaseOffset = 0.0f;
@@ -232,7 +233,7 @@ void FeverMgr::create() {
     SpriteFrameList* timeFrames = resource->getGameTimeFrames();
     timeGauge = new ManaCount();
     timeGauge->create(frameAt(timeFrames, 0), frameAt(timeFrames, 1), frameAt(timeFrames, 0), 0.25f);
-    layer->addChild(timeGauge);
+    layer->addChild(timeGauge, GameScene::HUD_Z);
     timeGauge->setPosition(centerX, layout.captionY());
     timeGauge->setScaleX(CLOCK_BAR_SCALE_X);
     timeGauge->scheduleUpdate();
@@ -592,7 +593,7 @@ void FeverMgr::buildClockNumber(const ScreenLayout& layout) {
     clockNumber->setScale(CLOCK_DIGIT_SCALE);
     // Red in the last seconds: the colour reaches every digit.
     clockNumber->setCascadeColorEnabled(true);
-    GameScene::getInstance()->getLayer(DISPLAY_LAYER)->addChild(clockNumber);
+    GameScene::getInstance()->getLayer(DISPLAY_LAYER)->addChild(clockNumber, GameScene::HUD_Z);
     const float barRight =
         timeGauge->getPositionX() + timeGauge->getScaleX() * timeGauge->getBase()->getContentSize().width / 2;
     clockNumber->setPosition(barRight + CLOCK_NUMBER_GAP, layout.captionY());

@@ -103,6 +103,9 @@ private:
     void showSavedPicture(const std::string& path);
     /// The screen comes up out of the black the game ended in, the bars beside it too.
     void fadeInFromBlack();
+    /// The card that the picture to share shows in place of the buttons and the level row.
+    void buildCaptureCard(float cx, float cy);
+    void showCaptureCard(bool on);
 
     TopScoresPanel* topScores = nullptr;
     qe::Label* savedNote = nullptr;

@@ -33,6 +33,8 @@ constexpr float SEAM_ABOVE_CENTRE = 242.0f;
 constexpr float BAND_DIVIDER_ROW = 150.0f;
 // The scene's buttons sit above the tutorial's fog and shake with the top bar.
 constexpr int CONTROLS_LAYER = 4;
+// The layer of the clock, the scores and the effects.
+constexpr int HUD_LAYER = 3;
 // The pause button in the top bar's right corner, the skip button in its left corner.
 constexpr float PAUSE_FROM_RIGHT = 30.0f;
 constexpr float PAUSE_SCALE = 0.62f;
@@ -129,12 +131,13 @@ void GameScene::buildBackground()
 
     // The top bar's band hangs from the top of the screen, its divider under the numbers.
     hudBand = qe::Sprite::create("hud_band.png");
-    getLayer(2)->addChild(hudBand);
+    getLayer(HUD_LAYER)->addChild(hudBand, HUD_Z);
     const float bandHeight = hudBand->getContentSize().height;
     hudBand->setPosition(cx, layout.dividerY() + BAND_DIVIDER_ROW - bandHeight / 2);
 
+    // Behind the emblem, which sits in the top bar on a short screen.
     qe::Sprite* glow = qe::Sprite::create("emblem_glow.png");
-    getLayer(2)->addChild(glow);
+    getLayer(HUD_LAYER)->addChild(glow, HUD_Z);
     glow->setPosition(blackHolePoint->x, blackHolePoint->y);
     glow->setScale(layout.emblemScale());
 }

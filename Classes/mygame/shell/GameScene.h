@@ -30,6 +30,10 @@ public:
     static constexpr int BTN_SKIP = 2;
     /// How dark the board gets behind the pause dialog.
     static constexpr int DIM_OPACITY = 150;
+    /// The top bar (its band, the scores, the clock) and the level emblem lie at this z-order
+    /// in layer 3, over the board's effects (bursts, balls, bolts, score pictures) and under
+    /// the tutorial's overlay: an effect flying up passes under the top bar.
+    static constexpr int HUD_Z = 5;
 
     GameScene();
     ~GameScene() override;
