@@ -98,9 +98,10 @@ constexpr float PANEL_BACK_DY = 34.5f;
 constexpr float PANEL_INSET = 14.0f;
 constexpr float PANEL_ROW_SCALE = 0.8f;
 constexpr float ARROW_BOB = 0.5f;
-// Texts stay this far inside the screen's safe edges (rounded corners, status bars) and below
-// the top bar's divider.
+// Texts stay this far inside the screen's safe edges (rounded corners, status bars).
 constexpr float TEXT_MARGIN = 24.0f;
+// The top bar's divider is a line, not an edge: a text may come closer to it.
+constexpr float TOP_BAR_GAP = 10.0f;
 // A text keeps this far from whatever the step uncovers; it moves in steps of this size, at
 // most this far from where it is meant to be.
 constexpr float TEXT_CLEARANCE = 6.0f;
@@ -393,8 +394,21 @@ std::vector<qe::Rect> GuideFog::uncoveredAreas() const
         }
     }
     if (superPanel->isVisible()) {
-        // Where the panel comes to rest, not where its slide starts.
-        addNode(panelBacking, qe::Vec2(centerX + PANEL_DX, centerY + PANEL_DY), 0.0f);
+        // The rows' pictures and texts where the panel comes to rest, not where its slide
+        // starts; a title may lie on the backing's margin above them.
+        const qe::Vec2 slide = qe::Vec2(centerX + PANEL_DX, centerY + PANEL_DY) - superPanel->getPosition();
+        for (const qe::Node* row : superPanel->getChildren()) {
+            if (row == panelBacking) {
+                continue;
+            }
+            for (const qe::Node* part : row->getChildren()) {
+                const qe::Rect box = part->getBoundingBox();
+                const qe::Vec2 low = convertToNodeSpace(row->convertToWorldSpace(box.origin)) + slide;
+                const qe::Vec2 high =
+                    convertToNodeSpace(row->convertToWorldSpace(qe::Vec2(box.getMaxX(), box.getMaxY()))) + slide;
+                add(qe::Rect(low.x, low.y, high.x - low.x, high.y - low.y), 0.0f);
+            }
+        }
     }
     if (arrow->isVisible()) {
         // It bobs a few units; the slack covers that.
@@ -429,7 +443,7 @@ bool GuideFog::moveTextClear()
     const float minX = textLeft + halfW - TEXT_CLEARANCE;
     const float maxX = textRight - halfW + TEXT_CLEARANCE;
     const float minY = layout.safeBottom() + TEXT_MARGIN + halfH - TEXT_CLEARANCE;
-    const float maxY = layout.dividerY() - TEXT_MARGIN - halfH + TEXT_CLEARANCE;
+    const float maxY = layout.dividerY() - TOP_BAR_GAP - halfH + TEXT_CLEARANCE;
     const std::vector<qe::Rect> areas = uncoveredAreas();
     auto clear = [&](float x, float y) {
         for (const qe::Rect& r : areas) {
