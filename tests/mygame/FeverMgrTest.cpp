@@ -21,6 +21,7 @@
 #include "mygame/screens/EndScreen.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/TopScores.h"
+#include "qe/AudioPlayer.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
 #include "qe/Layer.h"
@@ -45,6 +46,14 @@ int storedBest() { return qe::Settings::getInstance().getIntegerForKey(FeverMgr:
 
 // A fever manager of its own, with its own resources, on a running game scene whose board does
 // not step.
+int soundsOf(shelltest::TraceCapture& trace, const char* file) {
+    int n = 0;
+    for (const std::string& line : trace.events("sound")) {
+        n += shelltest::hasField(line, "file", qe::Trace::str(file)) ? 1 : 0;
+    }
+    return n;
+}
+
 class FeverTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -617,8 +626,15 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     EXPECT_TRUE(f.isLastHit());
     EXPECT_EQ(f.getState(), 1);
 
-    while (f.getState() != 3) {
+    {
+        // The last hit's end says the time is up, once.
+        AudioManager::getInstance()->OnOffSound(true);
+        shelltest::TraceCapture sounds;
+        while (f.getState() != 3) {
+            f.update(dt, false, false);
+        }
         f.update(dt, false, false);
+        EXPECT_EQ(soundsOf(sounds, FeverMgr::SOUND_TIME_UP), 1);
     }
     EXPECT_FLOAT_EQ(f.getTimeOfGame(), 0.0f);
     EXPECT_EQ(visibleTexts(), std::vector<int>{3});
@@ -643,7 +659,18 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     EXPECT_EQ(f.getCurtain(), curtain);
 
     shelltest::TraceCapture trace;
-    gametest::runFor(1.1f);
+    // The music fades out with the picture, untraced (no music line for it).
+    qe::AudioPlayer& player = qe::AudioPlayer::getInstance();
+    float heard = player.getBackgroundMusicFade();
+    EXPECT_GT(heard, 0.95f);
+    for (int i = 0; i < 66; ++i) {
+        gametest::runFor(1.0f / 60);
+        f.update(1.0f / 60, true, false);
+        EXPECT_LE(player.getBackgroundMusicFade(), heard);
+        heard = player.getBackgroundMusicFade();
+    }
+    EXPECT_LT(heard, 0.2f);
+    EXPECT_NEAR(heard, 1.0f - curtain->getOpacity() / 255.0f, 0.01f);
     EXPECT_GT(curtain->getOpacity(), 200);
     EXPECT_EQ(qe::Director::getInstance().getRunningScene(), scene);
     gametest::runFor(0.2f);
@@ -660,19 +687,15 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     EXPECT_TRUE(shelltest::hasField(topten[0], "score", "150"));
     const std::vector<TopScores::Entry>& list = TopScores::getInstance().entries();
     EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const TopScores::Entry& e) { return e.score == 150; }));
+    // The fade wrote no music line; the game's end stopped the music as it did.
+    for (const std::string& line : trace.events("music")) {
+        EXPECT_FALSE(shelltest::hasField(line, "action", "\"volume\"")) << line;
+    }
 }
 
 }  // namespace
 
 namespace {
-
-int soundsOf(shelltest::TraceCapture& trace, const char* file) {
-    int n = 0;
-    for (const std::string& line : trace.events("sound")) {
-        n += shelltest::hasField(line, "file", qe::Trace::str(file)) ? 1 : 0;
-    }
-    return n;
-}
 
 // The last hit starts with its banner over the board and its sound; the banner pops in and
 // is gone about 1.7 s later.

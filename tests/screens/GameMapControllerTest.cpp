@@ -9,6 +9,7 @@
 
 #include "BoardTestSupport.h"
 #include "mygame/gameScreen/TouchPoint.h"
+#include "qe/Layer.h"
 #include "qe/DrawNode.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/screens/OnGameDialog.h"
@@ -316,13 +317,17 @@ TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
         frames(1);
     }
     setTypes(stripes());
+    screens_test::SoundLog sounds;
     int frame = 0;
     while (!board()->isSettled() && frame < 600) {
         frames(1);
         ++frame;
     }
-    // "No moves!" is up from the moment the board is found stuck, before anything explodes.
+    // "No moves!" is up from the moment the board is found stuck, before anything explodes, with
+    // its own sound, over the layer where the explosion's particles fly.
     EXPECT_TRUE(board()->getNoMovesBanner()->isVisible());
+    EXPECT_EQ(sounds.count(GameMapController::SOUND_NO_MOVES), 1);
+    EXPECT_EQ(board()->getNoMovesBanner()->getParent(), GameScene::getInstance()->getLayer(4));
     int untilBoom = 0;
     while (board()->getItem(0)->state() != STATE_BOOM && untilBoom < 60) {
         frames(1);
@@ -331,6 +336,9 @@ TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
     EXPECT_GE(untilBoom, 12);
     EXPECT_LE(untilBoom, 15);
     EXPECT_TRUE(board()->getNoMovesBanner()->isVisible()) << "it stays while the board explodes";
+    frames(50);
+    EXPECT_TRUE(board()->getNoMovesBanner()->isVisible()) << "and while it is refilled";
+    EXPECT_EQ(board()->getNoMovesBanner()->getOpacity(), 255);
     frames(120);
     EXPECT_FALSE(board()->getNoMovesBanner()->isVisible());
 }
