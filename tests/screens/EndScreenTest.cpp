@@ -92,9 +92,9 @@ TEST_F(EndScreenTest, LayoutOnA540By960Screen)
     // The level row hangs on the screen itself, above every layer, inset from the top-left
     // corner.
     EXPECT_EQ(screen->getLevelRow()->getParent(), screen);
-    EXPECT_VEC2_NEAR(screen->getLevelRow()->getPosition(), 18.0f, 894.0f);
-    EXPECT_VEC2_NEAR(worldPosition(screen->getExpBar()), 168.0f, 870.0f);
-    EXPECT_VEC2_NEAR(worldPosition(screen->getLevelLabel()), 114.0f, 909.0f);
+    EXPECT_VEC2_NEAR(screen->getLevelRow()->getPosition(), 18.0f, 900.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getExpBar()), 168.0f, 876.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getLevelLabel()), 114.0f, 915.0f);
     EXPECT_FALSE(screen->getCapturePanel()->isVisible());
     EXPECT_TRUE(screen->getButtonPanel()->isVisible());
     EXPECT_EQ(screen->getShareTries(), 10);

@@ -39,8 +39,10 @@ constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
 // The blue star's centre stays this far above the bottom edge (its radius and a margin).
 constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
-// The level row keeps at least this far from the screen's top and left edges.
+// The level row keeps at least this far from the screen's left and top edges (its text stands
+// higher than the emblem; on a 4:3 screen the result panel's title is right under it).
 constexpr float LEVEL_ROW_INSET = 18.0f;
+constexpr float LEVEL_ROW_TOP_INSET = 12.0f;
 // The level text: bright and solid on the dark sky, gold once a level-up is shown.
 const qe::Color3B LEVEL_TEXT{235, 235, 255};
 const qe::Color3B LEVEL_UP_TEXT{255, 222, 96};
@@ -225,7 +227,7 @@ void EndScreen::createScene(int score, int best, bool beatBest, int previousBest
     // Below a tall phone's status bar, as the game's top bar is, and clear of a screen's
     // rounded corners on every shape.
     const float safeTop = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).safeTop();
-    levelRow->setPosition(LEVEL_ROW_INSET, 2 * cy - 48 - std::max(safeTop, LEVEL_ROW_INSET));
+    levelRow->setPosition(LEVEL_ROW_INSET, 2 * cy - 48 - std::max(safeTop, LEVEL_ROW_TOP_INSET));
 
     emblemFrames = std::unique_ptr<SpriteFrameList>(SpriteUtils::loadResourceData(
         "itemNew.png", 768, 256, 256, 512, 2, 4, 8, "level_frag.png%d"));
