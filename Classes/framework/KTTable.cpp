@@ -1,5 +1,6 @@
 #include "framework/KTTable.h"
 
+#include "framework/SpriteUtils.h"
 #include "qe/Label.h"
 #include "qe/Sprite.h"
 
@@ -30,13 +31,8 @@ void KTTable::addRow(const std::vector<std::string>& texts, bool highlighted)
     const float y = rowY(m_rows.size());
     if (highlighted) {
         // Drawn under the texts (z 0 against their 1), across every column.
-        row.band = qe::Sprite::create("none.png");
-        const qe::Size size = row.band->getContentSize();
-        if (size.width > 0.0f && size.height > 0.0f) {
-            row.band->setScale((m_style.bandRight - m_style.bandLeft) / size.width, m_style.rowPitch / size.height);
-        }
-        row.band->setColor(m_style.band);
-        row.band->setOpacity(m_style.bandOpacity);
+        row.band = SpriteUtils::createBlock(m_style.bandRight - m_style.bandLeft, m_style.rowPitch, m_style.band,
+                                            m_style.bandOpacity);
         row.band->setPosition((m_style.bandLeft + m_style.bandRight) / 2, y);
         addChild(row.band, 0);
     }

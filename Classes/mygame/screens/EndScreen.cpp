@@ -305,13 +305,8 @@ void EndScreen::buildCaptureCard(float cx, float cy)
     };
     caption("Score", CARD_SCORE_CAPTION_Y, LEVEL_TEXT);
     caption("Best", CARD_BEST_CAPTION_Y, LEVEL_UP_TEXT);
-    qe::Sprite* divider = qe::Sprite::create("none.png");
+    qe::Sprite* divider = SpriteUtils::createBlock(CARD_DIVIDER_WIDTH, 2.0f, qe::Color3B::WHITE, 46);
     capturePanel->addChild(divider);
-    const qe::Size texel = divider->getContentSize();
-    if (texel.width > 0.0f && texel.height > 0.0f) {
-        divider->setScale(CARD_DIVIDER_WIDTH / texel.width, 2.0f / texel.height);
-    }
-    divider->setOpacity(46);
     divider->setPosition(0, CARD_DIVIDER_Y);
     qe::Sprite* emblem = qe::Sprite::createWithSpriteFrame(frameAt(emblemFrames.get(), newLevel - 1));
     capturePanel->addChild(emblem);
@@ -342,12 +337,7 @@ void EndScreen::fadeInFromBlack()
     GameManager* manager = GameManager::getInstance();
     const float w = manager->getScreenWidth();
     const float h = manager->getScreenHeight();
-    fadeIn = qe::Sprite::create("none.png");
-    fadeIn->setColor(qe::Color3B::BLACK);
-    const qe::Size size = fadeIn->getContentSize();
-    if (size.width > 0.0f && size.height > 0.0f) {
-        fadeIn->setScale((w + 2 * FADE_IN_MARGIN) / size.width, (h + 2 * FADE_IN_MARGIN) / size.height);
-    }
+    fadeIn = SpriteUtils::createBlock(w + 2 * FADE_IN_MARGIN, h + 2 * FADE_IN_MARGIN, qe::Color3B::BLACK, 255);
     fadeIn->setPosition(manager->getOriginX() + w / 2, manager->getOriginY() + h / 2);
     // Over everything of the screen, the level row and the top ten included.
     addChild(fadeIn, FADE_IN_Z);
