@@ -100,6 +100,10 @@ constexpr float PANEL_ROW_SCALE = 0.8f;
 constexpr float ARROW_BOB = 0.5f;
 // Texts stay this far inside the screen's safe edges (rounded corners, status bars).
 constexpr float TEXT_MARGIN = 24.0f;
+// A row's text keeps this far inside the super items' backing; a text this far from the arrow
+// beside it.
+constexpr float ROW_TEXT_MARGIN = 8.0f;
+constexpr float ARROW_GAP = 8.0f;
 // The top bar's divider is a line, not an edge: a text may come closer to it.
 constexpr float TOP_BAR_GAP = 10.0f;
 // A text keeps this far from whatever the step uncovers; it moves in steps of this size, at
@@ -237,7 +241,7 @@ qe::Node* GuideFog::createFakeSuperItem(int type, const std::string& text)
     // backing. The row is drawn smaller as a whole: the text's own scale makes up for it.
     const float screenWidth = GameManager::getInstance()->getScreenWidth();
     const float room =
-        screenWidth - PANEL_INSET - 2 * TEXT_MARGIN - (centerX + PANEL_DX) - PANEL_ROW_SCALE * PANEL_TEXT_X;
+        screenWidth - PANEL_INSET - 2 * ROW_TEXT_MARGIN - (centerX + PANEL_DX) - PANEL_ROW_SCALE * PANEL_TEXT_X;
     const float width = caption->getContentSize().width;
     const float scale = width > room && room > 0.0f ? room / width : 1.0f;
     caption->setScale(scale / PANEL_ROW_SCALE);
@@ -362,7 +366,7 @@ void GuideFog::placeText()
     float right = manager->getScreenWidth() - TEXT_MARGIN;
     if (arrowBesideText(stepId)) {
         // The text's trailing blanks make room for the arrow; the text itself stays left of it.
-        right = manaArrowPlace().x - arrow->getContentSize().width / 2 - TEXT_MARGIN;
+        right = manaArrowPlace().x - arrow->getContentSize().width / 2 - ARROW_GAP;
         dropTrailingBlanks();
     }
     fitLabel(label, TEXT_MARGIN, right);
