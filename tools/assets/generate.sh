@@ -1,13 +1,16 @@
 #!/bin/sh
 # Regenerates every asset of the game into Resources/ (or into the folder
-# given as the first argument), and the desktop icon into packaging/linux/icons/
-# (or the second argument). Needs the Debian packages in packages.txt.
+# given as the first argument), the desktop icon into packaging/linux/icons/
+# (or the second argument), and the web page's MP3 copies of the WAV and Ogg
+# sounds into web/sounds/ (or the third). Needs the Debian packages in
+# packages.txt.
 # The output depends on nothing but these scripts: fixed seeds, no time
 # stamps, so two runs give byte-identical files.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 OUT=${1:-$HERE/../../Resources}
 ICONS=${2:-$HERE/../../packaging/linux/icons}
+WEB_SOUNDS=${3:-$HERE/../../web/sounds}
 ICON_NAME=org.quintavo.Quintavo
 PY=/usr/bin/python3
 FONT=/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf
@@ -18,7 +21,7 @@ for tool in "$PY" lame oggenc; do
 done
 [ -f "$FONT" ] || { echo "generate.sh: missing $FONT (package fonts-leckerli-one)" >&2; exit 1; }
 
-mkdir -p "$OUT/fonts"
+mkdir -p "$OUT/fonts" "$WEB_SOUNDS"
 WAV=$(mktemp -d)
 trap 'rm -rf "$WAV"' EXIT INT TERM
 
@@ -41,6 +44,12 @@ done
 for name in enter_to_super super_fire super_thunder; do
     cp "$WAV/$name.wav" "$OUT/$name.wav"
 done
+# The page ships every sound as MP3, which every current browser decodes (Ogg Vorbis is not
+# decoded everywhere, WAV is large): the same sources at the effects' 96 kbps, mono.
+for name in enter_to_super super_fire super_thunder end_game chain_no clock_tick last_hit \
+        new_best $(seq -f 'chain_tick_%02g' 1 12); do
+    lame --quiet --noreplaygain -m m -b 96 "$WAV/$name.wav" "$WEB_SOUNDS/$name.mp3"
+done
 
 cp "$FONT" "$OUT/fonts/Marker_Felt.ttf"
 {
@@ -51,4 +60,4 @@ cp "$FONT" "$OUT/fonts/Marker_Felt.ttf"
     echo
     cat "$FONT_COPYRIGHT"
 } > "$OUT/fonts/Marker_Felt.LICENSE.txt"
-echo "assets written to $OUT, the icon to $ICONS"
+echo "assets written to $OUT, the icon to $ICONS, the page's sounds to $WEB_SOUNDS"
