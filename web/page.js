@@ -9,14 +9,22 @@
   const message = document.getElementById('message');
 
   function showError(text) {
+    document.getElementById('loading').hidden = true;
     message.textContent = text;
     console.error('quintavo: ' + text);
   }
 
-  // The canvas covers the viewport; its drawing buffer has the screen's own pixels. The game
-  // letterboxes its design into whatever shape this gives.
+  // The canvas covers the viewport; its drawing buffer has the screen's pixels, up to what a
+  // phone draws in time: at most 2 pixels per CSS pixel and 1.7 million in all (a 412 × 915
+  // phone at 2, a 768 × 1024 tablet at 1.49). Past that a frame's fill costs more than the
+  // frame has, while the 540-wide design (its pictures one texel a unit) gains nothing: 2
+  // pixels a unit and more are already past the pictures' own detail. The browser scales the
+  // buffer to the screen. The game letterboxes its design into whatever shape this gives.
+  const MAX_PIXEL_RATIO = 2;
+  const MAX_PIXELS = 1.7e6;
   function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
+    const area = Math.max(1, canvas.clientWidth * canvas.clientHeight);
+    const ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO, Math.sqrt(MAX_PIXELS / area));
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
     const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -85,8 +93,10 @@
     window.quintavoTrace = [];
   }
 
+  // The worker caches the build once the page has all of it, so its fetches never compete
+  // with the page's own (and come from the browser's cache).
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((error) => {
+    window.quintavoLoading.complete.then(() => navigator.serviceWorker.register('sw.js')).catch((error) => {
       console.warn('quintavo: no offline play (' + error + ')');
     });
   }
@@ -173,6 +183,7 @@
       args.push('--trace=-');
     }
     try {
+      await window.quintavoLoading.install(Module.FS);
       Module.qeRestoreStorage();
       await Module.qeLoadFonts('/assets');
       if (options.input !== null) {
@@ -202,6 +213,7 @@
   }
 
   window.Module = {
+    ...window.quintavoLoading.hooks,
     canvas: canvas,
     // The trace's lines (JSON Lines on the game's standard output) and nothing else.
     print: (line) => {
@@ -219,7 +231,7 @@
   };
 
   const script = document.createElement('script');
-  script.src = 'quintavo.js';
+  script.src = window.quintavoLoading.script;
   script.onerror = () => showError('the game could not be loaded; check the connection and reload');
   document.body.appendChild(script);
 })();

@@ -37,18 +37,19 @@ function encodedCopy(file, accepted) {
 
 // Serves DIST as a static server should serve the page: each file with its type, its .br or .gz
 // copy with Content-Encoding when the browser takes it, hashed files cached for a year. Extra
-// files (name -> contents, null for one that is missing) are the test's; requests are counted by
-// path.
+// files (name -> contents, null for one that is missing, or a function giving a promise of
+// either, to hold a file back) are the test's; requests are counted by path.
 async function serve(extra = {}, dist = DIST) {
   const requests = [];
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
     requests.push(name);
     let body = null;
     let encoding = null;
     if (Object.prototype.hasOwnProperty.call(extra, name)) {
-      body = extra[name] === null ? null : Buffer.from(extra[name]);  // null: a missing file
+      const given = typeof extra[name] === 'function' ? await extra[name]() : extra[name];
+      body = given === null ? null : Buffer.from(given);  // null: a missing file
     } else if (!name.includes('..')) {
       const file = path.join(dist, name);
       try {
@@ -142,7 +143,16 @@ async function waitForEvent(page, test, count = 1, timeout = 60000) {
   return (await traceOf(page)).map((line) => JSON.parse(line));
 }
 
-module.exports = { ROOT, DIST, DESKTOP, PHONE, serve, launch, openPage, waitForDone, traceOf, waitForEvent };
+// The name of a file of the build matching a pattern (hashed names change with every build).
+function distFile(pattern) {
+  const name = fs.readdirSync(DIST).find((file) => pattern.test(file));
+  if (name === undefined) {
+    throw new Error('no file of the build matches ' + pattern);
+  }
+  return name;
+}
+
+module.exports = { ROOT, DIST, DESKTOP, PHONE, distFile, serve, launch, openPage, waitForDone, traceOf, waitForEvent };
 
 const { spawnSync } = require('node:child_process');
 
