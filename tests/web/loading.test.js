@@ -53,12 +53,16 @@ test('loading', async (t) => {
       const context = await browser.createBrowserContext();
       const page = await s.openPage(browser, s.PHONE, context);
       await page.setBypassServiceWorker(true);  // every file from the server
+      await page.setCacheEnabled(false);
       await page.goto(server.base + '?scene=menu&frames=20&trace=1&time=2024-03-01T10:30');
       await s.waitForDone(page);
+      // Leaving the page stores its replay; what is stored then must stay as it is.
+      await page.goto(server.base + 'manifest.webmanifest');
       const stored = await page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
+      assert.match(stored, /replay-0/);
 
       files[splash] = bad.bytes;
-      await page.reload();
+      await page.goto(server.base + '?scene=menu&frames=20&trace=1&time=2024-03-01T10:30');
       await page.waitForFunction(() => !document.getElementById('loading-retry').hidden, { timeout: 30000 });
       const line = await page.$eval('#loading-line', (element) => element.textContent);
       assert.match(line, /could not be loaded/);
