@@ -81,7 +81,7 @@
     return Array.from(hash, (b) => b.toString(16).padStart(2, '0')).join('') === sha256;
   }
 
-  async function readAll(item, response) {
+  async function readAll(item, body) {
     const bytes = new Uint8Array(item.size);
     let got = 0;
     const take = (chunk) => {
@@ -93,8 +93,8 @@
       count(item, chunk.length);
     };
     try {
-      if (response.body && response.body.getReader) {
-        const reader = response.body.getReader();
+      if (body.body && body.body.getReader) {
+        const reader = body.body.getReader();
         for (;;) {
           const { done, value } = await reader.read();
           if (done) {
@@ -103,7 +103,7 @@
           take(value);
         }
       } else {
-        take(new Uint8Array(await response.arrayBuffer()));
+        take(new Uint8Array(await body.arrayBuffer()));
       }
       if (got !== item.size) {
         throw new Error('cut off after ' + kB(got) + ' of ' + kB(item.size));
@@ -116,8 +116,21 @@
     }
   }
 
-  // The file's bytes, once they arrived whole and unchanged.
-  async function download(item) {
+  // The game's code is compiled while it comes (a second reader of the same stream); it is used
+  // once its bytes have arrived whole and unchanged.
+  function compileWhileLoading(response) {
+    if (!WebAssembly.compileStreaming || !response.body || !response.body.tee) {
+      return { body: response, compiled: null };
+    }
+    const [mine, theirs] = response.body.tee();
+    const compiled = WebAssembly.compileStreaming(new Response(theirs, { headers: { 'Content-Type': 'application/wasm' } }));
+    compiled.catch(() => {});  // a damaged download is said by its check; it is compiled again
+    return { body: new Response(mine), compiled };
+  }
+
+  // The file's bytes, once they arrived whole and unchanged (with the compiled module when
+  // `compile` is set).
+  async function download(item, compile = false) {
     for (let attempt = 0; ; ++attempt) {
       try {
         let response;
@@ -129,10 +142,15 @@
         if (!response.ok) {
           throw new Error('HTTP ' + response.status);
         }
-        const bytes = await readAll(item, response);
+        const reading = compile ? compileWhileLoading(response) : { body: response, compiled: null };
+        const bytes = await readAll(item, reading.body);
         if (!(await matches(bytes, item.sha256))) {
           count(item, -item.size);
           throw new Error('damaged on the way');
+        }
+        if (compile) {
+          const module = reading.compiled !== null ? await reading.compiled.catch(() => null) : null;
+          return module !== null ? module : await WebAssembly.compile(bytes);
         }
         return bytes;
       } catch (error) {
@@ -149,7 +167,7 @@
     }
   }
 
-  const wasm = download(BUILD.wasm);
+  const wasm = download(BUILD.wasm, true);
   const logo = download(BUILD.logo);
   const firstPacks = BUILD.packs.slice(0, first).map(download);
   let FS = null;
@@ -186,8 +204,8 @@
     hooks: {
       locateFile: (path) => (path === 'quintavo.wasm' ? BUILD.wasm.url : path),
       instantiateWasm: (imports, receive) => {
-        wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
-          .then((result) => receive(result.instance, result.module),
+        wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .then(() => {},
                 (error) => failed(BUILD.wasm.url + ': ' + error.message).then(() => location.reload()));
         return {};
       },

@@ -9,7 +9,7 @@
 - The splash's logo is a file of its own (phon.HASH.png): the loading screen shows it before
   the game runs, and the game reads the same bytes.
 - loading.js gets the build's file list (names, sizes, SHA-256, each pack's index); index.html
-  the logo's name; sw.js the list of files it caches and a version made from their contents.
+  the logo's name and preload links for what the first frame needs; sw.js the list of files it caches and a version made from their contents.
 - Every file worth it gets a .gz copy beside it, and a .br copy where Debian's brotli is there.
 - Files of earlier builds (hashed names no longer listed, their copies) are removed.
 
@@ -197,7 +197,11 @@ def main(source, game, dist, icon_sizes):
 
     page = os.path.join(source, 'web')
     html = open(os.path.join(page, 'index.html'), encoding='utf-8').read()
-    write_if_changed(os.path.join(dist, 'index.html'), html.replace('@LOGO@', build['logo']['url']))
+    first = [build['packs'][0]['url']]
+    preloads = ['<link rel="preload" href="%s" as="fetch" crossorigin>' % url for url in [build['wasm']['url']] + first]
+    preloads.append('<link rel="preload" href="%s" as="script">' % build['script']['url'])
+    html = html.replace('@PRELOADS@', '\n'.join(preloads)).replace('@LOGO@', build['logo']['url'])
+    write_if_changed(os.path.join(dist, 'index.html'), html)
     loading = open(os.path.join(page, 'loading.js'), encoding='utf-8').read()
     write_if_changed(os.path.join(dist, 'loading.js'),
                      loading.replace('@BUILD@', json.dumps(build, separators=(',', ':'))))

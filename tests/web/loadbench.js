@@ -10,7 +10,8 @@
 // time to the menu, time until Play starts a game (Play is tapped once the menu's buttons have
 // come in, and again every half second until the game scene runs). Then, without throttling, frames per second
 // in an autoplayed game drawn at each size. Times are from navigation; medians of N runs.
-// --quick measures one size on the fast link once (a smoke run).
+// --quick measures one size on the fast link once (a smoke run); --fps-only only the frames per
+// second, at the three sizes and at lower densities of the middle one.
 'use strict';
 
 const s = require('./support.js');
@@ -20,6 +21,8 @@ const PHONES = [
   { name: '412x915@2.625', width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true },
   { name: '768x1024@2', width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
 ];
+// With --fps-only, these too: what the machine draws at lower densities, for the cap's place.
+const DENSITIES = [1.5, 1].map((ratio) => ({ ...PHONES[1], name: '412x915@' + ratio, deviceScaleFactor: ratio }));
 // Throughputs in bytes a second, latency in ms; the CPU slowed as a mid-range phone's.
 const LINKS = [
   { name: '9 Mbit/s 60 ms, CPU 4x', down: 9e6 / 8, up: 2e6 / 8, latency: 60, cpu: 4 },
@@ -200,9 +203,11 @@ async function fpsRow(browser, server, phone) {
   const browser = await s.launch(['--autoplay-policy=no-user-gesture-required']);
   throttleWorkers(browser);
   try {
-    console.log(['link', 'phone', 'visit', 'bytes before first frame', 'first frame', 'menu', 'Play starts a game'].join('\t'));
-    await loadRows(browser, server, quick ? [PHONES[1]] : PHONES, quick ? [LINKS[0]] : LINKS, runs);
-    for (const phone of quick ? [PHONES[1]] : PHONES) {
+    if (!process.argv.includes('--fps-only')) {
+      console.log(['link', 'phone', 'visit', 'bytes before first frame', 'first frame', 'menu', 'Play starts a game'].join('\t'));
+      await loadRows(browser, server, quick ? [PHONES[1]] : PHONES, quick ? [LINKS[0]] : LINKS, runs);
+    }
+    for (const phone of quick ? [PHONES[1]] : PHONES.concat(process.argv.includes('--fps-only') ? DENSITIES : [])) {
       await fpsRow(browser, server, phone);
     }
   } finally {
