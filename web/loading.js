@@ -48,10 +48,17 @@
     showProgress();
   }
 
-  // One failure at a time is on the screen; every download that failed waits for its retry.
+  // One failure at a time is on the screen (over the game, once it runs); every download that
+  // failed waits for its retry.
   let retrying = null;
+  let running = false;
+  let waiting = false;
   function failed(text) {
     console.error('quintavo: ' + text);
+    if (running) {
+      screen.classList.add('waiting');
+      screen.hidden = false;
+    }
     line.textContent = "The game's files could not be loaded (" + text + '). Check the connection and try again.';
     retry.hidden = false;
     screen.classList.add('failed');
@@ -62,6 +69,10 @@
           line.textContent = '';
           retry.hidden = true;
           screen.classList.remove('failed');
+          if (running && !waiting) {
+            screen.classList.remove('waiting');
+            screen.hidden = true;
+          }
           resolve();
         };
       });
@@ -169,10 +180,9 @@
 
   const wasm = download(BUILD.wasm, true);
   const logo = download(BUILD.logo);
-  const firstPacks = BUILD.packs.slice(0, first).map(download);
+  const firstPacks = BUILD.packs.slice(0, first).map((pack) => download(pack));
   let FS = null;
   let stagesIn = 0;
-  let waiting = false;
   let whenComplete = null;
   const complete = new Promise((resolve) => {
     whenComplete = resolve;
@@ -212,6 +222,7 @@
       // The first frame is on the canvas: the loading screen goes in the same animation
       // frame, so nothing else shows in between.
       onFirstFrame: () => {
+        running = true;
         screen.hidden = true;
       },
       // The game waits for a stage (a Play pressed before the game's files are there): the bar
@@ -222,8 +233,8 @@
           barItems = BUILD.packs.slice(first);
           showProgress();
         }
-        screen.classList.toggle('waiting', on);
-        screen.hidden = !on;
+        screen.classList.toggle('waiting', on || retrying !== null);
+        screen.hidden = !on && retrying === null;
       },
     },
 

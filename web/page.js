@@ -16,10 +16,10 @@
 
   // The canvas covers the viewport; its drawing buffer has the screen's pixels, up to what a
   // phone draws in time: at most 2 pixels per CSS pixel and 1.7 million in all (a 412 × 915
-  // phone at 2, a 768 × 1024 tablet at 1.49). Past that a frame's fill costs more than the
-  // frame has, while the 540-wide design (its pictures one texel a unit) gains nothing: 2
-  // pixels a unit and more are already past the pictures' own detail. The browser scales the
-  // buffer to the screen. The game letterboxes its design into whatever shape this gives.
+  // phone at 2, a 768 × 1024 tablet at 1.47). Past that a frame's fill costs more than the
+  // frame has, while the 540-wide design (its pictures a texel a unit) keeps at least a pixel a
+  // texel. The browser scales the buffer to the screen (README: the load benchmark). The game
+  // letterboxes its design into whatever shape this gives.
   const MAX_PIXEL_RATIO = 2;
   const MAX_PIXELS = 1.7e6;
   function fitCanvas() {

@@ -203,6 +203,12 @@ async function fpsRow(browser, server, phone) {
   const browser = await s.launch(['--autoplay-policy=no-user-gesture-required']);
   throttleWorkers(browser);
   try {
+    // A browser's very first page also pays for starting its GPU process: one page opened and
+    // closed first keeps that out of the first row.
+    const warm = await s.openPage(browser);
+    await warm.goto(server.base + '?scene=menu&frames=5');
+    await s.waitForDone(warm);
+    await warm.close();
     if (!process.argv.includes('--fps-only')) {
       console.log(['link', 'phone', 'visit', 'bytes before first frame', 'first frame', 'menu', 'Play starts a game'].join('\t'));
       await loadRows(browser, server, quick ? [PHONES[1]] : PHONES, quick ? [LINKS[0]] : LINKS, runs);

@@ -109,6 +109,28 @@ test('loading', async (t) => {
     await server.close();
   });
 
+  await t.test('the game pack cut short behind the menu is said over it; its retry lets Play start', async () => {
+    const bytes = fs.readFileSync(path.join(s.DIST, game));
+    const files = { [game]: bytes.subarray(0, 100000) };
+    const server = await s.serve(files);
+    const page = await s.openPage(browser);
+    await page.goto(server.base + '?trace=1');
+    await s.waitForEvent(page, '(e) => e.event === "scene" && e.name === "MenuGame"');
+    await page.waitForFunction(() => !document.getElementById('loading-retry').hidden, { timeout: 30000 });
+    assert.match(await page.$eval('#loading-line', (element) => element.textContent), /cut off after/);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    await page.touchscreen.tap(270, 960 - 350);  // Play: it waits
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.ok(!(await s.traceOf(page)).some((l) => l.includes('"GameScene"')), 'no game on half its files');
+
+    files[game] = bytes;
+    await page.click('#loading-retry');
+    await s.waitForEvent(page, '(e) => e.event === "board"', 1, 60000);
+    await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 10000 });
+    await page.close();
+    await server.close();
+  });
+
   await t.test('Play pressed before the game pack is there waits, then starts a whole game', async () => {
     let release = null;
     const held = new Promise((resolve) => {
