@@ -226,11 +226,11 @@
         screen.hidden = true;
       },
       // The game waits for a stage (a Play pressed before the game's files are there): the bar
-      // shows what is left, over the game.
-      onResourceWait: (on) => {
+      // shows what is left up to it, over the game.
+      onResourceWait: (on, stage) => {
         waiting = on;
         if (on) {
-          barItems = BUILD.packs.slice(first);
+          barItems = BUILD.packs.slice(first, stage + 1);
           showProgress();
         }
         screen.classList.toggle('waiting', on || retrying !== null);

@@ -35,9 +35,14 @@ function option(name, fallback) {
   return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
 }
 
+// The middle value (of an even count, the mean of the two middle ones).
 function median(values) {
   const sorted = values.filter((v) => v !== null && !Number.isNaN(v)).sort((a, b) => a - b);
-  return sorted.length === 0 ? null : sorted[Math.floor((sorted.length - 1) / 2)];
+  if (sorted.length === 0) {
+    return null;
+  }
+  const half = sorted.length >> 1;
+  return sorted.length % 2 === 1 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
 }
 
 // Every byte the page and its service worker receive, with the protocol's time stamps (seconds).

@@ -11,7 +11,7 @@ int qe_late_is_arriving(const char* path);
 int qe_late_image_size(const char* path, int* width, int* height);
 int qe_late_stages_in();
 int qe_late_complete();
-void qe_late_show_wait(int on);
+void qe_late_show_wait(int stage);
 }
 
 namespace qe {
@@ -39,7 +39,7 @@ void LateResources::whenArrived(int stage, std::function<void()> then) {
         return;
     }
     m_waiting.emplace_back(stage, std::move(then));
-    qe_late_show_wait(1);
+    qe_late_show_wait(m_waiting.front().first);
 }
 
 void LateResources::runArrived() {
@@ -52,9 +52,7 @@ void LateResources::runArrived() {
         ready.push_back(std::move(m_waiting.front().second));
         m_waiting.erase(m_waiting.begin());
     }
-    if (m_waiting.empty()) {
-        qe_late_show_wait(0);
-    }
+    qe_late_show_wait(m_waiting.empty() ? -1 : m_waiting.front().first);
     for (auto& call : ready) {
         call();
     }

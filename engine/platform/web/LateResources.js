@@ -28,10 +28,11 @@ mergeInto(LibraryManager.library, {
     return !arriving || arriving.size === 0 ? 1 : 0;
   },
 
-  // The game waits for a stage (on) or has stopped waiting: the page shows or hides the bar.
-  qe_late_show_wait: function (on) {
+  // The game waits for a stage (its number), or for none any more (-1): the page shows the
+  // bar of what is left up to that stage, or hides it.
+  qe_late_show_wait: function (stage) {
     if (Module['onResourceWait']) {
-      Module['onResourceWait'](on !== 0);
+      Module['onResourceWait'](stage >= 0, stage);
     }
   },
 });
