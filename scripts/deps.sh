@@ -13,8 +13,8 @@ QUINTAVO_PACKAGES=(
     openjdk-17-jdk-headless
 )
 # The web page (scripts/web.sh): emscripten's compiler needs node-acorn; stb_image decodes the
-# pictures; chromium runs the page's tests.
-QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev nodejs chromium)
+# pictures; brotli writes the .br copies the page is served as; chromium runs the page's tests.
+QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev brotli nodejs chromium)
 # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
 QUINTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

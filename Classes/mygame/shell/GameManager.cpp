@@ -11,6 +11,7 @@
 #include "mygame/shell/LogUtils.h"
 #include "qe/AudioPlayer.h"
 #include "qe/Director.h"
+#include "qe/LateResources.h"
 #include "qe/LocalTime.h"
 #include "qe/Settings.h"
 
@@ -54,7 +55,9 @@ int32_t GameManager::seedFromTime(const qe::LocalTime& time) {
     return seed == 0 ? FIRST_MINUTE_SEED : seed;
 }
 
-void GameManager::startGame() { enterMenu(); }
+void GameManager::startGame() {
+    qe::LateResources::getInstance().whenArrived(MENU_RESOURCES, [this] { enterMenu(); });
+}
 
 void GameManager::enterMenu() {
     audio.stopBackgroundMusic(false);
@@ -65,6 +68,17 @@ void GameManager::enterMenu() {
 }
 
 void GameManager::restartGame(bool tutorial) {
+    qe::LateResources& resources = qe::LateResources::getInstance();
+    if (!resources.hasArrived(GAME_RESOURCES)) {
+        if (!startWaiting) {
+            startWaiting = true;
+            resources.whenArrived(GAME_RESOURCES, [this, tutorial] {
+                startWaiting = false;
+                restartGame(tutorial);
+            });
+        }
+        return;
+    }
     const int32_t seed = tutorial ? TUTORIAL_SEED : seedFromTime(qe::LocalTime::now());
     MapUtils::setStart(seed);
     audio.stopBackgroundMusic(false);

@@ -29,6 +29,10 @@ public:
     static constexpr const char* MAIN_MUSIC = "mainmusic.mp3";
     /// The board seed of the tutorial, so its board is always the same.
     static constexpr int32_t TUTORIAL_SEED = 2;
+    /// The stages of resources (qe::LateResources) the menu and a game need: a page loads the
+    /// splash's first, then the menu's, then the game's.
+    static constexpr int MENU_RESOURCES = 1;
+    static constexpr int GAME_RESOURCES = 2;
 
     /// Created at first use, which must come after the design resolution is set: the visible
     /// size and origin are read then.
@@ -48,10 +52,13 @@ public:
     static int32_t seedFromTime(const qe::LocalTime& time);
 
     // --- scene switches ------------------------------------------------------------------------
-    /// Leaves the splash for the menu.
+    /// Leaves the splash for the menu, once the menu's resources are there (the splash stays
+    /// until then).
     void startGame();
     void enterMenu();
-    /// Starts a game; the tutorial always gets the same board.
+    /// Starts a game; the tutorial always gets the same board. Before the game's resources are
+    /// there, the start waits for them (the page shows the progress) and further calls are
+    /// ignored until it has happened.
     void restartGame(bool tutorial);
     void createGameScreen(bool tutorial);
     GameScene* getGameScene() const { return gameScene; }
@@ -109,4 +116,5 @@ private:
     float originX = 0.0f;
     float originY = 0.0f;
     bool tutorialDone = false;
+    bool startWaiting = false;
 };

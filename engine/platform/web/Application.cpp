@@ -16,8 +16,10 @@
 #include "qe/GLView.h"
 #include "qe/InputQueue.h"
 #include "qe/KeyCode.h"
+#include "qe/LateResources.h"
 #include "qe/Settings.h"
 #include "qe/Texture2D.h"
+#include "qe/TextureCache.h"
 #include "qe/Trace.h"
 
 // The browser host: brings the services up, turns the page's touch, mouse, key, visibility and
@@ -297,6 +299,7 @@ bool runFrame(Loop& l, bool draw) {
     if (l.feeder != nullptr) {
         l.feeder->beforeFrame(l.frame);
     }
+    LateResources::getInstance().runArrived();
     director.setDrawingEnabled(draw);
     const double frameStart = platform::monotonicSeconds();
     double dt = l.config.fixedDt;
@@ -308,6 +311,11 @@ bool runFrame(Loop& l, bool draw) {
     }
     l.lastFrameStart = frameStart;
     director.mainLoop(float(dt));
+    // As on the desktop, the pictures not drawn yet are decoded one a frame after the first,
+    // once the page has them all.
+    if (!l.config.fast && l.frame > 0 && LateResources::getInstance().isComplete()) {
+        TextureCache::getInstance().decodeOnePending();
+    }
     qe_app_frame((platform::monotonicSeconds() - workStart) * 1000.0, draw ? 1 : 0);
     ++l.frame;
     if (director.isEndRequested()) {
@@ -382,6 +390,10 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     // them again (pictures are decoded again from their files).
     Texture2D::setKeepsPixels(true);
     AudioPlayer::getInstance().open(config.mute);
+    // Pictures are decoded when first drawn, as on the desktop: the first frame waits only for
+    // what it shows, and a picture still on its way to the page is a texture already (its size
+    // from the page's index), decoded once it has arrived and is drawn.
+    TextureCache::getInstance().setDecodeOnFirstDraw(true);
     // A frame that would draw what the canvas already shows is skipped: the page then keeps
     // presenting the last drawn one. A resized canvas changes the frame's size, so it is drawn.
     director.setSkipsUnchangedFrames(true);
