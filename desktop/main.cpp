@@ -9,9 +9,13 @@
 #include "ReplayArchive.h"
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
+#include "RankedRecording.h"
+#include "RecordingHeader.h"
 #include "ReplayRecorder.h"
+#include "ScoreServer.h"
+#include "mygame/shell/GameManager.h"
 #include "mygame/shell/QuintavoApp.h"
-#include "mygame/shell/TopScores.h"
+#include "mygame/shell/RankedGame.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
@@ -31,32 +35,37 @@ int runWithFrameTimes(qe::AppHooks& hooks, const qe::AppConfig& config, qe::Fram
     return status;
 }
 
-// The top-ten file sits beside the settings file.
-std::string scoresPathIn(const std::string& dataDir) {
-    const std::string settings = qe::Settings::filePathIn(dataDir);
-    return settings.substr(0, settings.find_last_of('/') + 1) + TopScores::FILE_NAME;
-}
-
-// A data file's bytes at start; false (and nothing) when there is none.
-bool readDataFile(const std::string& dataDir, const std::string& path, std::string& bytes) {
-    const bool present = !dataDir.empty() && qe::FileUtils::getInstance().readFile(path, bytes);
-    if (!present) {
-        bytes.clear();
+// F.txt, F.txt.gz or F: F.ranked-
+std::string rankedPrefix(const std::string& recordPath) {
+    std::string base = recordPath;
+    for (const char* extension : {".gz", ".txt"}) {
+        const std::string ending = extension;
+        if (base.size() > ending.size() &&
+            base.compare(base.size() - ending.size(), ending.size(), ending) == 0) {
+            base.erase(base.size() - ending.size());
+        }
     }
-    return present;
+    return base + ".ranked-";
 }
 
-// What a recording starts with: everything that fixes the run but the size, which the
-// recorder takes from the view once the game has launched. The top ten is part of it: a
-// finished game's rank in it is traced.
-ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
-    ReplayFile::Header header;
-    header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
-                                             : qe::LocalTime::wallClock();
-    header.scene = commandLine.getScene();
-    header.hasSettings = readDataFile(dataDir, qe::Settings::filePathIn(dataDir), header.settings);
-    header.hasScores = readDataFile(dataDir, scoresPathIn(dataDir), header.scores);
-    return header;
+// A ranked start scene's game with its seeds: a daily's from its date, a challenge's from the
+// server. False (with the one line said) when a challenge's cannot be had.
+bool rankedStart(const CommandLine& commandLine, QuintavoApp& app) {
+    RankedGame game;
+    if (!RankedGame::parse(commandLine.getScene(), game)) {
+        return true;
+    }
+    if (!game.hasSeeds()) {
+        ScoreServer server(commandLine.getServerUrl());
+        std::string error;
+        if (!server.fetchSeeds(game, error)) {
+            std::fprintf(stderr, "quintavo: --scene %s: %s\n", commandLine.getScene().c_str(),
+                         error.c_str());
+            return false;
+        }
+    }
+    app.setStartRanked(game);
+    return true;
 }
 
 int play(const CommandLine& commandLine) {
@@ -76,6 +85,9 @@ int play(const CommandLine& commandLine) {
 
     QuintavoApp app;
     app.setStartScene(commandLine.getScene());
+    if (!rankedStart(commandLine, app)) {
+        return 2;
+    }
     // The bot runs after the script each frame, so scripted events come first.
     AutoplayBot bot(commandLine.getBotSeed(), &script);
     qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
@@ -94,7 +106,7 @@ int play(const CommandLine& commandLine) {
     const std::string recordPath = keep ? archive.currentPath() : commandLine.getRecordPath();
     ReplayRecorder recorder(app, feeder);
     if (!recordPath.empty()) {
-        if (recorder.open(recordPath, recordingHeader(commandLine, dataDir),
+        if (recorder.open(recordPath, RecordingHeader::forRun(commandLine, dataDir),
                           config.fixedDt <= 0.0, !commandLine.hasFixedTime())) {
             feeder = &recorder;
             hooks = &recorder;
@@ -110,8 +122,16 @@ int play(const CommandLine& commandLine) {
         }
     }
 
+    // Each ranked game's own replay goes beside the run's: the window's in its data folder,
+    // where it waits to be sent; --record F's as F.ranked-K.txt.
+    RankedRecording ranked(recorder, keep ? dataDir + "/ranked-" : rankedPrefix(recordPath), dataDir);
+    if (hooks == &recorder) {
+        GameManager::setRankedObserver(&ranked);
+    }
+
     const int status = runWithFrameTimes(*hooks, config, feeder, commandLine.getFrameTimesPath());
     recorder.finish();
+    GameManager::setRankedObserver(nullptr);
     if (keep) {
         archive.archiveCurrent();
     }
@@ -127,7 +147,7 @@ bool prepareDataDir(const ReplayFile::Header& header, const std::string& dataDir
     };
     return files.createDirectories(dataDir) &&
            place(qe::Settings::filePathIn(dataDir), header.hasSettings, header.settings) &&
-           place(scoresPathIn(dataDir), header.hasScores, header.scores);
+           place(RecordingHeader::scoresPathIn(dataDir), header.hasScores, header.scores);
 }
 
 int replay(const CommandLine& commandLine) {
@@ -182,6 +202,10 @@ int replay(const CommandLine& commandLine) {
     qe::LocalTime::setFixed(header.time);
     QuintavoApp app;
     app.setStartScene(header.scene);
+    RankedGame ranked;
+    if (RankedGame::parse(header.scene, ranked) && ranked.setSeeds(header.generalSeed, header.boardSeed)) {
+        app.setStartRanked(ranked);
+    }
     ReplayPlayer player(file, app);
     const int status = runWithFrameTimes(app, config, &player, commandLine.getFrameTimesPath());
     if (temporary) {

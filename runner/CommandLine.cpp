@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "mygame/shell/RankedGame.h"
 #include "qe/DecimalText.h"
 #include "qe/FileUtils.h"
 
@@ -24,7 +25,7 @@ const OptionInfo OPTIONS[] = {
     {"--data-dir", true}, {"--assets", true},   {"--input", true},     {"--screenshot", true},
     {"--trace", true},    {"--scene", true},    {"--autoplay", false}, {"--seed-bot", true},
     {"--fast", false},    {"--frame-times", true},
-    {"--record", true},   {"--replay", true},
+    {"--record", true},   {"--replay", true},   {"--server", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -99,7 +100,8 @@ std::string defaultIconPath() {
 }
 
 bool parseScene(const std::string& text) {
-    if (text == "menu" || text == "game" || text == "tutorial") {
+    RankedGame ranked;
+    if (text == "menu" || text == "game" || text == "tutorial" || RankedGame::parse(text, ranked)) {
         return true;
     }
     if (text.compare(0, 4, "end:") != 0) {
@@ -113,6 +115,39 @@ bool parseScene(const std::string& text) {
     int32_t best = 0;
     return parseInteger(text.substr(4, colon - 4), score) &&
            parseInteger(text.substr(colon + 1), best);
+}
+
+// http:// or https://, a host, an optional port, and nothing after the host but slashes.
+bool isServerUrl(const std::string& url) {
+    std::size_t at = 0;
+    if (url.compare(0, 7, "http://") == 0) {
+        at = 7;
+    } else if (url.compare(0, 8, "https://") == 0) {
+        at = 8;
+    } else {
+        return false;
+    }
+    std::string rest = url.substr(at);
+    while (!rest.empty() && rest.back() == '/') {
+        rest.pop_back();
+    }
+    const std::size_t colon = rest.find(':');
+    const std::string host = rest.substr(0, colon);
+    if (host.empty() || host.size() > 253) {
+        return false;
+    }
+    for (const char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    if (colon == std::string::npos) {
+        return true;
+    }
+    int port = 0;
+    return parseInteger(rest.substr(colon + 1), port) && port >= 1 && port <= 65535;
 }
 
 bool isLeapYear(int year) {
@@ -316,10 +351,20 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_config.tracePath = value;
     } else if (name == "--record" || name == "--replay") {
         return applyReplayOption(name, value);
+    } else if (name == "--server") {
+        if (!isServerUrl(value)) {
+            return fail("--server: expected http://HOST[:PORT] or https://HOST[:PORT], got '" +
+                        value + "'");
+        }
+        m_serverUrl = value;
+        while (!m_serverUrl.empty() && m_serverUrl.back() == '/') {
+            m_serverUrl.pop_back();
+        }
     } else if (name == "--scene") {
         if (!parseScene(value)) {
-            return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, got '" + value +
-                        "'");
+            return fail("--scene: expected menu, game, tutorial, end:SCORE:BEST, daily:YYYY-MM-DD "
+                        "(a real date) or challenge:ID (1-32 letters and digits), got '" +
+                        value + "'");
         }
         m_scene = value;
     }
@@ -365,6 +410,10 @@ bool CommandLine::checkReplayOptions() {
 bool CommandLine::checkAfterParsing() {
     if (!checkReplayOptions()) {
         return false;
+    }
+    if (m_scene.compare(0, 10, "challenge:") == 0 && m_serverUrl.empty()) {
+        return fail("--scene " + m_scene +
+                    " needs --server URL: a challenge's board comes from the score server");
     }
     if (m_config.assetsDir.empty()) {
         m_config.assetsDir = defaultAssetsDir();
@@ -414,7 +463,11 @@ std::string CommandLine::usage() {
            "  --trace FILE             write the JSON Lines trace to FILE ('-' = stdout)\n"
            "  --mute                   start with the audio muted (settings unchanged)\n"
            "  --scene NAME             start on menu, game, tutorial or end:SCORE:BEST\n"
-           "                           instead of the splash\n"
+           "                           instead of the splash; or play a ranked game:\n"
+           "                           daily:YYYY-MM-DD (that day's board) or challenge:ID\n"
+           "                           (the board of the server's game ID; needs --server)\n"
+           "  --server URL             the score server (http://HOST:PORT): a challenge's\n"
+           "                           board comes from it, ranked games go to it\n"
            "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
            "                           replay on the end screen, through real touches\n"
            "  --seed-bot N             the bot's own random seed (default 1)\n"
@@ -433,7 +486,8 @@ std::string CommandLine::usage() {
            "\n"
            "Replay files: the input-script lines (FRAME began|moved|ended|cancelled|key|\n"
            "drag ...) after a header (quintavo-replay 1, size W H, time DAY HOUR MINUTE\n"
-           "[YEAR MONTH DAY], scene NAME, settings TEXT, scores TEXT), and the lines FRAME\n"
+           "[YEAR MONTH DAY], scene NAME, seeds GENERAL BOARD, settings TEXT, scores TEXT),\n"
+           "and the lines FRAME\n"
            "press|release CODE, FRAME focus lost|gained, FRAME background|foreground, FRAME\n"
            "time DAY HOUR MINUTE [YEAR MONTH DAY], FRAME\n"
            "autoplay CELL..., and FRAME dt S (0 < S <= 1), the last line of every frame.\n"

@@ -37,6 +37,8 @@ public:
     const std::string& getRecordPath() const { return m_recordPath; }
     /// --replay: the replay file to play back ("" for none).
     const std::string& getReplayPath() const { return m_replayPath; }
+    /// --server: the score server's address, without a trailing slash ("" for none).
+    const std::string& getServerUrl() const { return m_serverUrl; }
     bool hasFixedTime() const { return m_hasTime; }
     const qe::LocalTime& getFixedTime() const { return m_time; }
     /// One line, without the program name or a line feed.
@@ -65,6 +67,7 @@ private:
     std::string m_recordPath;
     std::string m_replayPath;
     std::string m_frameTimesPath;
+    std::string m_serverUrl;
     bool m_hasTime = false;
     qe::LocalTime m_time;
     std::string m_error;

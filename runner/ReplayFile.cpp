@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdio>
 
+#include "mygame/shell/RankedGame.h"
 #include "qe/DecimalText.h"
 
 namespace {
@@ -234,6 +235,13 @@ private:
             reason = "the header has no 'size W H' line";
         } else if (!m_sawTime) {
             reason = "the header has no 'time DAY HOUR MINUTE' line";
+        } else if (RankedGame::looksRanked(m_out.m_header.scene) && !m_out.m_header.hasSeeds) {
+            reason = "the ranked game '" + m_out.m_header.scene +
+                     "' has no 'seeds GENERAL BOARD' line";
+            return false;
+        } else if (m_out.m_header.hasSeeds && !RankedGame::looksRanked(m_out.m_header.scene)) {
+            reason = "'seeds' belong to a ranked game, and the header names none";
+            return false;
         }
         return m_sawSize && m_sawTime;
     }
@@ -292,16 +300,60 @@ private:
             const std::string& scene = words.size() == 2 ? words[1] : std::string();
             int score = 0;
             int best = 0;
+            RankedGame ranked;
             const bool valid = scene == "menu" || scene == "game" || scene == "tutorial" ||
-                               std::sscanf(scene.c_str(), "end:%d:%d", &score, &best) == 2;
+                               std::sscanf(scene.c_str(), "end:%d:%d", &score, &best) == 2 ||
+                               RankedGame::parse(scene, ranked);
             if (!valid) {
-                reason = "'scene' needs menu, game, tutorial or end:SCORE:BEST";
+                reason = "'scene' needs menu, game, tutorial, end:SCORE:BEST, daily:YYYY-MM-DD "
+                         "or challenge:ID";
                 return false;
             }
             header.scene = scene;
+            return seedsFitScene(reason);
+        } else if (what == "seeds") {
+            long long general = 0;
+            long long board = 0;
+            if (header.hasSeeds) {
+                reason = "a second 'seeds' line";
+                return false;
+            }
+            if (words.size() != 3 || !parseNumber(words[1], general) ||
+                !parseNumber(words[2], board) || !RankedGame::isSeed(general) ||
+                !RankedGame::isSeed(board)) {
+                reason = "'seeds' needs GENERAL BOARD, whole numbers from 1 to 2147483646";
+                return false;
+            }
+            header.hasSeeds = true;
+            header.generalSeed = int32_t(general);
+            header.boardSeed = int32_t(board);
+            return seedsFitScene(reason);
         } else {
             reason = "unknown header line '" + what +
-                     "' (expected size, time, scene, settings or scores, or a frame number)";
+                     "' (expected size, time, scene, seeds, settings or scores, or a frame "
+                     "number)";
+            return false;
+        }
+        return true;
+    }
+
+    // Once both the scene and the seeds are read: seeds belong to a ranked game only, and a
+    // daily board's are its date's.
+    bool seedsFitScene(std::string& reason) const {
+        const Header& header = m_out.m_header;
+        if (!header.hasSeeds || header.scene.empty()) {
+            return true;
+        }
+        RankedGame ranked;
+        if (!RankedGame::parse(header.scene, ranked)) {
+            reason = "'seeds' belong to a ranked game, not to the scene '" + header.scene + "'";
+            return false;
+        }
+        if (!ranked.setSeeds(header.generalSeed, header.boardSeed)) {
+            reason = "the seeds " + std::to_string(header.generalSeed) + " " +
+                     std::to_string(header.boardSeed) + " are not those of " + header.scene +
+                     " (" + std::to_string(ranked.getGeneralSeed()) + " " +
+                     std::to_string(ranked.getBoardSeed()) + ")";
             return false;
         }
         return true;
@@ -510,6 +562,13 @@ void ReplayFile::writeHeader(std::string& out, const Header& header) {
     out += '\n';
     if (!header.scene.empty()) {
         out += "scene " + header.scene + "\n";
+    }
+    if (header.hasSeeds) {
+        out += "seeds ";
+        appendNumber(out, header.generalSeed);
+        out += ' ';
+        appendNumber(out, header.boardSeed);
+        out += '\n';
     }
     for (const DataFileLine& kind : DATA_FILE_LINES) {
         if (header.*kind.present) {

@@ -381,7 +381,7 @@ void EndScreen::onRelease(int id, float, float)
         compareScore();
         break;
     case BTN_REPLAY:
-        GameManager::getInstance()->restartGame(false);
+        replay();
         break;
     case BTN_MENU:
         GameManager::getInstance()->enterMenu();
@@ -465,6 +465,16 @@ void EndScreen::compareScore()
         AndroidPlugin::showHighScore();
     } else {
         topScores->open();
+    }
+}
+
+void EndScreen::replay()
+{
+    GameManager* manager = GameManager::getInstance();
+    if (manager->getRanked().isRanked()) {
+        manager->startRanked(manager->getRanked());
+    } else {
+        manager->restartGame(false);
     }
 }
 

@@ -65,6 +65,8 @@ public:
     void update(float dt) override;
     void afterCaptured(bool success, const std::string& path);
     void compareScore();
+    /// Another game: the same ranked board after a ranked game, else a normal one.
+    void replay();
 
     // Read access for tests and tools.
     ITENumber* getScoreNumber() const { return scoreNumber; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "mygame/gameScreen/ItemType.h"
+#include "mygame/shell/RankedGame.h"
 
 namespace qe {
 class AudioPlayer;
@@ -12,6 +13,7 @@ struct LocalTime;
 class EndScreen;
 class GameScene;
 class MenuGame;
+class RankedObserver;
 
 /// By item type: the player level from which the type may turn into a super item.
 extern const int32_t listUnlockLevel[8];
@@ -54,6 +56,14 @@ public:
     /// Starts a game; the tutorial always gets the same board.
     void restartGame(bool tutorial);
     void createGameScreen(bool tutorial);
+    /// Starts a ranked game (its seeds set): both random sources from its seeds, every super
+    /// item unlocked, the normal speed; never the tutorial. Until the menu or a normal game, it
+    /// stays the current ranked game (its end screen offers it again).
+    void startRanked(const RankedGame& game);
+    /// The ranked game being played or just ended (Kind::None in a normal game).
+    const RankedGame& getRanked() const { return ranked; }
+    /// Told of each ranked game's start and end (nullptr: nobody); not owned.
+    static void setRankedObserver(RankedObserver* observer) { rankedObserver = observer; }
     GameScene* getGameScene() const { return gameScene; }
     void endGame(int score, int best);
     /// The same, told whether the game beat the best score it started with.
@@ -89,6 +99,8 @@ private:
     // Each creates its scene, remembers it and makes it the running one; they are completed
     // together with their scenes.
     void showMenuScene();
+    /// The steps of a game's start after the board's seed.
+    void startGameScene(bool tutorial);
     void runGameScene();
     void showEndScreen(int score, int best, bool newBest);
 
@@ -103,4 +115,6 @@ private:
     float originX = 0.0f;
     float originY = 0.0f;
     bool tutorialDone = false;
+    RankedGame ranked;
+    static RankedObserver* rankedObserver;
 };

@@ -94,6 +94,14 @@ void QuintavoApp::runFirstScene() {
         // Started without the menu: the game gets from here what the menu would have left.
         MenuGame::cacheGameFrames();
         GameManager::getInstance()->restartGame(name == "tutorial");
+    } else if (RankedGame::looksRanked(name)) {
+        if (m_startRanked.hasSeeds() && m_startRanked.sceneName() == name) {
+            MenuGame::cacheGameFrames();
+            GameManager::getInstance()->startRanked(m_startRanked);
+        } else {
+            qe::log("Quintavo: %s: the board's seeds are unknown; the menu opens", name.c_str());
+            GameManager::getInstance()->enterMenu();
+        }
     } else if (std::sscanf(name.c_str(), "end:%d:%d", &score, &best) == 2) {
         MenuGame::cacheGameFrames();  // for the game its replay button starts
         GameManager::getInstance()->endGame(score, best);
