@@ -362,9 +362,9 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         }
     } else if (name == "--scene") {
         if (!parseScene(value)) {
-            return fail("--scene: expected menu, game, tutorial, end:SCORE:BEST, daily:YYYY-MM-DD "
-                        "(a real date) or challenge:ID (1-32 letters and digits), got '" +
-                        value + "'");
+            return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, or a ranked "
+                        "game: daily:YYYY-MM-DD (a real date) or challenge:ID (1-32 letters and "
+                        "digits), got '" + value + "'");
         }
         m_scene = value;
     }

@@ -109,11 +109,21 @@ TEST(CommandLineTest, HeadlessRunsOnAFixedSixtiethOfASecondUnlessToldOtherwise) 
 }
 
 TEST(CommandLineTest, EachSceneNameIsAccepted) {
-    for (const char* scene : {"menu", "game", "tutorial", "end:0:0", "end:-5:2147483647"}) {
+    for (const char* scene : {"menu", "game", "tutorial", "end:0:0", "end:-5:2147483647",
+                              "daily:2027-01-04", "daily:2028-02-29"}) {
         CommandLine line;
         EXPECT_EQ(line.parse({"--scene", scene}), CommandLine::Outcome::Run) << scene;
         EXPECT_EQ(line.getScene(), scene);
     }
+}
+
+TEST(CommandLineTest, AChallengeNeedsTheServerItsBoardComesFrom) {
+    CommandLine line;
+    ASSERT_EQ(line.parse({"--scene", "challenge:Ab12", "--server", "http://127.0.0.1:8090/"}),
+              CommandLine::Outcome::Run)
+        << line.getError();
+    EXPECT_EQ(line.getScene(), "challenge:Ab12");
+    EXPECT_EQ(line.getServerUrl(), "http://127.0.0.1:8090");
 }
 
 TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
@@ -175,6 +185,17 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--scene", "end:12:x"}, "--scene: expected"},
         {{"--scene", "end:1:2:3"}, "--scene: expected"},
         {{"--scene", "end:99999999999:0"}, "--scene: expected"},
+        {{"--scene", "daily:2027-02-29"}, "--scene: expected"},
+        {{"--scene", "daily:2027-1-4"}, "--scene: expected"},
+        {{"--scene", "daily:today"}, "--scene: expected"},
+        {{"--scene", "challenge:"}, "--scene: expected"},
+        {{"--scene", "challenge:abc-1"}, "--scene: expected"},
+        {{"--scene", "challenge:" + std::string(33, 'a')}, "--scene: expected"},
+        {{"--scene", "challenge:Ab12"}, "needs --server URL"},
+        {{"--server", "ftp://host"}, "--server: expected http://HOST"},
+        {{"--server", "http://"}, "--server: expected http://HOST"},
+        {{"--server", "http://host:0"}, "--server: expected http://HOST"},
+        {{"--server", "http://host/api"}, "--server: expected http://HOST"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--fast=yes"}, "--fast takes no value"},
         {{"--seed-bot"}, "--seed-bot needs a value"},

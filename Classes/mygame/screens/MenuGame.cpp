@@ -1,6 +1,7 @@
 #include "mygame/screens/MenuGame.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "qe/KeyCode.h"
 #include "qe/Label.h"
 #include "qe/Layer.h"
+#include "qe/LocalTime.h"
 #include "qe/MoveTo.h"
 #include "qe/RepeatForever.h"
 #include "qe/ScaleTo.h"
@@ -36,6 +38,9 @@ namespace {
 // The shine wraps from the right end of the logo back to its left end.
 constexpr float SHINE_EDGE = 240.0f;
 constexpr const char* FONT = "fonts/Marker_Felt.ttf";
+// The daily pill: its width, and its centre's distance left of the row's first button.
+constexpr float DAILY_WIDTH = 170.0f;
+constexpr float DAILY_GAP = 160.0f;
 // The back hint floats over the bottom bar's row of switches; the record line hangs from the
 // top of the screen, above the logo on every screen shape.
 constexpr float BACK_HINT_Y = 118.0f;
@@ -86,6 +91,7 @@ void MenuGame::loadScene()
     soundOnFrames = cutSheet("sound_on.png", 160, 80, 2, 1, 2, "sound_on.png%d");
     soundOffFrames = cutSheet("sound_off.png", 160, 80, 2, 1, 2, "sound_off.png%d");
     helpFrames = cutSheet("help_btn.png", 160, 80, 2, 1, 2, "help_btn.png%d");
+    dailyFrames = cutSheet("toast.png", 380, 52, 1, 1, 1, "toast.png%d");
     cacheGameFrames();
 }
 
@@ -235,9 +241,34 @@ void MenuGame::fitHostButtons()
     for (std::size_t i = 0; i < shown.size(); ++i) {
         shown[i]->setPositionX(first + 96.0f * static_cast<float>(i));
     }
+    buildDailyButton(first - DAILY_GAP);
     topScores = TopScoresPanel::create(this);
     // On the scene itself, after the bottom bar, so it covers everything.
     addChild(topScores);
+}
+
+void MenuGame::buildDailyButton(float x)
+{
+    // A pill narrowed from the record line's backing, its word beside it on the panel, so
+    // that the narrowing leaves the letters as they are.
+    dailyButton = makeButton(dailyFrames.get(), buttonPanel, x, 0);
+    dailyButton->setScaleX(DAILY_WIDTH / 380.0f);
+    registerTouch(dailyButton, this, BTN_DAILY);
+    qe::Label* word = qe::Label::createWithTTF("Daily", FONT, RECORD_FONT_SIZE, qe::TextHAlignment::Center);
+    word->setColor(RECORD_COLOUR);
+    buttonPanel->addChild(word, 1);
+    word->setPosition(x, 0);
+}
+
+void MenuGame::playDaily()
+{
+    const qe::LocalTime now = qe::LocalTime::now();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
+    RankedGame daily;
+    if (RankedGame::parse(std::string("daily:") + date, daily)) {
+        GameManager::getInstance()->startRanked(daily);
+    }
 }
 
 void MenuGame::buildRecordLine(float cx, float top)
@@ -313,7 +344,7 @@ void MenuGame::update(float delta)
 
 void MenuGame::onPress(int id, float, float)
 {
-    if (id >= 0 && id <= 8) {
+    if (id >= 0 && id <= BTN_DAILY) {
         audio->playEffect("btn_click.mp3");
     }
 }
@@ -352,6 +383,9 @@ void MenuGame::onRelease(int id, float, float)
         break;
     case BTN_HELP:
         manager->restartGame(true);
+        break;
+    case BTN_DAILY:
+        playDaily();
         break;
     default:
         break;
@@ -392,6 +426,7 @@ ITEButton* MenuGame::getButton(int id) const
     case BTN_MUSIC: return musicButton;
     case BTN_SOUND: return soundButton;
     case BTN_HELP: return helpButton;
+    case BTN_DAILY: return dailyButton;
     default: return nullptr;
     }
 }

@@ -38,6 +38,7 @@ public:
         BTN_MUSIC = 6,
         BTN_SOUND = 7,
         BTN_HELP = 8,
+        BTN_DAILY = 9,
     };
 
     MenuGame();
@@ -56,6 +57,9 @@ public:
     void onRelease(int id, float x, float y) override;
     void onKeyReleased(int keyCode, qe::Event* event) override;
     void showMenu();
+    void buildDailyButton(float x);
+    /// Plays today's board (the calendar day of the time the game reads).
+    void playDaily();
 
     // Read access for tests and tools.
     ITEButton* getButton(int id) const;
@@ -101,6 +105,9 @@ private:
     std::unique_ptr<SpriteFrameList> lightFrames;
 
     ITEButton* playButton = nullptr;
+    /// Today's ranked board, left of the row under the play button.
+    ITEButton* dailyButton = nullptr;
+    std::unique_ptr<SpriteFrameList> dailyFrames;
     ITEButton* shareButton = nullptr;
     ITEButton* highScoreButton = nullptr;
     ITEButton* rateButton = nullptr;
