@@ -52,7 +52,7 @@ std::string rankedPrefix(const std::string& recordPath) {
 // server. False (with the one line said) when a challenge's cannot be had.
 bool rankedStart(const CommandLine& commandLine, QuintavoApp& app) {
     RankedGame game;
-    if (!RankedGame::parse(commandLine.getScene(), game)) {
+    if (!commandLine.getRankedGame(game)) {
         return true;
     }
     if (!game.hasSeeds()) {

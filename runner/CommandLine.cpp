@@ -25,7 +25,7 @@ const OptionInfo OPTIONS[] = {
     {"--data-dir", true}, {"--assets", true},   {"--input", true},     {"--screenshot", true},
     {"--trace", true},    {"--scene", true},    {"--autoplay", false}, {"--seed-bot", true},
     {"--fast", false},    {"--frame-times", true},
-    {"--record", true},   {"--replay", true},   {"--server", true},
+    {"--record", true},   {"--replay", true},   {"--server", true},   {"--seeds", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -199,6 +199,18 @@ bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
     return true;
 }
 
+bool CommandLine::getRankedGame(RankedGame& out) const {
+    RankedGame game;
+    if (!RankedGame::parse(m_scene, game)) {
+        return false;
+    }
+    if (m_seedsGiven) {
+        game.setSeeds(m_seeds[0], m_seeds[1]);
+    }
+    out = game;
+    return true;
+}
+
 bool CommandLine::fail(const std::string& message) {
     // The message quotes what was given; a line feed or another control character in it
     // must not break the one line of the error.
@@ -360,6 +372,19 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         while (!m_serverUrl.empty() && m_serverUrl.back() == '/') {
             m_serverUrl.pop_back();
         }
+    } else if (name == "--seeds") {
+        const std::size_t comma = value.find(',');
+        long long general = 0;
+        long long board = 0;
+        if (comma == std::string::npos || !parseInteger(value.substr(0, comma), general) ||
+            !parseInteger(value.substr(comma + 1), board) || !RankedGame::isSeed(general) ||
+            !RankedGame::isSeed(board)) {
+            return fail("--seeds: expected GENERAL,BOARD, whole numbers from 1 to 2147483646, got '" +
+                        value + "'");
+        }
+        m_seeds[0] = int32_t(general);
+        m_seeds[1] = int32_t(board);
+        m_seedsGiven = true;
     } else if (name == "--scene") {
         if (!parseScene(value)) {
             return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, or a ranked "
@@ -399,6 +424,7 @@ bool CommandLine::checkReplayOptions() {
                            : m_dtGiven            ? "--dt"
                            : m_hasTime            ? "--time"
                            : !m_scene.empty()     ? "--scene"
+                           : m_seedsGiven         ? "--seeds"
                                                   : nullptr;
     if (conflict != nullptr) {
         return fail(std::string(conflict) +
@@ -411,7 +437,13 @@ bool CommandLine::checkAfterParsing() {
     if (!checkReplayOptions()) {
         return false;
     }
-    if (m_scene.compare(0, 10, "challenge:") == 0 && m_serverUrl.empty()) {
+    RankedGame ranked;
+    const bool isRanked = RankedGame::parse(m_scene, ranked);
+    if (m_seedsGiven && (!isRanked || !ranked.setSeeds(m_seeds[0], m_seeds[1]))) {
+        return fail(isRanked ? "--seeds are not those of " + m_scene
+                             : std::string("--seeds go with --scene challenge:ID"));
+    }
+    if (isRanked && !ranked.hasSeeds() && m_serverUrl.empty()) {
         return fail("--scene " + m_scene +
                     " needs --server URL: a challenge's board comes from the score server");
     }
@@ -468,6 +500,8 @@ std::string CommandLine::usage() {
            "                           (the board of the server's game ID; needs --server)\n"
            "  --server URL             the score server (http://HOST:PORT): a challenge's\n"
            "                           board comes from it, ranked games go to it\n"
+           "  --seeds GENERAL,BOARD    a challenge's two seeds, known already (no --server\n"
+           "                           needed to play it)\n"
            "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
            "                           replay on the end screen, through real touches\n"
            "  --seed-bot N             the bot's own random seed (default 1)\n"

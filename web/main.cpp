@@ -7,10 +7,15 @@
 #include "CommandLine.h"
 #include "InputScript.h"
 #include "PageRecording.h"
+#include "RankedRecording.h"
+#include "RecordingHeader.h"
+#include "ReplayFile.h"
+#include "ReplayPlayer.h"
 #include "WebHost.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/QuintavoApp.h"
-#include "mygame/shell/TopScores.h"
+#include "mygame/shell/GameManager.h"
+#include "mygame/shell/RankedGame.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
@@ -20,29 +25,59 @@
 // rules, the same messages), fetches the input script into /input/ and calls this. Everything
 // here outlives main, which returns once the page's frame loop is set up.
 
-extern "C" void qe_page_error(const char* message);
+extern "C" {
+void qe_page_error(const char* message);
+void qe_ranked_finished(const char* path, const char* board, int score);
+}
 
 namespace {
 
-// What the page's recording starts with, as a desktop window's: the local time, the scene and
-// the stored settings and top-ten files (the size is the recorder's, once the game launched).
-ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
-    const qe::FileUtils& files = qe::FileUtils::getInstance();
-    ReplayFile::Header header;
-    header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
-                                             : qe::LocalTime::wallClock();
-    header.scene = commandLine.getScene();
-    const std::string settings = qe::Settings::filePathIn(dataDir);
-    header.hasSettings = files.readFile(settings, header.settings);
-    const std::string scores = settings.substr(0, settings.find_last_of('/') + 1) + TopScores::FILE_NAME;
-    header.hasScores = files.readFile(scores, header.scores);
-    if (!header.hasSettings) {
-        header.settings.clear();
+const char* const WATCH_DATA = "/watch";
+// In memory only: the page's script takes each finished one into its own storage.
+const char* const RANKED_PREFIX = "/tmp/ranked-";
+
+// Watching a verified game: its replay plays on a data folder of its own in memory, so the
+// watcher's progress stays as it is and nothing is recorded or sent.
+int watch(const CommandLine& commandLine) {
+    static ReplayFile file;
+    std::string text;
+    std::string error;
+    std::vector<std::string> warnings;
+    const std::string& path = commandLine.getReplayPath();
+    if (!qe::FileUtils::getInstance().readFile(path, text)) {
+        qe_page_error(("watch: cannot read the game's replay " + path).c_str());
+        return 2;
     }
-    if (!header.hasScores) {
-        header.scores.clear();
+    if (!file.parse(text, path, error, warnings)) {
+        qe_page_error(error.c_str());
+        return 2;
     }
-    return header;
+    for (const std::string& warning : warnings) {
+        std::fprintf(stderr, "quintavo: warning: %s\n", warning.c_str());
+    }
+    const ReplayFile::Header& header = file.getHeader();
+    qe::AppConfig config = commandLine.getConfig();
+    config.dataDir = WATCH_DATA;
+    config.liveInput = false;
+    config.frames = long(file.getFrameTimes().size());
+    qe::FileUtils& files = qe::FileUtils::getInstance();
+    files.createDirectories(WATCH_DATA);
+    auto place = [&files](const std::string& at, bool present, const std::string& bytes) {
+        return present ? files.writeFileAtomically(at, bytes, false) : files.removeFile(at);
+    };
+    place(qe::Settings::filePathIn(WATCH_DATA), header.hasSettings, header.settings);
+    place(RecordingHeader::scoresPathIn(WATCH_DATA), header.hasScores, header.scores);
+
+    qe::LocalTime::setFixed(header.time);
+    static QuintavoApp app;
+    app.setStartScene(header.scene);
+    RankedGame ranked;
+    if (RankedGame::parse(header.scene, ranked) && ranked.setSeeds(header.generalSeed, header.boardSeed)) {
+        app.setStartRanked(ranked);
+    }
+    AndroidPlugin::setHost(std::make_unique<WebHost>());
+    static ReplayPlayer player(file, app);
+    return qe::runApplication(app, config, &player);
 }
 
 }  // namespace
@@ -62,6 +97,10 @@ int main(int argc, char** argv) {
             break;
     }
 
+    if (!commandLine.getReplayPath().empty()) {
+        return watch(commandLine);
+    }
+
     static InputScript script;
     if (!commandLine.getInputPath().empty()) {
         std::string error;
@@ -76,6 +115,10 @@ int main(int argc, char** argv) {
 
     static QuintavoApp app;
     app.setStartScene(commandLine.getScene());
+    RankedGame startRanked;
+    if (commandLine.getRankedGame(startRanked)) {
+        app.setStartRanked(startRanked);
+    }
     AndroidPlugin::setHost(std::make_unique<WebHost>());
     static AutoplayBot bot(commandLine.getBotSeed(), &script);
     qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
@@ -86,13 +129,20 @@ int main(int argc, char** argv) {
     static PageRecording recording(app, feeder);
     const std::string dataDir =
         config.dataDir.empty() ? qe::FileUtils::getInstance().getWritablePath() : config.dataDir;
-    if (recording.start(recordingHeader(commandLine, dataDir), config.fixedDt <= 0.0,
+    if (recording.start(RecordingHeader::forRun(commandLine, dataDir), config.fixedDt <= 0.0,
                         !commandLine.hasFixedTime())) {
         feeder = &recording;
         hooks = &recording.recorder();
         bot.setChainObserver([](const std::vector<int>& cells) {
             recording.recorder().noteAutoplay(cells);
         });
+        // Each ranked game's replay is handed to the page's script as it ends, which keeps it
+        // in the browser's storage until the server has answered.
+        static RankedRecording ranked(recording.recorder(), RANKED_PREFIX, dataDir);
+        ranked.setFinished([](const RankedRecording::Finished& game) {
+            qe_ranked_finished(game.path.c_str(), game.board.c_str(), game.score);
+        });
+        GameManager::setRankedObserver(&ranked);
     }
     return qe::runApplication(*hooks, config, feeder);
 }

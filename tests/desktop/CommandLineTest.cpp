@@ -124,6 +124,11 @@ TEST(CommandLineTest, AChallengeNeedsTheServerItsBoardComesFrom) {
         << line.getError();
     EXPECT_EQ(line.getScene(), "challenge:Ab12");
     EXPECT_EQ(line.getServerUrl(), "http://127.0.0.1:8090");
+    CommandLine known;
+    ASSERT_EQ(known.parse({"--scene", "challenge:Ab12", "--seeds", "5,2147483646"}), CommandLine::Outcome::Run)
+        << known.getError();
+    EXPECT_EQ(known.getGeneralSeed(), 5);
+    EXPECT_EQ(known.getBoardSeed(), 2147483646);
 }
 
 TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
@@ -196,6 +201,10 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--server", "http://"}, "--server: expected http://HOST"},
         {{"--server", "http://host:0"}, "--server: expected http://HOST"},
         {{"--server", "http://host/api"}, "--server: expected http://HOST"},
+        {{"--scene", "challenge:Ab12", "--seeds", "5"}, "--seeds: expected GENERAL,BOARD"},
+        {{"--scene", "challenge:Ab12", "--seeds", "0,5"}, "--seeds: expected GENERAL,BOARD"},
+        {{"--scene", "daily:2027-01-04", "--seeds", "5,6"}, "--seeds are not those of daily"},
+        {{"--scene", "game", "--seeds", "5,6"}, "--seeds go with --scene challenge:ID"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--fast=yes"}, "--fast takes no value"},
         {{"--seed-bot"}, "--seed-bot needs a value"},

@@ -21,9 +21,9 @@ using qetest::RunResult;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-// The menu's daily pill (left of the leaderboard button on a 540 x 960 screen), pressed once the
+// The menu's daily pill (under the leaderboard button on a 540 x 960 screen), pressed once the
 // button panel has slid in.
-const char* const PRESS_DAILY = "70 began 0 110 227\n72 ended 0 110 227\n";
+const char* const PRESS_DAILY = "70 began 0 270 149\n72 ended 0 270 149\n";
 
 struct Event {
     long frame = 0;

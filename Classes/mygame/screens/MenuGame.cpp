@@ -38,9 +38,9 @@ namespace {
 // The shine wraps from the right end of the logo back to its left end.
 constexpr float SHINE_EDGE = 240.0f;
 constexpr const char* FONT = "fonts/Marker_Felt.ttf";
-// The daily pill: its width, and its centre's distance left of the row's first button.
+// The daily pill under the row of buttons: its width, and its centre's distance below the row.
 constexpr float DAILY_WIDTH = 170.0f;
-constexpr float DAILY_GAP = 160.0f;
+constexpr float DAILY_BELOW = 78.0f;
 // The back hint floats over the bottom bar's row of switches; the record line hangs from the
 // top of the screen, above the logo on every screen shape.
 constexpr float BACK_HINT_Y = 118.0f;
@@ -241,23 +241,24 @@ void MenuGame::fitHostButtons()
     for (std::size_t i = 0; i < shown.size(); ++i) {
         shown[i]->setPositionX(first + 96.0f * static_cast<float>(i));
     }
-    buildDailyButton(first - DAILY_GAP);
+    buildDailyButton(-DAILY_BELOW);
     topScores = TopScoresPanel::create(this);
     // On the scene itself, after the bottom bar, so it covers everything.
     addChild(topScores);
 }
 
-void MenuGame::buildDailyButton(float x)
+void MenuGame::buildDailyButton(float y)
 {
+    const float x = 0.0f;
     // A pill narrowed from the record line's backing, its word beside it on the panel, so
     // that the narrowing leaves the letters as they are.
-    dailyButton = makeButton(dailyFrames.get(), buttonPanel, x, 0);
+    dailyButton = makeButton(dailyFrames.get(), buttonPanel, x, y);
     dailyButton->setScaleX(DAILY_WIDTH / 380.0f);
     registerTouch(dailyButton, this, BTN_DAILY);
     qe::Label* word = qe::Label::createWithTTF("Daily", FONT, RECORD_FONT_SIZE, qe::TextHAlignment::Center);
     word->setColor(RECORD_COLOUR);
     buttonPanel->addChild(word, 1);
-    word->setPosition(x, 0);
+    word->setPosition(x, y);
 }
 
 void MenuGame::playDaily()

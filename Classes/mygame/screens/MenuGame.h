@@ -57,7 +57,7 @@ public:
     void onRelease(int id, float x, float y) override;
     void onKeyReleased(int keyCode, qe::Event* event) override;
     void showMenu();
-    void buildDailyButton(float x);
+    void buildDailyButton(float y);
     /// Plays today's board (the calendar day of the time the game reads).
     void playDaily();
 
@@ -105,7 +105,7 @@ private:
     std::unique_ptr<SpriteFrameList> lightFrames;
 
     ITEButton* playButton = nullptr;
-    /// Today's ranked board, left of the row under the play button.
+    /// Today's ranked board, under the row of buttons below the play button.
     ITEButton* dailyButton = nullptr;
     std::unique_ptr<SpriteFrameList> dailyFrames;
     ITEButton* shareButton = nullptr;
