@@ -35,7 +35,7 @@ set_property(TARGET quintavo_web APPEND PROPERTY LINK_DEPENDS ${WEB_JS_LIBRARIES
 
 # The page's files, and the service worker stamped with a hash of everything it caches, so a new
 # build replaces the cached one.
-set(WEB_PAGE_FILES index.html page.js manifest.webmanifest)
+set(WEB_PAGE_FILES index.html page.js ranked.js ranked.css manifest.webmanifest)
 set(WEB_ICON_SIZES 32 256 512)
 # Run on every build (it takes milliseconds), so an edit of a page file alone reaches dist/.
 add_custom_target(web_page ALL

@@ -62,6 +62,8 @@
         } else if (on) {
           args.push('--' + name);
         }
+      } else if (window.quintavoRanked.PARAMETERS.includes(name)) {
+        // ranked.js reads its own: daily, challenge, watch, server, name.
       } else if (name === 'input') {
         if (value === '') {
           throw new Error('input: expected the address of an input script');
@@ -182,6 +184,7 @@
         Module.FS.writeFile('/input/' + name, bytes);
         args.push('--input=/input/' + name);
       }
+      await window.quintavoRanked.beforeStart(args);
     } catch (error) {
       showError(error.message);
       return;
@@ -199,6 +202,7 @@
     Module.callMain(args);
     fitCanvas();
     replayButton.hidden = false;
+    window.quintavoRanked.afterStart();
   }
 
   window.Module = {
@@ -213,6 +217,9 @@
     printErr: (line) => console.warn(line),
     showError: showError,
     onAbort: (what) => showError('the game stopped (' + what + ')'),
+    onRankedGame: (game) => window.quintavoRanked.onRankedGame(game),
+    onHost: (method) => window.quintavoRanked.onHost(method),
+    offersBoards: () => window.quintavoRanked.offersBoards(),
     onRuntimeInitialized: () => {
       start();
     },
