@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,14 @@
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
 #include "RankedRecording.h"
+#include "RankedSender.h"
 #include "RecordingHeader.h"
 #include "ReplayRecorder.h"
 #include "ScoreServer.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/QuintavoApp.h"
 #include "mygame/shell/RankedGame.h"
+#include "mygame/shell/RankedStatus.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
@@ -124,9 +127,20 @@ int play(const CommandLine& commandLine) {
 
     // Each ranked game's own replay goes beside the run's: the window's in its data folder,
     // where it waits to be sent; --record F's as F.ranked-K.txt.
-    RankedRecording ranked(recorder, keep ? dataDir + "/ranked-" : rankedPrefix(recordPath), dataDir);
+    const std::string prefix = keep ? dataDir + "/ranked-" : rankedPrefix(recordPath);
+    RankedRecording ranked(recorder, prefix, dataDir);
+    std::unique_ptr<RankedSender> sender;
     if (hooks == &recorder) {
         GameManager::setRankedObserver(&ranked);
+        if (!commandLine.getServerUrl().empty()) {
+            sender = std::make_unique<RankedSender>(commandLine.getServerUrl(), dataDir, prefix, feeder);
+            feeder = sender.get();
+            ranked.setFinished([&sender](const RankedRecording::Finished& game) { sender->add(game); });
+        } else {
+            ranked.setFinished([](const RankedRecording::Finished&) {
+                RankedStatus::getInstance().set("Not sent: no score server (--server URL)");
+            });
+        }
     }
 
     const int status = runWithFrameTimes(*hooks, config, feeder, commandLine.getFrameTimesPath());

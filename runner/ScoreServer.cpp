@@ -70,9 +70,15 @@ std::string bearer(const ScoreServer::Player& player) { return "Bearer " + playe
 ScoreServer::ScoreServer(const std::string& url, double timeoutSeconds)
     : m_client(url, timeoutSeconds) {}
 
+bool ScoreServer::read(const qe::HttpClient::Response& response, int expected, Json& out,
+                       std::string& error) const {
+    m_lastStatus = response.status;
+    return readObject(response, expected, out, error);
+}
+
 bool ScoreServer::fetchSeeds(RankedGame& game, std::string& error) const {
     Json body;
-    if (!readObject(m_client.get("/api/games/" + game.getKey()), 200, body, error)) {
+    if (!read(m_client.get("/api/games/" + game.getKey()), 200, body, error)) {
         error = "cannot fetch the challenged game " + game.getKey() + ": " + error;
         return false;
     }
@@ -92,7 +98,7 @@ bool ScoreServer::createPlayer(const std::string& name, Player& player, std::str
         request["name"] = name;
     }
     Json body;
-    if (!readObject(m_client.send("POST", "/api/players", {}, request.dump(), "application/json"),
+    if (!read(m_client.send("POST", "/api/players", {}, request.dump(), "application/json"),
                     201, body, error)) {
         return false;
     }
@@ -112,7 +118,7 @@ bool ScoreServer::submit(const Player& player, const std::string& replay, int sc
     const qe::HttpClient::Headers headers = {{"Authorization", bearer(player)},
                                              {"X-Quintavo-Score", std::to_string(score)}};
     Json body;
-    if (!readObject(m_client.send("POST", "/api/games", headers, replay, "text/plain"), 202, body,
+    if (!read(m_client.send("POST", "/api/games", headers, replay, "text/plain"), 202, body,
                     error)) {
         return false;
     }
@@ -125,7 +131,7 @@ bool ScoreServer::submit(const Player& player, const std::string& replay, int sc
 
 bool ScoreServer::verdict(const std::string& gameId, Verdict& verdict, std::string& error) const {
     Json body;
-    if (!readObject(m_client.get("/api/games/" + gameId), 200, body, error)) {
+    if (!read(m_client.get("/api/games/" + gameId), 200, body, error)) {
         return false;
     }
     Verdict read;
@@ -150,7 +156,7 @@ bool ScoreServer::board(const std::string& name, const std::string& aroundPlayer
         path += "&around=" + aroundPlayer;
     }
     Json body;
-    if (!readObject(m_client.get(path), 200, body, error)) {
+    if (!read(m_client.get(path), 200, body, error)) {
         return false;
     }
     Board read;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "mygame/shell/RankedGame.h"
@@ -52,6 +53,13 @@ public:
     bool board(const std::string& name, const std::string& aroundPlayer, int limit, Board& board,
                std::string& error) const;
 
+    /// The HTTP status of the last answer (0: none came), to tell a refusal from no network.
+    int lastStatus() const { return m_lastStatus; }
+
 private:
+    bool read(const qe::HttpClient::Response& response, int expected, nlohmann::json& out,
+              std::string& error) const;
+
     qe::HttpClient m_client;
+    mutable int m_lastStatus = 0;
 };

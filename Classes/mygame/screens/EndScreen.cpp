@@ -1,4 +1,5 @@
 #include "mygame/screens/EndScreen.h"
+#include "mygame/screens/RankedStatusLine.h"
 
 #include <algorithm>
 
@@ -36,6 +37,8 @@ constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
 // The blue star's centre stays this far above the bottom edge (its radius and a margin).
 constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
+// A ranked game's submission line, under the replay and menu buttons.
+constexpr float RANKED_STATUS_Y = -372.0f;
 // The level text: bright and solid on the dark sky, gold once a level-up is shown.
 const qe::Color3B LEVEL_TEXT{235, 235, 255};
 const qe::Color3B LEVEL_UP_TEXT{255, 222, 96};
@@ -168,6 +171,12 @@ void EndScreen::createScene(int score, int best, bool beatBest)
     buttonPanel->addChild(menuButton);
     menuButton->setPosition(-107, -292);
     registerTouch(menuButton, this, BTN_MENU);
+    if (GameManager::getInstance()->getRanked().isRanked()) {
+        // Under the buttons: how the game's submission to the online board goes.
+        RankedStatusLine* status = RankedStatusLine::create();
+        buttonPanel->addChild(status);
+        status->setPosition(0, RANKED_STATUS_Y);
+    }
 
     starGreen = addSprite("end_star_green.png", getLayer(0), cx - 209, cy + 135);
     // On a 4:3 screen the low star would hang over the bottom edge: it stays on the screen.

@@ -10,6 +10,7 @@
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/shell/RankedObserver.h"
+#include "mygame/shell/RankedStatus.h"
 #include "qe/AudioPlayer.h"
 #include "qe/Director.h"
 #include "qe/LocalTime.h"
@@ -77,6 +78,7 @@ void GameManager::startRanked(const RankedGame& game) {
         return;
     }
     ranked = game;
+    RankedStatus::getInstance().set(std::string());
     // A speed picked with the time-scale keys before does not carry into a ranked game: its
     // replay starts at the game and could not know it.
     qe::Scheduler::getInstance().setTimeScale(1.0f);
