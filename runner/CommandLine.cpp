@@ -387,9 +387,12 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_seedsGiven = true;
     } else if (name == "--scene") {
         if (!parseScene(value)) {
-            return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, or a ranked "
-                        "game: daily:YYYY-MM-DD (a real date) or challenge:ID (1-32 letters and "
-                        "digits), got '" + value + "'");
+            if (RankedGame::looksRanked(value)) {
+                return fail("--scene: expected a ranked game daily:YYYY-MM-DD (a real date) or "
+                            "challenge:ID (1-32 letters and digits), got '" + value + "'");
+            }
+            return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, got '" + value +
+                        "'");
         }
         m_scene = value;
     }

@@ -9,6 +9,7 @@
   const PARAMETERS = ['daily', 'challenge', 'watch', 'server', 'name'];
   const STORE_PLAYER = 'quintavo:ranked-player';
   const STORE_QUEUE = 'quintavo:ranked-queue';
+  const STORE_ORIGIN = 'quintavo:ranked-origin';
   // The server keeps replays up to 1 MiB; the page keeps at most this many waiting games.
   const MAX_QUEUED = 5;
   const RETRY_SECONDS = 30;
@@ -21,13 +22,13 @@
 
   const state = {
     server: null,     // the server's address, without a trailing slash; null: none
-    serverKnown: false,
     name: null,       // name= of the URL
     challenge: null,  // the challenged game: {id, score, name, board, seeds}
     board: null,      // the board of the ranked game being played or just ended
     last: null,       // the last finished ranked game's verdict: {board, score, game, rank, total}
     sending: false,
     retry: null,
+    probed: false,
   };
 
   // --- small helpers ----------------------------------------------------------------------
@@ -144,15 +145,14 @@
     return body;
   }
 
-  // The page's own origin serves the boards when /healthz answers there; else server=.
-  async function findServer(parameter) {
-    if (parameter !== null) {
-      if (!/^https?:\/\/[A-Za-z0-9.-]+(:\d{1,5})?\/?$/.test(parameter)) {
-        throw new Error("server: expected http://HOST[:PORT], got '" + parameter + "'");
-      }
-      state.server = parameter.replace(/\/+$/, '');
+  // The page's own origin serves the boards when /healthz answers there; else server=. The
+  // origin is asked only once a ranked game needs it (a plain file server answers 404, which
+  // the browser logs as an error), and remembered for the next visits.
+  async function probeOrigin() {
+    if (state.probed || state.server !== null) {
       return;
     }
+    state.probed = true;
     if (location.protocol !== 'http:' && location.protocol !== 'https:') {
       return;
     }
@@ -161,9 +161,23 @@
       const body = response.ok ? await response.json() : null;
       if (body && body.ok === true) {
         state.server = location.origin;
+        store(STORE_ORIGIN, location.origin);
       }
     } catch (error) {
-      // A page served by a plain file server: no boards.
+      // Offline, or a page served by a plain file server: no boards.
+    }
+  }
+
+  async function findServer(parameter, needed) {
+    if (parameter !== null) {
+      if (!/^https?:\/\/[A-Za-z0-9.-]+(:\d{1,5})?\/?$/.test(parameter)) {
+        throw new Error("server: expected http://HOST[:PORT], got '" + parameter + "'");
+      }
+      state.server = parameter.replace(/\/+$/, '');
+      return;
+    }
+    if (needed || load(STORE_ORIGIN, null) === location.origin || queue().length > 0) {
+      await probeOrigin();
     }
   }
 
@@ -287,12 +301,14 @@
     store(STORE_QUEUE, items);
     state.board = game.board;
     state.last = { board: game.board, score: game.score, game: null };
-    if (state.server === null) {
-      status.show('No score server: this score stays on this device', 'off');
-      return;
-    }
     status.show('Checking…', 'wait');
-    send();
+    probeOrigin().then(() => {
+      if (state.server === null) {
+        status.show('No score server: this score stays on this device', 'off');
+        return;
+      }
+      send();
+    });
   }
 
   function scheduleRetry() {
@@ -644,8 +660,8 @@
   // challenge card's Play. Throws an Error with one line for a bad parameter.
   async function beforeStart(args) {
     const given = readParameters(location.search);
-    await findServer(given.server !== undefined ? given.server : null);
-    state.serverKnown = state.server !== null;
+    const needed = ['daily', 'challenge', 'watch'].some((k) => given[k] !== undefined);
+    await findServer(given.server !== undefined ? given.server : null, needed);
     if (given.name !== undefined) {
       const name = given.name.trim();
       if (!NAME.test(name)) {

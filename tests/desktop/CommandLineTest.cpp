@@ -190,7 +190,7 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--scene", "end:12:x"}, "--scene: expected"},
         {{"--scene", "end:1:2:3"}, "--scene: expected"},
         {{"--scene", "end:99999999999:0"}, "--scene: expected"},
-        {{"--scene", "daily:2027-02-29"}, "--scene: expected"},
+        {{"--scene", "daily:2027-02-29"}, "--scene: expected a ranked game daily:YYYY-MM-DD"},
         {{"--scene", "daily:2027-1-4"}, "--scene: expected"},
         {{"--scene", "daily:today"}, "--scene: expected"},
         {{"--scene", "challenge:"}, "--scene: expected"},

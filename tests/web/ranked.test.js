@@ -150,7 +150,7 @@ test('ranked games against the score server', { skip: !available && 'no quintavo
 
   await t.test("the same board's second player sees the first on the menu's leaderboard", async () => {
     const page = await s.openPage(browser);
-    await page.goto(server.base + '/?scene=menu&trace=1&dt=' + DT);
+    await page.goto(server.base + '/?scene=menu&server=' + server.base + '&trace=1&dt=' + DT);
     await page.waitForFunction(() => window.quintavoTrace && window.quintavoTrace.length > 0, { polling: 100 });
     // The leaderboard button, right of the page's share button under the play button.
     await s.tapUntil(page, { x: 318, y: 960 - 227 }, '(e) => e.event === "host" && e.method === "showHighScore"');
