@@ -600,6 +600,8 @@
   // --- the challenge card and the watch controls -------------------------------------------
 
   function challengeCard(game) {
+    // The card stands in for the loading line until Play.
+    document.getElementById('message').textContent = '';
     return new Promise((resolve) => {
       const card = element('div', 'ranked-panel ranked-card');
       keepTouches(card);
