@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "RecordingHeader.h"
+#include "DataFolder.h"
 #include "mygame/shell/RankedGame.h"
 #include "qe/FileUtils.h"
 #include "qe/Settings.h"
@@ -34,7 +34,7 @@ void RankedRecording::onRankedStart(const RankedGame& game) {
     header.hasSeeds = true;
     header.generalSeed = game.getGeneralSeed();
     header.boardSeed = game.getBoardSeed();
-    RecordingHeader::readDataFiles(m_dataDir, header);
+    DataFolder(m_dataDir).readInto(header);
     std::string path;
     for (int n = 1; n <= MAX_NUMBER && path.empty(); ++n) {
         const std::string candidate = m_prefix + std::to_string(n) + ".txt";

@@ -5,6 +5,7 @@
 
 #include "AutoplayBot.h"
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "InputScript.h"
 #include "PageRecording.h"
 #include "RankedRecording.h"
@@ -16,10 +17,10 @@
 #include "mygame/shell/QuintavoApp.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/RankedGame.h"
+#include "mygame/shell/StartScene.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
-#include "qe/Settings.h"
 
 // The page's entry: page.js turns the URL's parameters into the desktop's options (the same
 // rules, the same messages), fetches the input script into /input/ and calls this. Everything
@@ -60,13 +61,8 @@ int watch(const CommandLine& commandLine) {
     config.dataDir = WATCH_DATA;
     config.liveInput = false;
     config.frames = long(file.getFrameTimes().size());
-    qe::FileUtils& files = qe::FileUtils::getInstance();
-    files.createDirectories(WATCH_DATA);
-    auto place = [&files](const std::string& at, bool present, const std::string& bytes) {
-        return present ? files.writeFileAtomically(at, bytes, false) : files.removeFile(at);
-    };
-    place(qe::Settings::filePathIn(WATCH_DATA), header.hasSettings, header.settings);
-    place(RecordingHeader::scoresPathIn(WATCH_DATA), header.hasScores, header.scores);
+    qe::FileUtils::getInstance().createDirectories(WATCH_DATA);
+    DataFolder(WATCH_DATA).writeFrom(header);
 
     qe::LocalTime::setFixed(header.time);
     static QuintavoApp app;
@@ -125,10 +121,22 @@ int main(int argc, char** argv) {
     qe::AppHooks* hooks = &app;
 
     // The page records every run, as a desktop window does; the recorder passes everything on.
-    const qe::AppConfig& config = commandLine.getConfig();
+    static qe::AppConfig config = commandLine.getConfig();
     static PageRecording recording(app, feeder);
     const std::string dataDir =
         config.dataDir.empty() ? qe::FileUtils::getInstance().getWritablePath() : config.dataDir;
+    // An end screen started by a link has earned nothing: it plays on a throw-away copy of the
+    // stored files, outside the folder the page keeps in the browser's storage.
+    StartScene scene;
+    if (StartScene::parse(commandLine.getScene(), scene) && scene.earnsNothing()) {
+        ReplayFile::Header files;
+        DataFolder(dataDir).readInto(files);
+        config.dataDir = DataFolder::throwAwayCopy(files);
+        if (config.dataDir.empty()) {
+            qe_page_error("cannot make a throw-away copy of the settings");
+            return 2;
+        }
+    }
     if (recording.start(RecordingHeader::forRun(commandLine, dataDir), config.fixedDt <= 0.0,
                         !commandLine.hasFixedTime())) {
         feeder = &recording;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -743,3 +744,15 @@ TEST_F(FeverTest, PraiseWaitsForTheFeverBanner) {
 }
 
 }  // namespace
+
+// A best score from a file edited by hand is read into 0 ... MAX_SCORE.
+TEST(FeverMgrStoredBest, IsInRangeWhenRead) {
+    const std::pair<int, int> cases[] = {
+        {0, 0}, {12345, 12345}, {-1, 0}, {INT32_MIN, 0}, {INT32_MAX, FeverMgr::MAX_SCORE},
+    };
+    for (const auto& [stored, read] : cases) {
+        shelltest::freshSettings();
+        qe::Settings::getInstance().setIntegerForKey(FeverMgr::HIGH_SCORE_KEY, stored);
+        EXPECT_EQ(FeverMgr::storedBest(), read) << stored;
+    }
+}

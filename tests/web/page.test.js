@@ -48,7 +48,12 @@ test('the page', async (t) => {
     const cases = [
       ['dt=abc', "--dt: expected seconds per frame, more than 0 and at most 1, got 'abc'"],
       ['frames=-3', "--frames: expected a whole number of frames (0 or more), got '-3'"],
-      ['scene=nowhere', "--scene: expected menu, game, tutorial or end:SCORE:BEST, got 'nowhere'"],
+      ['scene=nowhere', "--scene: expected menu, game, tutorial or end:SCORE:BEST (scores from 0 to 10000000), got 'nowhere'"],
+      // A link may not hand the end screen a score no game can reach.
+      ['scene=end:-2147483648:0&frames=400', "got 'end:-2147483648:0'"],
+      ['scene=end:2147483647:0', "got 'end:2147483647:0'"],
+      // Outside text is shown with its reordering marks escaped.
+      ['scene=%E2%80%AEemag', "got '\\u202eemag'"],
       ['mute=yes', "mute: expected 1 or 0, got 'yes'"],
       ['input=missing.txt', "input: cannot fetch 'missing.txt' (HTTP 404)"],
       ['input=broken.txt', 'input/broken.txt:1:'],

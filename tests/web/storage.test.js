@@ -60,6 +60,20 @@ test('progress in the browser', async (t) => {
     assert.deepEqual(page.problems, []);
   });
 
+  await t.test('an end screen started by a link leaves the stored progress alone', async () => {
+    const stored = () => page.evaluate(() => [localStorage.getItem('quintavo:/data/settings.txt'),
+                                              localStorage.getItem('quintavo:/data/scores.txt')]);
+    const before = await stored();
+    assert.ok(before[0] !== null, 'the games before stored their progress');
+    await visit(page, 'scene=end:9000000:9000000&fast=1&frames=300');
+    await s.waitForDone(page);
+    const events = (await s.traceOf(page)).map((line) => JSON.parse(line));
+    // The end screen added the score as after a game, on a throw-away copy.
+    assert.ok(settingValues(events, 'EXP_KEY').length === 1, 'the end screen added its score');
+    assert.deepEqual(await stored(), before);
+    assert.deepEqual(page.problems, []);
+  });
+
   await t.test('a reload during a stream of writes leaves whole settings', async () => {
     // A new visitor: every chain of a first game sets a new best, so the game writes its
     // settings on every chain.

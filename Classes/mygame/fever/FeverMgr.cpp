@@ -144,6 +144,11 @@ void FeverMgr::setState(int newState) {
     }
 }
 
+int FeverMgr::storedBest() {
+    const int best = qe::Settings::getInstance().getIntegerForKey(HIGH_SCORE_KEY, 0);
+    return std::min(std::max(best, 0), MAX_SCORE);
+}
+
 void FeverMgr::create() {
     GameManager* manager = GameManager::getInstance();
     GameScene* scene = GameScene::getInstance();
@@ -202,7 +207,7 @@ void FeverMgr::create() {
 
     highScoreNumber = new ITENumber();
     highScoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
-    highScore = qe::Settings::getInstance().getIntegerForKey(HIGH_SCORE_KEY, 0);
+    highScore = storedBest();
     bestAtStart = highScore;
     highScoreNumber->setValue(highScore);
     layer->addChild(highScoreNumber);

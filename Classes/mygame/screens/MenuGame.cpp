@@ -275,7 +275,7 @@ void MenuGame::playDaily()
 void MenuGame::buildRecordLine(float cx, float top)
 {
     GameManager* manager = GameManager::getInstance();
-    const int best = qe::Settings::getInstance().getIntegerForKey(FeverMgr::HIGH_SCORE_KEY, 0);
+    const int best = FeverMgr::storedBest();
     const std::string text = "best " + std::to_string(best) + "     level " + std::to_string(manager->getLevel());
     recordLabel = qe::Label::createWithTTF(text, FONT, RECORD_FONT_SIZE, qe::TextHAlignment::Center);
     recordLabel->setColor(RECORD_COLOUR);

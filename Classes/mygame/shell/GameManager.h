@@ -75,6 +75,9 @@ public:
     void onFocusLost();
 
     // --- progress ------------------------------------------------------------------------------
+    /// Reads level, experience and tutorial from the settings store, as construction does,
+    /// each brought into its range (level 1 to 6, experience 0 to the level's threshold).
+    void readStoredProgress();
     void finishTutorial();
     bool isTutorialDone() const { return tutorialDone; }
     /// True with force (the tutorial), otherwise whether the level reached the type's unlock level.

@@ -10,6 +10,7 @@
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/StartScene.h"
 #include "qe/Director.h"
 #include "qe/GLView.h"
 #include "qe/LocalTime.h"
@@ -85,26 +86,26 @@ void QuintavoApp::onFocusLost() {
 }
 
 void QuintavoApp::runFirstScene() {
-    const std::string& name = m_startScene;
-    int score = 0;
-    int best = 0;
-    if (name == "menu") {
+    StartScene scene;
+    StartScene::parse(m_startScene, scene);  // a name it does not take starts the splash
+    if (scene.kind == StartScene::Kind::Menu) {
         GameManager::getInstance()->enterMenu();
-    } else if (name == "game" || name == "tutorial") {
+    } else if (scene.kind == StartScene::Kind::Game || scene.kind == StartScene::Kind::Tutorial) {
         // Started without the menu: the game gets from here what the menu would have left.
         MenuGame::cacheGameFrames();
-        GameManager::getInstance()->restartGame(name == "tutorial");
-    } else if (RankedGame::looksRanked(name)) {
-        if (m_startRanked.hasSeeds() && m_startRanked.sceneName() == name) {
+        GameManager::getInstance()->restartGame(scene.kind == StartScene::Kind::Tutorial);
+    } else if (scene.kind == StartScene::Kind::Ranked) {
+        // A challenge's seeds come from whoever started the run (the server, a replay's header).
+        if (m_startRanked.hasSeeds() && m_startRanked.sceneName() == scene.ranked.sceneName()) {
             MenuGame::cacheGameFrames();
             GameManager::getInstance()->startRanked(m_startRanked);
         } else {
-            qe::log("Quintavo: %s: the board's seeds are unknown; the menu opens", name.c_str());
+            qe::log("Quintavo: %s: the board's seeds are unknown; the menu opens", m_startScene.c_str());
             GameManager::getInstance()->enterMenu();
         }
-    } else if (std::sscanf(name.c_str(), "end:%d:%d", &score, &best) == 2) {
+    } else if (scene.kind == StartScene::Kind::End) {
         MenuGame::cacheGameFrames();  // for the game its replay button starts
-        GameManager::getInstance()->endGame(score, best);
+        GameManager::getInstance()->endGame(scene.score, scene.best);
     } else {
         auto* splash = new Splash();
         splash->createSplash();

@@ -1,18 +1,11 @@
 #include "mygame/shell/RankedGame.h"
 
+#include "qe/LocalTime.h"
+
 namespace {
 
 const char* const DAILY = "daily";
 const char* const CHALLENGE = "challenge";
-
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
 
 // Days from 1970-01-01 to the date (the proleptic Gregorian calendar), in integers only.
 int64_t dayNumber(int year, int month, int day) {
@@ -61,8 +54,8 @@ bool RankedGame::parseDate(const std::string& text, int& year, int& month, int& 
             parts[p] = parts[p] * 10 + (text[i] - '0');
         }
     }
-    if (parts[0] < 1 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 ||
-        parts[2] > daysInMonth(parts[0], parts[1])) {
+    qe::LocalTime real;
+    if (parts[0] < 1 || !qe::LocalTime::fromDate(parts[0], parts[1], parts[2], 0, 0, real)) {
         return false;
     }
     year = parts[0];

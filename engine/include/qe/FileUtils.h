@@ -19,6 +19,9 @@ public:
     bool isFileExist(const std::string& path) const;
     bool readFile(const std::string& path, std::string& contents) const;
     bool readFile(const std::string& path, std::vector<unsigned char>& contents) const;
+    /// The first `limit` bytes of a file, or all of a shorter one: a caller that takes at most
+    /// N bytes asks for N + 1 to tell a longer file, without ever holding more.
+    bool readFileUpTo(const std::string& path, std::string& contents, std::size_t limit) const;
     /// Writes to path.tmp, optionally syncs it, then renames it over path.
     bool writeFileAtomically(const std::string& path, const std::string& contents, bool sync) const;
     /// The same replace for a small file rewritten often: the version replaced is kept as
@@ -32,6 +35,10 @@ public:
     bool removeFile(const std::string& path) const;
     /// Reads a file that may be gzip-compressed (a plain one is read as it is).
     bool readFileDecompressing(const std::string& path, std::string& contents) const;
+    /// The same, stopping after `limit` bytes of the text (as readFileUpTo): a small file that
+    /// decompresses to gigabytes costs no more than the limit.
+    bool readFileDecompressingUpTo(const std::string& path, std::string& contents,
+                                   std::size_t limit) const;
     /// Writes a gzip-compressed copy of from at to (replaced atomically); from stays.
     bool compressFile(const std::string& from, const std::string& to) const;
     /// A new empty folder under the system's temporary folder, "" when none could be made.
