@@ -136,6 +136,8 @@ test('ranked games against the score server', { skip: !available && 'no quintavo
     await s.waitForDone(page);
     const trace = events(await s.traceOf(page));
     assert.deepEqual(trace.find((e) => e.event === 'ranked'), ended);
+    // The same game as the desktop's, event for event (but for the bot's own lines).
+    assert.deepEqual(rankedGame(trace), rankedGame(desktop.filter((e) => e.event !== 'autoplay')));
     challengerTrace = trace;
     challengerGame = await page.evaluate(() => window.quintavoRanked.last().game);
     assert.match(challengerGame, /^[A-Za-z0-9]{1,32}$/);
