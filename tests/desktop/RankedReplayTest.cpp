@@ -17,7 +17,6 @@ namespace {
 using qetest::lines;
 using qetest::readAll;
 using qetest::runQuintavo;
-using qetest::RunResult;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -66,7 +65,7 @@ void writeFile(const std::string& path, const std::string& text) {
 TEST(RankedReplayTest, ADailyStartedFromTheMenuReplaysOnItsOwnToTheSameScore) {
     const std::string dir = qetest::makeTempDir();
     writeFile(dir + "/daily.txt", PRESS_DAILY);
-    const RunResult run = runQuintavo("--headless --fast --autoplay --scene menu --time 2027-01-04T09:15 "
+    const qetest::RunResult run = runQuintavo("--headless --fast --autoplay --scene menu --time 2027-01-04T09:15 "
                                       "--frames 6700 --input " + dir + "/daily.txt --data-dir " + dir +
                                       "/data --record " + dir + "/run.txt --trace " + dir + "/live.jsonl");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -84,7 +83,7 @@ TEST(RankedReplayTest, ADailyStartedFromTheMenuReplaysOnItsOwnToTheSameScore) {
     EXPECT_THAT(text, HasSubstr("\n" + std::to_string(ended - started) + " dt "));
     EXPECT_EQ(readAll(dir + "/run.ranked-1.score"), "153250\n");
 
-    const RunResult replayed = runQuintavo("--headless --fast --replay " + ranked + " --trace " + dir +
+    const qetest::RunResult replayed = runQuintavo("--headless --fast --replay " + ranked + " --trace " + dir +
                                            "/replayed.jsonl");
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     const std::vector<Event> own = eventsOf(dir + "/replayed.jsonl");
@@ -104,7 +103,7 @@ TEST(RankedReplayTest, TheStoredLevelAndTutorialDoNotChangeTheBoard) {
                   "# Quintavo settings, version 1\nLEVEL_KEY int 6\nTUTORIAL_KEY bool true\n");
     std::vector<std::string> traces;
     for (const char* data : {"/fresh", "/veteran"}) {
-        const RunResult run = runQuintavo("--headless --fast --autoplay --scene daily:2027-01-04 --frames 6400 "
+        const qetest::RunResult run = runQuintavo("--headless --fast --autoplay --scene daily:2027-01-04 --frames 6400 "
                                           "--data-dir " + dir + data + " --trace " + dir + data + ".jsonl");
         ASSERT_EQ(run.status, 0) << run.err;
         std::string game;
@@ -127,19 +126,19 @@ TEST(RankedReplayTest, ADailysReplayWithOtherSeedsIsRefusedByLine) {
     writeFile(dir + "/forged.txt",
               "quintavo-replay 1\nsize 540 960\ntime 3 9 15 2027 1 4\nscene daily:2027-01-04\n"
               "seeds 843639073 7\n0 dt 0.016\n");
-    const RunResult run = runQuintavo("--headless --fast --replay " + dir + "/forged.txt");
+    const qetest::RunResult run = runQuintavo("--headless --fast --replay " + dir + "/forged.txt");
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, StartsWith("quintavo: " + dir + "/forged.txt:5: the seeds 843639073 7 are not"));
     EXPECT_EQ(lines(run.err).size(), 1u);
 }
 
 TEST(RankedReplayTest, AChallengeWithoutAServerIsOneLineAndStatusTwo) {
-    const RunResult noServer = runQuintavo("--headless --scene challenge:Ab12 --frames 1");
+    const qetest::RunResult noServer = runQuintavo("--headless --scene challenge:Ab12 --frames 1");
     EXPECT_EQ(noServer.status, 2);
     EXPECT_THAT(noServer.err, HasSubstr("needs --server URL"));
     EXPECT_EQ(lines(noServer.err).size(), 1u);
     // Nobody listens on port 9 of the loopback.
-    const RunResult unreachable =
+    const qetest::RunResult unreachable =
         runQuintavo("--headless --scene challenge:Ab12 --frames 1 --server http://127.0.0.1:9");
     EXPECT_EQ(unreachable.status, 2);
     EXPECT_THAT(unreachable.err, HasSubstr("cannot fetch the challenged game Ab12"));
