@@ -156,8 +156,7 @@ TEST_F(FeverTest, CreateBuildsTheDisplay) {
     EXPECT_EQ(f.getTimeGauge()->getPosition(), qe::Vec2(CX, 960 - 36));
     EXPECT_FALSE(f.getSuperSprite()->isVisible());
     EXPECT_EQ(f.getSuperSprite()->getPosition(), qe::Vec2(CX, CY));
-    const qe::Vec3* hole = scene->blackHole();
-    EXPECT_EQ(f.getLevelEmblem()->getPosition(), qe::Vec2(hole->x, hole->y));
+    EXPECT_EQ(f.getLevelEmblem()->getPosition(), scene->blackHoleShown());
     EXPECT_EQ(f.getLevelEmblem()->getOpacity(), 80);
     EXPECT_TRUE(f.getLevelEmblem()->isFrameDisplayed((*resource.getLevelFragFrames())[0]));
     EXPECT_FALSE(f.getLightEffect()->isVisible());

@@ -211,6 +211,49 @@ TEST_F(BoardTest, OtherTouchesLeaveTheChainAlone)
     EXPECT_EQ(board()->getFeverMgr()->getScore(), 150);
 }
 
+// Another finger down anywhere, before the chain or while it is drawn, never holds it: the chain
+// is eaten when the finger that drew it lifts. A finger resting on one cell of the board has
+// drawn nothing, so the finger that lands after it draws the chain.
+TEST_F(BoardTest, AnotherFingerDownNeverHoldsTheChain)
+{
+    struct Case {
+        const char* name;
+        bool onCell;
+        bool before;
+    };
+    for (const Case& c : {Case{"sky, before", false, true}, Case{"sky, during", false, false},
+                          Case{"cell, before", true, true}, Case{"cell, during", true, false}}) {
+        SCOPED_TRACE(c.name);
+        startGame();
+        ASSERT_TRUE(settle());
+        std::vector<int> types = stripes();
+        types[0] = types[1] = types[2] = 6;
+        setTypes(types);
+        ASSERT_NE(types[30], 6);
+        const qe::Vec2 other = c.onCell ? centre(30) : qe::Vec2(centre(3).x, centre(45).y + 150.0f);
+        if (c.before) {
+            began(1, other);
+            frames(1);
+        }
+        hold({0, 1}, 0);
+        if (!c.before) {
+            began(1, other);
+            frames(1);
+        }
+        moved(0, centre(2));
+        frames(1);
+        ASSERT_EQ(board()->getListTouch(), (std::vector<int>{0, 1, 2}));
+        ended(0, centre(2));
+        frames(1);
+        EXPECT_EQ(board()->getFeverMgr()->getScore(), 150);
+        EXPECT_TRUE(board()->getListTouch().empty());
+        EXPECT_EQ(board()->getItem(30)->state(), STATE_NORMAL);
+        ended(1, other);
+        frames(1);
+        EXPECT_EQ(board()->getFeverMgr()->getScore(), 150) << "the other finger's lift eats nothing";
+    }
+}
+
 // Cells above an exploding item cannot join a chain until the column has come down.
 TEST_F(BoardTest, NoChainOverAnExplodingItem)
 {

@@ -260,7 +260,8 @@ TEST_F(GuideFogTest, PathIsKeptOneKind)
 }
 
 // A board whose one move is the path once retyped comes to rest: the path is given its kind
-// before the board is given up for lost, and the trace shows the board as it is then.
+// before the board is given up for lost (no banner, no explosion), and the trace shows the
+// board as it is then.
 TEST_F(GuideFogTest, RetypedPathIsTheMoveLeftAndIsTraced)
 {
     ASSERT_TRUE(shown(0));
@@ -275,7 +276,11 @@ TEST_F(GuideFogTest, RetypedPathIsTheMoveLeftAndIsTraced)
     ASSERT_NE(types[9], types[1]);
     const std::string tracePath = qetest::makeTempDir() + "/trace.jsonl";
     ASSERT_TRUE(qe::Trace::getInstance().open(tracePath));
-    steps(120);
+    for (int i = 0; i < 120; ++i) {
+        steps(1);
+        // Nothing explodes, so the board never says it has no move.
+        ASSERT_FALSE(board()->getNoMovesBanner()->isVisible()) << "after " << i + 1 << " steps";
+    }
     qe::Trace::getInstance().close();
 
     std::vector<int> retyped = types;

@@ -155,7 +155,8 @@ void FeverMgr::create() {
     const float w = manager->getScreenWidth();
     const ScreenLayout& layout = scene->getLayout();
     qe::Layer* layer = scene->getLayer(DISPLAY_LAYER);
-    const qe::Vec3* hole = scene->blackHole();
+    // The rays and the emblem are drawn where the particles are seen to orbit.
+    const qe::Vec2 hole = scene->blackHoleShown();
     maxMana = tutorialGame ? TUTORIAL_MAX_MANA : NORMAL_MAX_MANA;
 
     qe::SpriteFrameCache& cache = qe::SpriteFrameCache::getInstance();
@@ -174,7 +175,7 @@ void FeverMgr::create() {
     lightEffect->setVisible(false);
     // Hidden rays need no steps until fever shows them.
     lightEffect->unscheduleUpdate();
-    lightEffect->setPosition(hole->x, hole->y);
+    lightEffect->setPosition(hole);
     lightEffect->setScale(layout.emblemScale());
 
     levelFrame = std::max(levelFrame, 0);
@@ -183,7 +184,7 @@ void FeverMgr::create() {
     levelEmblem->createAniSprite(resource->getLevelFragFrames());
     levelEmblem->retain();
     layer->addChild(levelEmblem);
-    levelEmblem->setPosition(hole->x, hole->y);
+    levelEmblem->setPosition(hole);
     levelEmblem->setScale(layout.emblemScale());
     levelEmblem->setOpacity(EMBLEM_DIM);
     levelEmblem->setCurrendIdex(levelFrame);

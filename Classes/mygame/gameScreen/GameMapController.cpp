@@ -102,11 +102,16 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
 {
     touchState = TOUCH_NOT_READY;
     landY = (cy - 260.0f) / 2.0f;
+    if (const GameScene* scene = GameScene::getInstance()) {
+        layout = scene->getLayout();
+    }
+    // The board's own texts lie in the screen's layers, where the board is seen.
+    const qe::Vec2 shown = layout.toScreen(qe::Vec2(cx, cy));
 
     mapResource->create();
 
     feverMgr = std::make_unique<FeverMgr>();
-    feverMgr->init(mapResource.get(), cx, cy);
+    feverMgr->init(mapResource.get(), shown.x, shown.y);
     feverMgr->setTutorial(tutorial);
     feverMgr->create();
 
@@ -135,12 +140,12 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
 
     noMovesBanner = qe::Sprite::create("no_moves.png");
     GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(noMovesBanner);
-    noMovesBanner->setPosition(cx, cy);
+    noMovesBanner->setPosition(shown);
     noMovesBanner->setVisible(false);
 
     if (tutorial) {
         guideFog = new GuideFog();
-        guideFog->create(cx, cy, feverMgr.get());
+        guideFog->create(shown.x, shown.y, feverMgr.get());
         GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(guideFog, TUTORIAL_Z);
     }
 }
@@ -193,20 +198,28 @@ void GameMapController::update(float dt)
     }
 
     if (settled) {
+        // The tutorial acts on the rest first: the kinds it gives its path may be the one move
+        // left, and the banner only comes up for a board that is going to explode.
+        onBoardAtRest();
+        if (retyped) {
+            // The tutorial gave its path one kind after the board was traced: the trace shows
+            // the board as it now is.
+            retyped = false;
+            traceBoard();
+            if (!noMoveLeft()) {
+                hideNoMoves();
+                noMoveCounter = 0;
+            } else if (noMoveCounter == 0) {
+                noMoveCounter = 1;
+                showNoMoves();
+            }
+        }
         if (!moveChecked) {
             if (noMoveLeft()) {
                 noMoveCounter = 1;
                 showNoMoves();
             }
             moveChecked = true;
-        }
-        onBoardAtRest();
-        if (retyped) {
-            // The tutorial gave its path one kind after the board was traced and checked: the
-            // trace shows the board as it now is, and the path may be the one move left.
-            retyped = false;
-            traceBoard();
-            noMoveCounter = noMoveLeft() ? std::max(noMoveCounter, 1) : 0;
         }
     } else {
         moveChecked = false;
@@ -272,6 +285,12 @@ void GameMapController::showNoMoves()
         qe::FadeOut::create(0.4f),
         qe::CallFuncN::create([](qe::Node* node) { node->setVisible(false); }),
     }));
+}
+
+void GameMapController::hideNoMoves()
+{
+    noMovesBanner->stopAllActions();
+    noMovesBanner->setVisible(false);
 }
 
 void GameMapController::onBoardAtRest()

@@ -17,6 +17,7 @@
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/shell/ScreenLayout.h"
+#include "qe/Application.h"
 #include "qe/AudioPlayer.h"
 #include "qe/BlendFunc.h"
 #include "qe/ClippingNode.h"
@@ -402,6 +403,11 @@ void MenuGame::onKeyReleased(int keyCode, qe::Event*)
     // Back closes the top ten first; it does not count towards leaving.
     if (topScores != nullptr && topScores->isOpen()) {
         topScores->close();
+        return;
+    }
+    // Where the app cannot leave (a web page), back on the menu neither counts nor promises an
+    // exit.
+    if (!qe::canEndApplication()) {
         return;
     }
     // Each key event arrives twice, so one press lifts the counter to 2; it decays by one per

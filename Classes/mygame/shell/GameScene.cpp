@@ -38,6 +38,8 @@ constexpr float PAUSE_SCALE = 0.62f;
 constexpr float SKIP_FROM_LEFT = 42.0f;
 constexpr float SKIP_SCALE = 0.7f;
 constexpr float DIM_FADE = 0.2f;
+// Above the clock, score and gauges of layer 3, under the tutorial's fog.
+constexpr int EFFECTS_Z = 1;
 }  // namespace
 
 GameScene::GameScene()
@@ -45,7 +47,7 @@ GameScene::GameScene()
     s_instance = this;
     GameManager* manager = GameManager::getInstance();
     layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
-    blackHolePoint = std::make_unique<qe::Vec3>(layout.boardX(), layout.emblemY(), 68000.0f);
+    blackHolePoint = std::make_unique<qe::Vec3>(layout.boardX(), ScreenLayout::GAME_HOLE_Y, 68000.0f);
     scheduleUpdate();
     loadGame();
 }
@@ -91,9 +93,10 @@ void GameScene::createScene(bool tutorialGame)
     pauseDialog->setVisible(false);
 
     buildBackground();
+    buildBoardLayers();
 
     board->tutorial = tutorialGame;
-    board->create(getLayer(1), layout.boardX(), layout.boardY(), getLayer(2));
+    board->create(getBoardLayer(1), layout.boardX(), ScreenLayout::GAME_BOARD_Y, getBoardLayer(2));
 
     qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
 }
@@ -134,8 +137,26 @@ void GameScene::buildBackground()
 
     qe::Sprite* glow = qe::Sprite::create("emblem_glow.png");
     getLayer(2)->addChild(glow);
-    glow->setPosition(blackHolePoint->x, blackHolePoint->y);
+    glow->setPosition(blackHoleShown());
     glow->setScale(layout.emblemScale());
+}
+
+void GameScene::buildBoardLayers()
+{
+    for (int i = 0; i < BOARD_LAYERS; ++i) {
+        qe::Layer* frame = qe::Layer::create();
+        frame->setPosition(0.0f, layout.gameShift());
+        getLayer(i)->addChild(frame, i == 3 ? EFFECTS_Z : 0);
+        boardLayers[i] = frame;
+    }
+}
+
+qe::Layer* GameScene::getBoardLayer(int index)
+{
+    if (index >= 0 && index < BOARD_LAYERS && boardLayers[index] != nullptr) {
+        return boardLayers[index];
+    }
+    return getLayer(index);
 }
 
 void GameScene::buildControls()

@@ -80,8 +80,16 @@ public:
     GameMapController* getBoard() const { return board.get(); }
     OnGameDialog* getPauseDialog() const { return pauseDialog; }
 
-    /// The point exploding items' particles fly to in fever mode; z is handed on untouched.
+    /// The point exploding items' particles fly to in fever mode, in the board's layers (the
+    /// game's 540 x 960 frame); z is handed on untouched.
     qe::Vec3* blackHole() const { return blackHolePoint.get(); }
+    /// Where that point is seen, in the screen's coordinates: the level emblem. At 540 x 960
+    /// the same point.
+    qe::Vec2 blackHoleShown() const { return qe::Vec2(layout.boardX(), layout.emblemY()); }
+    /// The layer the board's own nodes of screen layer `index` go in: for layers 0 to 3 a layer
+    /// inside it that holds the game's 540 x 960 frame where the layout draws the board
+    /// (ScreenLayout::gameShift higher); for the others the screen layer itself.
+    qe::Layer* getBoardLayer(int index);
     /// Where the screen's parts go at this screen's size.
     const ScreenLayout& getLayout() const { return layout; }
 
@@ -105,10 +113,14 @@ private:
     void showPauseDialog();
     void togglePauseDialog();
     void setGamePaused(bool on);
+    /// The board's layers, each over what the scene itself put in its screen layer.
+    void buildBoardLayers();
 
     std::unique_ptr<GameMapController> board;
     std::unique_ptr<qe::Vec3> blackHolePoint;
     ScreenLayout layout;
+    static constexpr int BOARD_LAYERS = 4;
+    qe::Layer* boardLayers[BOARD_LAYERS] = {};
     OnGameDialog* pauseDialog = nullptr;
 
     qe::Sprite* upperBackground = nullptr;

@@ -10,6 +10,7 @@
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "mygame/shell/StartScene.h"
 #include "qe/Director.h"
 #include "qe/GLView.h"
@@ -47,9 +48,14 @@ void QuintavoApp::onLaunch() {
     if (qe::GLView* view = director.getOpenGLView()) {
         frame = view->getFrameSize();
         // The height follows the screen's aspect ratio, so the design fills the screen at one
-        // scale on both axes. A window resized afterwards keeps this design and shows it whole.
-        designHeight = frame.width > 0.0f ? DESIGN_WIDTH * frame.height / frame.width : 0.0f;
+        // scale on both axes; a screen wider than 4:3 shows the 9:16 design between bars. A
+        // window resized afterwards keeps this design and shows it whole.
+        designHeight = ScreenLayout::designHeightFor(frame.width, frame.height);
         view->setDesignResolutionSize(DESIGN_WIDTH, designHeight, qe::ResolutionPolicy::ShowAll);
+        if (designHeight > 0.0f && DESIGN_WIDTH * frame.height / frame.width < ScreenLayout::SHORTEST_HEIGHT) {
+            qe::log("Quintavo: a %d x %d screen is wider than 3:4; the game is shown at 9:16 with bars at the sides",
+                    static_cast<int>(frame.width), static_cast<int>(frame.height));
+        }
         LogUtils::log("screen size w=%f, h=%f", static_cast<double>(frame.width),
                       static_cast<double>(frame.height));
     } else {

@@ -424,18 +424,18 @@ void GuideFog::showChainStep()
     openPath();
     for (int id : path) {
         qe::Sprite* hole = getHole();
-        hole->setPosition(board->getTruePosition(id));
+        hole->setPosition(board->getShownPosition(id));
         LogUtils::log("GuideFog", "hole: x =%f, y=%f", static_cast<double>(hole->getPositionX()),
                       static_cast<double>(hole->getPositionY()));
     }
 
     guideBall->setVisible(true);
     guideBall->create(3, 48, 5, 15.707107f, 8, 0, 0, GUIDE_COLOUR, 33, "star4");
-    const qe::Vec2 first = board->getTruePosition(path.front());
+    const qe::Vec2 first = board->getShownPosition(path.front());
     guideBall->setPosition(first);
     std::vector<qe::Action*> moves;
     for (std::size_t i = 1; i < path.size(); ++i) {
-        moves.push_back(qe::MoveTo::create(HAND_MOVE, board->getTruePosition(path[i])));
+        moves.push_back(qe::MoveTo::create(HAND_MOVE, board->getShownPosition(path[i])));
     }
     moves.push_back(qe::DelayTime::create(HAND_REST));
     moves.push_back(qe::MoveTo::create(HAND_BACK, first));
@@ -497,7 +497,7 @@ void GuideFog::showTapStep()
     const qe::Vec2 manaArrow = manaArrowPlace();
     switch (stepId) {
     case 3: {
-        const qe::Vec2 c = GameMapController::getInstance()->getTruePosition(12);
+        const qe::Vec2 c = GameMapController::getInstance()->getShownPosition(12);
         qe::Sprite* hole = getHole();
         hole->setPosition(c);
         LogUtils::log("GuideFog", "hole: x =%f, y=%f", static_cast<double>(c.x), static_cast<double>(c.y));

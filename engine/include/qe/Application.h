@@ -81,6 +81,10 @@ public:
 /// switch it between fullscreen and windowed.
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder = nullptr);
 
+/// Whether the app can leave by itself when the game asks the director to end: a desktop
+/// window closes, but a web page cannot close itself, so there the game offers no way out.
+bool canEndApplication();
+
 /// Ends the process with this status once the output streams are flushed, without running the
 /// static destructors or unloading the libraries one by one. Builds with the leak checker exit
 /// normally (after a full shutdown), so that it still sees every allocation freed.

@@ -80,6 +80,9 @@ public:
     /// The next frame is drawn whatever its draw list: what is on screen was lost (the window
     /// was exposed) or the GL state was changed from outside.
     void invalidateFrame() { m_drawnListValid = false; }
+    /// The view's GL context was lost and is back (a browser's WebGL context): the renderer's
+    /// objects and every texture are made again, and the next frame is drawn.
+    void graphicsContextRestored();
     /// Frames drawn and put on screen so far, and frames left undrawn because nothing changed.
     uint64_t getDrawnFrames() const { return m_drawnFrames; }
     uint64_t getUnchangedFrames() const { return m_unchangedFrames; }

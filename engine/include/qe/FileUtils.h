@@ -55,6 +55,11 @@ public:
     /// The user's pictures folder: XDG_PICTURES_DIR of user-dirs.dirs (in $XDG_CONFIG_HOME, by
     /// default ~/.config), else ~/Pictures; "" without a home folder. Not created here.
     std::string getPicturesPath() const;
+    /// Keeps every folder the game writes to inside dir from now on ("" lets go again): on the
+    /// desktop the cache is dir/cache/ and the pictures folder dir/Pictures, so a run given a
+    /// data folder, and every headless run, writes nowhere else (nothing in the user's home).
+    void keepWritesIn(const std::string& dir);
+    const std::string& getWriteFolder() const { return m_writeFolder; }
     /// The user's home folder (no trailing slash), "" when there is none.
     std::string getHomeDirectory() const;
     /// The pictures folder named by the text of a user-dirs.dirs file (lines such as
@@ -66,6 +71,7 @@ public:
 private:
     FileUtils() = default;
     std::string m_resourceDir;
+    std::string m_writeFolder;
 };
 
 }  // namespace qe

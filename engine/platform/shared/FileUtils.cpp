@@ -138,6 +138,13 @@ void FileUtils::setResourceDirectory(const std::string& dir) {
     }
 }
 
+void FileUtils::keepWritesIn(const std::string& dir) {
+    m_writeFolder = dir;
+    while (m_writeFolder.size() > 1 && m_writeFolder.back() == '/') {
+        m_writeFolder.pop_back();
+    }
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (!isSafeAssetName(name)) {
         return std::string();
