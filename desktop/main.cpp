@@ -157,7 +157,8 @@ int play(const CommandLine& commandLine) {
     if (hooks == &recorder) {
         GameManager::setRankedObserver(&ranked);
         if (!commandLine.getServerUrl().empty()) {
-            sender = std::make_unique<RankedSender>(commandLine.getServerUrl(), dataDir, prefix, feeder);
+            sender = std::make_unique<RankedSender>(commandLine.getServerUrl(), dataDir, prefix,
+                                                    commandLine.getPlayerName(), feeder);
             feeder = sender.get();
             ranked.setFinished([&sender](const RankedRecording::Finished& game) { sender->add(game); });
         } else {

@@ -36,6 +36,7 @@ const OptionInfo OPTIONS[] = {
     {"--trace", true},    {"--scene", true},    {"--autoplay", false}, {"--seed-bot", true},
     {"--fast", false},    {"--frame-times", true},
     {"--record", true},   {"--replay", true},   {"--server", true},   {"--seeds", true},
+    {"--name", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -356,6 +357,12 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_seeds[0] = int32_t(general);
         m_seeds[1] = int32_t(board);
         m_seedsGiven = true;
+    } else if (name == "--name") {
+        if (!RankedGame::isPlayerName(value)) {
+            return fail("--name: expected 1 to 20 letters, digits, spaces, '-', '_' or '.', got " +
+                        quote(value));
+        }
+        m_playerName = RankedGame::trimmedName(value);
     } else if (name == "--scene") {
         StartScene scene;
         if (!StartScene::parse(value, scene)) {
@@ -481,6 +488,7 @@ std::string CommandLine::usage() {
            "                           board comes from it, ranked games go to it\n"
            "  --seeds GENERAL,BOARD    a challenge's two seeds, known already (no --server\n"
            "                           needed to play it)\n"
+           "  --name N                 the player's name on the server's boards\n"
            "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
            "                           replay on the end screen, through real touches\n"
            "  --seed-bot N             the bot's own random seed (default 1)\n"

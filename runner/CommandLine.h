@@ -40,6 +40,8 @@ public:
     const std::string& getReplayPath() const { return m_replayPath; }
     /// --server: the score server's address, without a trailing slash ("" for none).
     const std::string& getServerUrl() const { return m_serverUrl; }
+    /// --name: the player's name on the boards, trimmed ("" for none).
+    const std::string& getPlayerName() const { return m_playerName; }
     /// --seeds: a ranked start scene's seeds given on the command line (general, board).
     bool hasSeeds() const { return m_seedsGiven; }
     int32_t getGeneralSeed() const { return m_seeds[0]; }
@@ -83,6 +85,7 @@ private:
     std::string m_replayPath;
     std::string m_frameTimesPath;
     std::string m_serverUrl;
+    std::string m_playerName;
     int32_t m_seeds[2] = {0, 0};
     bool m_seedsGiven = false;
     bool m_hasTime = false;

@@ -61,6 +61,8 @@ std::string boardOf(const std::string& replay) {
 struct RankedSender::Shared {
     ScoreServer server;
     std::string dataDir;
+    std::string name;
+    bool named = false;  // the kept player's name was set this run
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<RankedRecording::Finished> waiting;
@@ -76,7 +78,8 @@ struct RankedSender::Shared {
         statusChanged = true;
     }
 
-    // The player of this data folder: "ID TOKEN" on one line; made on first use.
+    // The player of this data folder: "ID TOKEN" on one line; made on first use, named once a
+    // run when --name gives a name.
     bool player(ScoreServer::Player& out, std::string& error) {
         const qe::FileUtils& files = qe::FileUtils::getInstance();
         std::string text;
@@ -86,10 +89,14 @@ struct RankedSender::Shared {
             if (space != std::string::npos && end != std::string::npos && space < end) {
                 out.id = text.substr(0, space);
                 out.token = text.substr(space + 1, end - space - 1);
+                if (!name.empty() && !named) {
+                    named = server.rename(out, name, error);
+                }
                 return true;
             }
         }
-        if (!server.createPlayer(std::string(), out, error)) {
+        named = true;
+        if (!server.createPlayer(name, out, error)) {
             return false;
         }
         if (!files.writeFileAtomically(dataDir + PLAYER_FILE, out.id + " " + out.token + "\n", true)) {
@@ -185,9 +192,10 @@ struct RankedSender::Shared {
 };
 
 RankedSender::RankedSender(const std::string& serverUrl, const std::string& dataDir,
-                           const std::string& prefix, qe::FrameFeeder* inner)
+                           const std::string& prefix, const std::string& name, qe::FrameFeeder* inner)
     : m_shared(std::make_shared<Shared>(serverUrl)), m_inner(inner) {
     m_shared->dataDir = dataDir;
+    m_shared->name = name;
     // What earlier runs could not send.
     for (int n = 1; n <= MAX_WAITING; ++n) {
         RankedRecording::Finished game;

@@ -15,9 +15,10 @@
 /// frame, what the thread has learnt (RankedStatus, the end screen's line).
 class RankedSender : public qe::FrameFeeder {
 public:
-    /// prefix: the ranked replays' (RankedRecording), in dataDir.
+    /// prefix: the ranked replays' (RankedRecording), in dataDir; name: the player's on the
+    /// boards ("" leaves it to the server), given to a new player or set on the kept one.
     RankedSender(const std::string& serverUrl, const std::string& dataDir, const std::string& prefix,
-                 qe::FrameFeeder* inner);
+                 const std::string& name, qe::FrameFeeder* inner);
     ~RankedSender() override;
     RankedSender(const RankedSender&) = delete;
     RankedSender& operator=(const RankedSender&) = delete;

@@ -113,6 +113,15 @@ bool ScoreServer::createPlayer(const std::string& name, Player& player, std::str
     return true;
 }
 
+bool ScoreServer::rename(const Player& player, const std::string& name, std::string& error) const {
+    Json request = Json::object();
+    request["name"] = name;
+    Json body;
+    return read(m_client.send("PUT", "/api/players/" + player.id, {{"Authorization", bearer(player)}},
+                              request.dump(), "application/json"),
+                200, body, error);
+}
+
 bool ScoreServer::submit(const Player& player, const std::string& replay, int score,
                          std::string& gameId, std::string& error) const {
     const qe::HttpClient::Headers headers = {{"Authorization", bearer(player)},

@@ -45,6 +45,8 @@ public:
     bool fetchSeeds(RankedGame& game, std::string& error) const;
     /// A new player, named or not ("" lets the server choose).
     bool createPlayer(const std::string& name, Player& player, std::string& error) const;
+    /// Gives the player a new name on every board.
+    bool rename(const Player& player, const std::string& name, std::string& error) const;
     /// Sends a ranked game's replay with the score it claims; gameId is the server's id.
     bool submit(const Player& player, const std::string& replay, int score, std::string& gameId,
                 std::string& error) const;

@@ -124,6 +124,9 @@ TEST(CommandLineTest, AChallengeNeedsTheServerItsBoardComesFrom) {
         << line.getError();
     EXPECT_EQ(line.getScene(), "challenge:Ab12");
     EXPECT_EQ(line.getServerUrl(), "http://127.0.0.1:8090");
+    CommandLine named;
+    ASSERT_EQ(named.parse({"--name", "  Ann B.  "}), CommandLine::Outcome::Run) << named.getError();
+    EXPECT_EQ(named.getPlayerName(), "Ann B.");
     CommandLine known;
     ASSERT_EQ(known.parse({"--scene", "challenge:Ab12", "--seeds", "5,2147483646"}), CommandLine::Outcome::Run)
         << known.getError();
@@ -217,6 +220,9 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--scene", "challenge:Ab12", "--seeds", "0,5"}, "--seeds: expected GENERAL,BOARD"},
         {{"--scene", "daily:2027-01-04", "--seeds", "5,6"}, "--seeds are not those of daily"},
         {{"--scene", "game", "--seeds", "5,6"}, "--seeds go with --scene challenge:ID"},
+        {{"--name", "   "}, "--name: expected 1 to 20 letters"},
+        {{"--name", "Ann<b>"}, "--name: expected 1 to 20 letters"},
+        {{"--name", std::string(21, 'a')}, "--name: expected 1 to 20 letters"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--fast=yes"}, "--fast takes no value"},
         {{"--seed-bot"}, "--seed-bot needs a value"},

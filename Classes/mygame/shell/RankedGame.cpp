@@ -78,6 +78,29 @@ bool RankedGame::isGameId(const std::string& id) {
     return true;
 }
 
+std::string RankedGame::trimmedName(const std::string& name) {
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+bool RankedGame::isPlayerName(const std::string& name) {
+    const std::string trimmed = trimmedName(name);
+    if (trimmed.empty() || trimmed.size() > MAX_NAME_LENGTH) {
+        return false;
+    }
+    for (const char c : trimmed) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == ' ' || c == '-' || c == '_' || c == '.';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RankedGame::looksRanked(const std::string& scene) {
     return startsWith(scene, std::string(DAILY) + ":") || startsWith(scene, std::string(CHALLENGE) + ":");
 }

@@ -16,6 +16,7 @@ public:
     enum class Kind { None, Daily, Challenge };
 
     static constexpr std::size_t MAX_ID_LENGTH = 32;
+    static constexpr std::size_t MAX_NAME_LENGTH = 20;
     /// Seeds of the Park-Miller sources: 1 to 2147483646 (0 and 2^31 - 1 would stay put).
     static constexpr int32_t MIN_SEED = 1;
     static constexpr int32_t MAX_SEED = 2147483646;
@@ -32,6 +33,10 @@ public:
     static bool isGameId(const std::string& id);
     /// "YYYY-MM-DD" naming a real day of the years 1-9999.
     static bool parseDate(const std::string& text, int& year, int& month, int& day);
+    /// A name for the boards as the server takes them: 1-20 letters, digits, spaces, '-', '_'
+    /// and '.', once trimmed.
+    static bool isPlayerName(const std::string& name);
+    static std::string trimmedName(const std::string& name);
     static bool isSeed(long long seed) { return seed >= MIN_SEED && seed <= MAX_SEED; }
 
     /// The day's two seeds: a fixed mix of the day's number, so that each day's board differs
