@@ -153,13 +153,16 @@ int play(const CommandLine& commandLine) {
     // where it waits to be sent; --record F's as F.ranked-K.txt.
     const std::string prefix = keep ? dataDir + "/ranked-" : rankedPrefix(recordPath);
     RankedRecording ranked(recorder, prefix, dataDir);
+    // With a server, the boards show online, and the games recorded go to it.
     std::unique_ptr<RankedSender> sender;
+    if (!commandLine.getServerUrl().empty()) {
+        sender = std::make_unique<RankedSender>(commandLine.getServerUrl(), dataDir, prefix,
+                                                commandLine.getPlayerName(), feeder);
+        feeder = sender.get();
+    }
     if (hooks == &recorder) {
         GameManager::setRankedObserver(&ranked);
-        if (!commandLine.getServerUrl().empty()) {
-            sender = std::make_unique<RankedSender>(commandLine.getServerUrl(), dataDir, prefix,
-                                                    commandLine.getPlayerName(), feeder);
-            feeder = sender.get();
+        if (sender) {
             ranked.setFinished([&sender](const RankedRecording::Finished& game) { sender->add(game); });
         } else {
             ranked.setFinished([](const RankedRecording::Finished&) {

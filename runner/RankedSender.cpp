@@ -6,8 +6,11 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ScoreServer.h"
+#include "mygame/shell/OnlineBoards.h"
 #include "mygame/shell/RankedGame.h"
 #include "mygame/shell/RankedStatus.h"
 #include "qe/FileUtils.h"
@@ -66,6 +69,9 @@ struct RankedSender::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<RankedRecording::Finished> waiting;
+    // Boards asked for by the panel, and those fetched, for the main thread to deliver.
+    std::deque<std::string> boardsAsked;
+    std::vector<std::pair<std::string, OnlineBoards::View>> boardsFetched;
     std::string status;
     bool statusChanged = false;
     bool stopping = false;
@@ -165,6 +171,51 @@ struct RankedSender::Shared {
         files.removeFile(RankedRecording::scorePath(game.path));
     }
 
+    // The player's id, when this data folder has one (the board is then read around it).
+    std::string playerId() {
+        std::string text;
+        if (!qe::FileUtils::getInstance().readFile(dataDir + PLAYER_FILE, text) || text.size() >= 512) {
+            return std::string();
+        }
+        return text.substr(0, text.find(' '));
+    }
+
+    OnlineBoards::View fetchBoard(ScoreServer& reader, const std::string& board) {
+        OnlineBoards::View view;
+        ScoreServer::Board read;
+        std::string error;
+        const std::string me = playerId();
+        if (!reader.board(board, me, 10, read, error)) {
+            view.state = OnlineBoards::View::State::Offline;
+            view.message = error;
+            return view;
+        }
+        view.state = OnlineBoards::View::State::Ready;
+        view.total = read.total;
+        for (const ScoreServer::Entry& entry : read.entries) {
+            view.rows.push_back({entry.rank, entry.name, entry.score, !me.empty() && entry.player == me});
+        }
+        return view;
+    }
+
+    // Boards on a thread of their own: a game's verdict may keep the other waiting a while.
+    void runBoards(const std::string& url) {
+        ScoreServer reader(url);
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!stopping) {
+            if (boardsAsked.empty()) {
+                wake.wait(lock);
+                continue;
+            }
+            const std::string board = boardsAsked.front();
+            boardsAsked.pop_front();
+            lock.unlock();
+            OnlineBoards::View view = fetchBoard(reader, board);
+            lock.lock();
+            boardsFetched.emplace_back(board, std::move(view));
+        }
+    }
+
     void run() {
         bool retried = false;
         std::unique_lock<std::mutex> lock(mutex);
@@ -209,6 +260,8 @@ RankedSender::RankedSender(const std::string& serverUrl, const std::string& data
     // Detached: a request in flight may take its time-out, and the run does not wait for it
     // to end (the files stay until an answer).
     std::thread([shared] { shared->run(); }).detach();
+    std::thread([shared, serverUrl] { shared->runBoards(serverUrl); }).detach();
+    OnlineBoards::getInstance().setAvailable(true);
 }
 
 RankedSender::~RankedSender() {
@@ -225,10 +278,19 @@ void RankedSender::add(const RankedRecording::Finished& game) {
 
 void RankedSender::beforeFrame(unsigned long frame) {
     {
+        OnlineBoards& boards = OnlineBoards::getInstance();
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         if (m_shared->statusChanged) {
             m_shared->statusChanged = false;
             RankedStatus::getInstance().set(m_shared->status);
+        }
+        for (auto& fetched : m_shared->boardsFetched) {
+            boards.deliver(fetched.first, fetched.second);
+        }
+        m_shared->boardsFetched.clear();
+        for (const std::string& board : boards.takeRequests()) {
+            m_shared->boardsAsked.push_back(board);
+            m_shared->wake.notify_all();
         }
     }
     if (m_inner != nullptr) {

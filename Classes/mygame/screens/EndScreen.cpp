@@ -8,7 +8,9 @@
 #include "framework/SpriteUtils.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
+#include "mygame/screens/BoardPanel.h"
 #include "mygame/screens/TopScoresPanel.h"
+#include "mygame/shell/OnlineBoards.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -257,6 +259,10 @@ void EndScreen::createScene(int score, int best, bool beatBest)
 void EndScreen::addHostPanels()
 {
     topScores = TopScoresPanel::create(this);
+    if (OnlineBoards::getInstance().isAvailable()) {
+        boardPanel = BoardPanel::create(this);
+        addChild(boardPanel);
+    }
     // Above the level row, which hangs on the scene too.
     addChild(topScores);
 }
@@ -406,6 +412,10 @@ void EndScreen::onKeyReleased(int keyCode, qe::Event*)
     if (keyCode != qe::KeyCode::BACK) {
         return;
     }
+    if (boardPanel != nullptr && boardPanel->isOpen()) {
+        boardPanel->close();
+        return;
+    }
     if (topScores != nullptr && topScores->isOpen()) {
         topScores->close();
         return;
@@ -472,6 +482,8 @@ void EndScreen::compareScore()
 {
     if (AndroidPlugin::offers("showHighScore")) {
         AndroidPlugin::showHighScore();
+    } else if (boardPanel != nullptr) {
+        boardPanel->open(GameManager::getInstance()->getRanked().boardName());
     } else {
         topScores->open();
     }

@@ -11,6 +11,7 @@ class AudioManager;
 class ITEButton;
 class ITENumber;
 class ManaCount;
+class BoardPanel;
 class TopScoresPanel;
 
 namespace qe {
@@ -83,6 +84,7 @@ public:
     int getShareTries() const { return shareTries; }
     bool isNewBest() const { return newBest; }
     TopScoresPanel* getTopScores() const { return topScores; }
+    BoardPanel* getBoardPanel() const { return boardPanel; }
     /// Where the shared picture was saved, when the host does not send it on (else null).
     qe::Label* getSavedNote() const { return savedNote; }
     qe::Sprite* getNewBestBadge() const { return newBestBadge; }
@@ -99,6 +101,8 @@ private:
     void showSavedPicture(const std::string& path);
 
     TopScoresPanel* topScores = nullptr;
+    /// The online boards, when a score server was given (else nullptr).
+    BoardPanel* boardPanel = nullptr;
     qe::Label* savedNote = nullptr;
 
     AudioManager* audio = nullptr;

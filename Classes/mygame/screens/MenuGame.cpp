@@ -11,7 +11,9 @@
 #include "mygame/effects/LightEffect.h"
 #include "mygame/fever/FeverMgr.h"
 #include "mygame/gameScreen/GameMapController.h"
+#include "mygame/screens/BoardPanel.h"
 #include "mygame/screens/TopScoresPanel.h"
+#include "mygame/shell/OnlineBoards.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -244,6 +246,10 @@ void MenuGame::fitHostButtons()
     }
     buildDailyButton(-DAILY_BELOW);
     topScores = TopScoresPanel::create(this);
+    if (OnlineBoards::getInstance().isAvailable()) {
+        boardPanel = BoardPanel::create(this);
+        addChild(boardPanel);
+    }
     // On the scene itself, after the bottom bar, so it covers everything.
     addChild(topScores);
 }
@@ -365,6 +371,8 @@ void MenuGame::onRelease(int id, float, float)
     case BTN_HIGH_SCORE:
         if (AndroidPlugin::offers("showHighScore")) {
             AndroidPlugin::showHighScore();
+        } else if (boardPanel != nullptr) {
+            boardPanel->open(std::string());
         } else {
             topScores->open();
         }
@@ -401,6 +409,10 @@ void MenuGame::onKeyReleased(int keyCode, qe::Event*)
         return;
     }
     // Back closes the top ten first; it does not count towards leaving.
+    if (boardPanel != nullptr && boardPanel->isOpen()) {
+        boardPanel->close();
+        return;
+    }
     if (topScores != nullptr && topScores->isOpen()) {
         topScores->close();
         return;

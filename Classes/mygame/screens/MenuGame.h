@@ -14,6 +14,7 @@ class Label;
 }
 class ITESparkling;
 class LightEffect;
+class BoardPanel;
 class TopScoresPanel;
 
 namespace qe {
@@ -77,6 +78,7 @@ public:
     /// The on or off pictures of the music (BTN_MUSIC) or sound (BTN_SOUND) switch.
     const SpriteFrameList* getSwitchFrames(int id, bool on) const;
     TopScoresPanel* getTopScores() const { return topScores; }
+    BoardPanel* getBoardPanel() const { return boardPanel; }
 
 private:
     void buildBackHint(float cx, float bottom);
@@ -125,6 +127,8 @@ private:
     qe::Label* recordLabel = nullptr;
     AudioManager* audio = nullptr;
     TopScoresPanel* topScores = nullptr;
+    /// The online boards, when a score server was given (else nullptr).
+    BoardPanel* boardPanel = nullptr;
     qe::Vec2 panelTarget;
     float backCounter = 0.0f;
     int sweepCount = 0;

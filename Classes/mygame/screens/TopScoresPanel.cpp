@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/IScenePattern.h"
+#include "mygame/screens/PanelLook.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/shell/TopScores.h"
 #include "qe/Label.h"
@@ -10,9 +11,8 @@
 
 namespace {
 
-constexpr const char* FONT = "fonts/Marker_Felt.ttf";
-constexpr float TITLE_SIZE = 40.0f;
-constexpr float ROW_SIZE = 28.0f;
+constexpr float TITLE_SIZE = PanelLook::TITLE_SIZE;
+constexpr float ROW_SIZE = PanelLook::ROW_SIZE;
 constexpr float PANEL_WIDTH = 440.0f;
 constexpr float PANEL_HEIGHT = 560.0f;
 constexpr float ROW_PITCH = 40.0f;
@@ -20,34 +20,14 @@ constexpr float FIRST_ROW_Y = 160.0f;
 constexpr float SHOW_TIME = 0.3f;
 constexpr float HIDE_TIME = 0.2f;
 
-const qe::Color3B PANEL_COLOUR{24, 14, 64};
-const qe::Color3B RIM_COLOUR{255, 210, 58};
-const qe::Color3B TITLE_COLOUR{255, 222, 96};
-const qe::Color3B ROW_COLOUR{240, 240, 255};
-const qe::Color3B HINT_COLOUR{170, 160, 220};
-
-qe::Sprite* block(qe::Node* parent, float w, float h, const qe::Color3B& colour, uint8_t opacity)
-{
-    qe::Sprite* sprite = qe::Sprite::create("none.png");
-    const qe::Size size = sprite->getContentSize();
-    if (size.width > 0.0f && size.height > 0.0f) {
-        sprite->setScale(w / size.width, h / size.height);
-    }
-    sprite->setColor(colour);
-    sprite->setOpacity(opacity);
-    parent->addChild(sprite);
-    return sprite;
-}
+const qe::Color3B& TITLE_COLOUR = PanelLook::TITLE_COLOUR;
+const qe::Color3B& ROW_COLOUR = PanelLook::ROW_COLOUR;
+const qe::Color3B& HINT_COLOUR = PanelLook::HINT_COLOUR;
 
 qe::Label* text(qe::Node* parent, const std::string& value, float size, const qe::Color3B& colour,
                 float x, float y, float anchorX)
 {
-    qe::Label* label = qe::Label::createWithTTF(value, FONT, size);
-    label->setColor(colour);
-    label->setAnchorPoint(qe::Vec2(anchorX, 0.5f));
-    label->setPosition(x, y);
-    parent->addChild(label);
-    return label;
+    return PanelLook::text(parent, value, size, colour, x, y, anchorX);
 }
 
 }  // namespace
@@ -62,8 +42,7 @@ TopScoresPanel* TopScoresPanel::create(IScenePattern* screen)
 void TopScoresPanel::build(IScenePattern* screen)
 {
     // A gold rim around a dark panel.
-    block(m_content, PANEL_WIDTH + 8, PANEL_HEIGHT + 8, RIM_COLOUR, 255);
-    block(m_content, PANEL_WIDTH, PANEL_HEIGHT, PANEL_COLOUR, 255);
+    PanelLook::frame(m_content, PANEL_WIDTH, PANEL_HEIGHT);
     text(m_content, "Your top ten", TITLE_SIZE, TITLE_COLOUR, 0, PANEL_HEIGHT / 2 - 48, 0.5f);
     text(m_content, "Tap to close", ROW_SIZE * 0.75f, HINT_COLOUR, 0, -PANEL_HEIGHT / 2 + 28, 0.5f);
     rows = qe::Node::create();
