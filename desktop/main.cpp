@@ -128,6 +128,9 @@ int play(const CommandLine& commandLine) {
             std::fprintf(stderr, "quintavo: cannot make a throw-away copy of the settings\n");
             return 2;
         }
+        // Pictures and caches still go where this run would have put them: the copy is removed
+        // at the end.
+        config.writeFolder = !config.dataDir.empty() || config.headless ? dataDir : std::string();
         config.dataDir = scratch;
     }
     ReplayRecorder recorder(app, feeder);

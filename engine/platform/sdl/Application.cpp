@@ -478,8 +478,10 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     const std::string dataDir = config.dataDir.empty() ? files.getWritablePath() : config.dataDir;
     // A run given its data folder, and every headless run (tests, tools), leaves the user's
     // pictures and cache folders alone, the GL driver's shader cache included.
-    if (!config.dataDir.empty() || config.headless) {
-        files.keepWritesIn(dataDir);
+    const std::string writeFolder = config.writeFolder.value_or(
+        !config.dataDir.empty() || config.headless ? dataDir : std::string());
+    if (!writeFolder.empty()) {
+        files.keepWritesIn(writeFolder);
         setenv("XDG_CACHE_HOME", files.getCachePath().c_str(), 1);
     }
     Settings::getInstance().open(dataDir);
