@@ -198,15 +198,18 @@ struct RankedSender::Shared {
         return view;
     }
 
+    // Until the queue has an item (true) or the sender stops (false); lock held.
+    template <typename Item>
+    bool waitForItem(const std::deque<Item>& queue, std::unique_lock<std::mutex>& lock) {
+        wake.wait(lock, [this, &queue] { return stopping || !queue.empty(); });
+        return !stopping;
+    }
+
     // Boards on a thread of their own: a game's verdict may keep the other waiting a while.
     void runBoards(const std::string& url) {
         ScoreServer reader(url);
         std::unique_lock<std::mutex> lock(mutex);
-        while (!stopping) {
-            if (boardsAsked.empty()) {
-                wake.wait(lock);
-                continue;
-            }
+        while (waitForItem(boardsAsked, lock)) {
             const std::string board = boardsAsked.front();
             boardsAsked.pop_front();
             lock.unlock();
@@ -219,11 +222,7 @@ struct RankedSender::Shared {
     void run() {
         bool retried = false;
         std::unique_lock<std::mutex> lock(mutex);
-        while (!stopping) {
-            if (waiting.empty()) {
-                wake.wait(lock);
-                continue;
-            }
+        while (waitForItem(waiting, lock)) {
             const RankedRecording::Finished game = waiting.front();
             lock.unlock();
             const Outcome outcome = send(game);
