@@ -36,6 +36,9 @@ public:
               bool followClock);
     /// Writes the last frame when it ran, and closes the file.
     void finish();
+    /// Stops writing the run's file (it ends with the last frame written) but goes on with a
+    /// second file being written (startSide).
+    void stopRunFile() { m_file.close(); }
     /// The bot started dragging a chain (its trace line is written again on replay).
     void noteAutoplay(const std::vector<int>& cells);
 
