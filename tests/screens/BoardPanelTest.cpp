@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "framework/KTTable.h"
 #include "mygame/screens/BoardPanel.h"
 #include "mygame/screens/MenuGame.h"
 #include "mygame/shell/AndroidPlugin.h"
@@ -55,11 +56,11 @@ protected:
         return panel;
     }
 
-    static std::string texts(const std::vector<qe::Label*>& row)
+    static std::string texts(const KTTable* table, std::size_t row)
     {
         std::string out;
-        for (qe::Label* label : row) {
-            out += label->getString() + "|";
+        for (std::size_t column = 0; table->getCell(row, column) != nullptr; ++column) {
+            out += table->getCell(row, column)->getString() + "|";
         }
         return out;
     }
@@ -71,8 +72,7 @@ TEST_F(BoardPanelTest, TodaysBoardLoadsThenShowsItsRowsInColumns)
     ASSERT_TRUE(panel->isOpen());
     EXPECT_EQ(panel->getTabs(), (std::vector<std::string>{"daily/2027-01-04", ""}));
     EXPECT_EQ(OnlineBoards::getInstance().takeRequests(), std::vector<std::string>{"daily/2027-01-04"});
-    ASSERT_NE(panel->getNote(), nullptr);
-    EXPECT_EQ(panel->getNote()->getString(), "Loading...");
+    EXPECT_EQ(texts(panel->getTable(), 0), "Loading...|");
 
     OnlineBoards::View view;
     view.state = OnlineBoards::View::State::Ready;
@@ -80,18 +80,14 @@ TEST_F(BoardPanelTest, TodaysBoardLoadsThenShowsItsRowsInColumns)
     view.rows = {{1, "Ann", 153250, false}, {2, "", 98000, false}, {12, "Bo", 7300, true}};
     OnlineBoards::getInstance().deliver("daily/2027-01-04", view);
     qetest::runFrames(1);
-    const auto& rows = panel->getRows();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(texts(rows[0]), "1.|Ann|153250|");
-    EXPECT_EQ(texts(rows[1]), "2.|-|98000|");
-    EXPECT_EQ(texts(rows[2]), "12.|Bo|7300|");
-    // Aligned: each column's labels share the edge they are anchored at.
-    for (std::size_t column = 0; column < 3; ++column) {
-        EXPECT_EQ(rows[0][column]->getPositionX(), rows[2][column]->getPositionX());
-        EXPECT_EQ(rows[0][column]->getAnchorPoint().x, rows[2][column]->getAnchorPoint().x);
-    }
-    // The player's own row stands out.
-    EXPECT_NE(rows[2][1]->getColor(), rows[0][1]->getColor());
+    const KTTable* table = panel->getTable();
+    ASSERT_EQ(table->getRowCount(), 3u);
+    EXPECT_EQ(texts(table, 0), "1.|Ann|153250|");
+    EXPECT_EQ(texts(table, 1), "2.|-|98000|");
+    EXPECT_EQ(texts(table, 2), "12.|Bo|7300|");
+    // The player's own row lies on the band, the others do not.
+    EXPECT_EQ(table->getBand(0), nullptr);
+    EXPECT_NE(table->getBand(2), nullptr);
     EXPECT_EQ(panel->getNote()->getString(), "340 players");
 }
 
@@ -103,8 +99,8 @@ TEST_F(BoardPanelTest, AnUnreachableServerIsSaidOnThePanel)
     view.message = "the server did not answer";
     OnlineBoards::getInstance().deliver("daily/2027-01-04", view);
     qetest::runFrames(1);
-    EXPECT_TRUE(panel->getRows().empty());
-    EXPECT_EQ(panel->getNote()->getString(), "Offline: the server did not answer");
+    EXPECT_EQ(texts(panel->getTable(), 0), "Offline: the board needs the server|");
+    EXPECT_EQ(panel->getNote()->getString(), "the server did not answer");
 }
 
 }  // namespace

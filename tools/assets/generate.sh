@@ -37,7 +37,7 @@ lame --quiet --noreplaygain -m m -b 64 "$WAV/mainmusic.wav" "$OUT/mainmusic.mp3"
 # a fixed stream serial number: oggenc picks a random one otherwise
 oggenc --quiet --serial 20240601 -q 4 -o "$OUT/end_game.ogg" "$WAV/end_game.wav"
 # the chain ticks and the other short cues of the game's moments
-for name in chain_no clock_tick last_hit new_best $(seq -f 'chain_tick_%02g' 1 12); do
+for name in chain_no clock_tick last_hit new_best time_up no_moves $(seq -f 'chain_tick_%02g' 1 12); do
     oggenc --quiet --serial 20240601 -q 4 -o "$OUT/$name.ogg" "$WAV/$name.wav"
 done
 for name in enter_to_super super_fire super_thunder; do

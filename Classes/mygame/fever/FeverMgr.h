@@ -122,6 +122,7 @@ public:
     static constexpr int WARNING_SECONDS = 5;
     static constexpr const char* SOUND_CLOCK_TICK = "clock_tick.ogg";
     static constexpr const char* SOUND_LAST_HIT = "last_hit.ogg";
+    static constexpr const char* SOUND_TIME_UP = "time_up.ogg";
 
 private:
     void setState(int newState);

@@ -43,6 +43,10 @@ constexpr int TUTORIAL_LAYER = 3;
 // The overlay draws over the layer's effect groups (bursts, balls, bolts, score pictures), so
 // the fever's particles flying into the emblem stay under the fog and off its texts.
 constexpr int TUTORIAL_Z = 10;
+// The layer of the praise texts.
+constexpr int BANNER_LAYER = 4;
+// The "No moves!" banner stays through the explosion and the refill.
+constexpr float NO_MOVES_STAY = 1.2f;
 }  // namespace
 
 GameMapController::GameMapController()
@@ -96,6 +100,8 @@ void GameMapController::preloadSound()
     player->preloadSound(SOUND_CHAIN_TOO_SHORT);
     player->preloadSound(FeverMgr::SOUND_CLOCK_TICK);
     player->preloadSound(FeverMgr::SOUND_LAST_HIT);
+    player->preloadSound(FeverMgr::SOUND_TIME_UP);
+    player->preloadSound(SOUND_NO_MOVES);
 }
 
 void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer* effect)
@@ -138,8 +144,9 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
         trace.emit("board", {{"types", qe::Trace::array(types)}});
     }
 
+    // Over the effects' layer, whose particles the exploding board throws across it.
     noMovesBanner = qe::Sprite::create("no_moves.png");
-    GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(noMovesBanner);
+    GameScene::getInstance()->getLayer(BANNER_LAYER)->addChild(noMovesBanner);
     noMovesBanner->setPosition(shown);
     noMovesBanner->setVisible(false);
 
@@ -273,7 +280,8 @@ void GameMapController::updateSmooth(float dt)
 
 void GameMapController::showNoMoves()
 {
-    // Up before the board explodes, and gone as the new items fall in.
+    // Up before the board explodes, and gone as the new items land.
+    audio->playEffect(SOUND_NO_MOVES);
     noMovesBanner->stopAllActions();
     noMovesBanner->setVisible(true);
     noMovesBanner->setOpacity(255);
@@ -281,7 +289,7 @@ void GameMapController::showNoMoves()
     noMovesBanner->runAction(qe::Sequence::create({
         qe::ScaleTo::create(0.2f, 1.05f),
         qe::ScaleTo::create(0.1f, 1.0f),
-        qe::DelayTime::create(0.8f),
+        qe::DelayTime::create(NO_MOVES_STAY),
         qe::FadeOut::create(0.4f),
         qe::CallFuncN::create([](qe::Node* node) { node->setVisible(false); }),
     }));

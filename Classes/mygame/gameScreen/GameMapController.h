@@ -119,6 +119,7 @@ public:
     /// up to a top pitch).
     static const std::string& chainTickSound(std::size_t length);
     static constexpr const char* SOUND_CHAIN_TOO_SHORT = "chain_no.ogg";
+    static constexpr const char* SOUND_NO_MOVES = "no_moves.ogg";
     void soundEvolSuper();
     void soundEat();
     /// The soft "no" of a released chain too short to eat.

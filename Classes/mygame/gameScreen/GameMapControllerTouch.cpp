@@ -101,8 +101,8 @@ void GameMapController::onTouchBegan(qe::Touch* touch, qe::Event*)
         dropChain();
     }
     if (starts) {
+        // Silent until a second item joins: a tap on one item says nothing.
         pushCell(id);
-        soundChainTick(id);
         chainTouchId = touchId;
         lastTouchX = at.x;
         lastTouchY = at.y;

@@ -8,6 +8,8 @@
 
 class IScenePattern;
 
+class KTTable;
+
 namespace qe {
 class Label;
 }
@@ -32,10 +34,11 @@ public:
     /// Redraws the rows when the boards' data changed.
     void update(float dt) override;
 
-    /// Read access for tests: the tabs' boards ("" for the top ten) and each row's texts.
+    /// Read access for tests: the tabs' boards ("" for the top ten), the shown tab's rows (a
+    /// board's rank, name and score; the top ten's place, score and date), the line under them.
     const std::vector<std::string>& getTabs() const { return tabs; }
     int getTab() const { return tab; }
-    const std::vector<std::vector<qe::Label*>>& getRows() const { return rowLabels; }
+    KTTable* getTable() const { return tab >= 0 && tabs[std::size_t(tab)].empty() ? topTen : board; }
     qe::Label* getNote() const { return note; }
 
 private:
@@ -43,13 +46,12 @@ private:
     void build(IScenePattern* screen);
     void chooseTab(int index);
     void fill();
-    void fillTopTen();
 
     std::vector<std::string> tabs;
     std::vector<qe::Label*> tabLabels;
     int tab = 0;
-    qe::Node* rows = nullptr;
-    std::vector<std::vector<qe::Label*>> rowLabels;
+    KTTable* board = nullptr;
+    KTTable* topTen = nullptr;
     qe::Label* note = nullptr;
     unsigned version = 0;
 };

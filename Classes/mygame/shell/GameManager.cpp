@@ -116,9 +116,11 @@ void GameManager::createGameScreen(bool tutorial) {
 
 void GameManager::endGame(int score, int best) { endGame(score, best, score > 0 && score >= best); }
 
-void GameManager::endGame(int score, int best, bool newBest) {
+void GameManager::endGame(int score, int best, bool newBest) { endGame(score, best, newBest, newBest ? 0 : best); }
+
+void GameManager::endGame(int score, int best, bool newBest, int previousBest) {
     audio.stopBackgroundMusic(false);
-    showEndScreen(score, best, newBest);
+    showEndScreen(score, best, newBest, previousBest);
     AndroidPlugin::enterEndgame();
     if (ranked.isRanked()) {
         qe::Trace::getInstance().emit("ranked", {{"board", qe::Trace::str(ranked.boardName())},
@@ -199,8 +201,8 @@ void GameManager::runGameScene() {
     qe::Director::getInstance().replaceScene(gameScene->getScene());
 }
 
-void GameManager::showEndScreen(int score, int best, bool newBest) {
+void GameManager::showEndScreen(int score, int best, bool newBest, int previousBest) {
     endScreen = new EndScreen();
-    endScreen->createScene(score, best, newBest);
+    endScreen->createScene(score, best, newBest, previousBest);
     qe::Director::getInstance().replaceScene(endScreen->getScene());
 }

@@ -68,6 +68,9 @@ public:
     void endGame(int score, int best);
     /// The same, told whether the game beat the best score it started with.
     void endGame(int score, int best, bool newBest);
+    /// The same, told the best score the game started with (the end screen shows it until
+    /// the count passes it).
+    void endGame(int score, int best, bool newBest, int previousBest);
     /// Ends the app after this frame.
     void exit();
     /// The window lost the focus: a game that is running (not one still waiting to start)
@@ -105,7 +108,7 @@ private:
     /// The steps of a game's start after the board's seed.
     void startGameScene(bool tutorial);
     void runGameScene();
-    void showEndScreen(int score, int best, bool newBest);
+    void showEndScreen(int score, int best, bool newBest, int previousBest);
 
     qe::AudioPlayer& audio;
     int32_t level = 1;

@@ -2,6 +2,7 @@
 
 #include "framework/ITEButton.h"
 #include "framework/ITECamera.h"
+#include "framework/KTBarShade.h"
 #include "framework/SpriteUtils.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/screens/OnGameDialog.h"
@@ -32,6 +33,8 @@ constexpr float SEAM_ABOVE_CENTRE = 242.0f;
 constexpr float BAND_DIVIDER_ROW = 150.0f;
 // The scene's buttons sit above the tutorial's fog and shake with the top bar.
 constexpr int CONTROLS_LAYER = 4;
+// The layer of the clock, the scores and the effects.
+constexpr int HUD_LAYER = 3;
 // The pause button in the top bar's right corner, the skip button in its left corner.
 constexpr float PAUSE_FROM_RIGHT = 30.0f;
 constexpr float PAUSE_SCALE = 0.62f;
@@ -131,12 +134,13 @@ void GameScene::buildBackground()
 
     // The top bar's band hangs from the top of the screen, its divider under the numbers.
     hudBand = qe::Sprite::create("hud_band.png");
-    getLayer(2)->addChild(hudBand);
+    getLayer(HUD_LAYER)->addChild(hudBand, HUD_Z);
     const float bandHeight = hudBand->getContentSize().height;
     hudBand->setPosition(cx, layout.dividerY() + BAND_DIVIDER_ROW - bandHeight / 2);
 
+    // Behind the emblem, which sits in the top bar on a short screen.
     qe::Sprite* glow = qe::Sprite::create("emblem_glow.png");
-    getLayer(2)->addChild(glow);
+    getLayer(HUD_LAYER)->addChild(glow, HUD_Z);
     glow->setPosition(blackHoleShown());
     glow->setScale(layout.emblemScale());
 }
@@ -188,6 +192,13 @@ void GameScene::buildControls()
     }
     dim->setPosition(layout.width() / 2, layout.height() / 2);
     getLayer(LAYER_COUNT - 1)->addChild(dim, -1);
+
+    // The bars beside the game darken with the board: under the pause dialog, and with the end
+    // curtain (which the fever manager hands over when it comes).
+    barShade = KTBarShade::create();
+    addChild(barShade);
+    barShade->watch(dim);
+    barShade->watch(pauseDialog->getBackdrop());
 }
 
 void GameScene::onPress(int id, float, float)

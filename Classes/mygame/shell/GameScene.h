@@ -11,6 +11,7 @@
 
 class GameMapController;
 class ITEButton;
+class KTBarShade;
 class OnGameDialog;
 
 namespace qe {
@@ -29,6 +30,10 @@ public:
     static constexpr int BTN_SKIP = 2;
     /// How dark the board gets behind the pause dialog.
     static constexpr int DIM_OPACITY = 150;
+    /// The top bar (its band, the scores, the clock) and the level emblem lie at this z-order
+    /// in layer 3, over the board's effects (bursts, balls, bolts, score pictures) and under
+    /// the tutorial's overlay: an effect flying up passes under the top bar.
+    static constexpr int HUD_Z = 5;
 
     GameScene();
     ~GameScene() override;
@@ -102,6 +107,8 @@ public:
     ITEButton* getSkipButton() const { return skipButton; }
     /// The shade over the board while the pause dialog is open.
     qe::Sprite* getDim() const { return dim; }
+    /// Darkens the letterbox bars with the pause and the end curtain.
+    KTBarShade* getBarShade() const { return barShade; }
     bool isTutorial() const { return tutorial; }
 
 private:
@@ -131,6 +138,7 @@ private:
     ITEButton* pauseButton = nullptr;
     ITEButton* skipButton = nullptr;
     qe::Sprite* dim = nullptr;
+    KTBarShade* barShade = nullptr;
     bool tutorial = false;
     bool gamePaused = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "framework/KTBarShade.h"
 #include "mygame/screens/MenuGame.h"
 #include "mygame/screens/Splash.h"
 #include "mygame/shell/AndroidPlugin.h"
@@ -65,7 +66,7 @@ void QuintavoApp::onLaunch() {
     director.setAnimationInterval(FRAME_INTERVAL);
     // On screens taller than 16:9 the game background's upper part ends below the top edge;
     // clearing to the colour of its top rows makes the two meet without a seam.
-    director.setClearColor(qe::Color4F(30.0f / 255.0f, 18.0f / 255.0f, 82.0f / 255.0f, 1.0f));
+    KTBarShade::setBarColour(qe::Color4F(30.0f / 255.0f, 18.0f / 255.0f, 82.0f / 255.0f, 1.0f));
 
     if (AndroidPlugin::getHost() == nullptr) {
         AndroidPlugin::setHost(std::make_unique<DesktopHost>());

@@ -66,6 +66,7 @@ public:
     double getTotalTime() const { return m_totalTime; }
 
     void setClearColor(const Color4F& color) { m_clearColor = color; }
+    const Color4F& getClearColor() const { return m_clearColor; }
 
     /// Whether mainLoop draws the scene (on by default). A frame run without drawing is updated
     /// exactly like a drawn one; the host switches drawing off for frames nobody looks at.
