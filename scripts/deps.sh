@@ -7,6 +7,8 @@ QUINTAVO_PACKAGES=(
     libgles-dev libegl-dev zlib1g-dev
     # Mesa's EGL vendor and its DRI drivers: llvmpipe draws headless runs and tests.
     libegl-mesa0 libgl1-mesa-dri
+    # The score server's client: HTTP (cpp-httplib) and its JSON answers.
+    libcpp-httplib-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # stb_image: the PNG decoder of the desktop and the web build (checked against SDL2_image).
     libstb-dev

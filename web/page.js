@@ -95,6 +95,8 @@
         } else if (on) {
           args.push('--' + name);
         }
+      } else if (window.quintavoRanked.PARAMETERS.includes(name)) {
+        // ranked.js reads its own: daily, challenge, watch, server, name.
       } else if (name === 'input') {
         if (value === '') {
           throw new Error('input: expected the address of an input script');
@@ -245,6 +247,7 @@
         Module.FS.writeFile('/input/' + name, bytes);
         args.push('--input=/input/' + name);
       }
+      await window.quintavoRanked.beforeStart(args);
     } catch (error) {
       showError(error.message);
       return;
@@ -262,6 +265,7 @@
     Module.callMain(args);
     fitCanvas();
     replayButton.hidden = !options.replays;
+    window.quintavoRanked.afterStart();
   }
 
   window.Module = {
@@ -280,6 +284,9 @@
     onContextLost: contextLost,
     onContextRestored: contextRestored,
     onAbort: (what) => showError('the game stopped (' + what + ')'),
+    onRankedGame: (game) => window.quintavoRanked.onRankedGame(game),
+    onHost: (method) => window.quintavoRanked.onHost(method),
+    offersBoards: () => window.quintavoRanked.offersBoards(),
     onRuntimeInitialized: () => {
       start();
     },

@@ -28,7 +28,7 @@ import sys
 REPLACED_SOUNDS = ('.wav', '.ogg')
 # Kinds of files whose compressed copies are worth having (pictures and MP3 are compressed
 # already), and how much a copy must save to be kept.
-COMPRESSIBLE = ('.html', '.js', '.wasm', '.pack', '.webmanifest', '.json', '.txt')
+COMPRESSIBLE = ('.html', '.js', '.css', '.wasm', '.pack', '.webmanifest', '.json', '.txt')
 WORTH = 0.95
 LOGO = 'phon.png'
 
@@ -184,6 +184,8 @@ def remove_stale(dist, current):
 
 
 MASKABLE_ICON_SIZES = (192, 512)
+# The page's own files, copied as they are.
+PAGE_FILES = ('page.js', 'ranked.js', 'ranked.css', 'manifest.webmanifest')
 
 
 def main(source, game, dist, icon_sizes):
@@ -208,7 +210,7 @@ def main(source, game, dist, icon_sizes):
     loading = open(os.path.join(page, 'loading.js'), encoding='utf-8').read()
     write_if_changed(os.path.join(dist, 'loading.js'),
                      loading.replace('@BUILD@', json.dumps(build, separators=(',', ':'))))
-    for name in ('page.js', 'manifest.webmanifest'):
+    for name in PAGE_FILES:
         write_if_changed(os.path.join(dist, name), open(os.path.join(page, name), 'rb').read())
     icons = []
     for size in icon_sizes:
@@ -221,7 +223,7 @@ def main(source, game, dist, icon_sizes):
         write_if_changed(os.path.join(dist, name), open(os.path.join(source, 'web', name), 'rb').read())
         icons.append(name)
 
-    cached = ['index.html', 'loading.js', 'page.js', 'manifest.webmanifest'] + hashed_files + icons
+    cached = ['index.html', 'loading.js'] + list(PAGE_FILES) + hashed_files + icons
     worker = open(os.path.join(page, 'sw.js'), encoding='utf-8').read()
     contents = b''.join(open(os.path.join(dist, name), 'rb').read() for name in cached)
     version = digest(contents + worker.encode('utf-8'))[:16]

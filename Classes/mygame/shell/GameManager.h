@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "mygame/gameScreen/ItemType.h"
+#include "mygame/shell/RankedGame.h"
 
 namespace qe {
 class AudioPlayer;
@@ -12,6 +14,7 @@ struct LocalTime;
 class EndScreen;
 class GameScene;
 class MenuGame;
+class RankedObserver;
 
 /// By item type: the player level from which the type may turn into a super item.
 extern const int32_t listUnlockLevel[8];
@@ -61,6 +64,14 @@ public:
     /// ignored until it has happened.
     void restartGame(bool tutorial);
     void createGameScreen(bool tutorial);
+    /// Starts a ranked game (its seeds set): both random sources from its seeds, every super
+    /// item unlocked, the normal speed; never the tutorial. Until the menu or a normal game, it
+    /// stays the current ranked game (its end screen offers it again).
+    void startRanked(const RankedGame& game);
+    /// The ranked game being played or just ended (Kind::None in a normal game).
+    const RankedGame& getRanked() const { return ranked; }
+    /// Told of each ranked game's start and end (nullptr: nobody); not owned.
+    static void setRankedObserver(RankedObserver* observer) { rankedObserver = observer; }
     GameScene* getGameScene() const { return gameScene; }
     void endGame(int score, int best);
     /// The same, told whether the game beat the best score it started with.
@@ -99,9 +110,14 @@ public:
     float getOriginY() const { return originY; }
 
 private:
+    /// The page loads the game's files behind the menu: a game asked for before they are all
+    /// there starts once they are (one start waits at a time). True when `start` waits.
+    bool waitForGameFiles(std::function<void()> start);
     // Each creates its scene, remembers it and makes it the running one; they are completed
     // together with their scenes.
     void showMenuScene();
+    /// The steps of a game's start after the board's seed.
+    void startGameScene(bool tutorial);
     void runGameScene();
     void showEndScreen(int score, int best, bool newBest, int previousBest);
 
@@ -117,4 +133,6 @@ private:
     float originY = 0.0f;
     bool tutorialDone = false;
     bool startWaiting = false;
+    RankedGame ranked;
+    static RankedObserver* rankedObserver;
 };

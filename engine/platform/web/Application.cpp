@@ -272,6 +272,9 @@ struct Loop {
     unsigned long frame = 0;
     double lastFrameStart = 0.0;
     bool finished = false;
+    /// Frames per animation frame: 0 holds the game where it is (a watched replay paused),
+    /// 2 plays it twice as fast. The frames themselves are the same whatever the speed.
+    int speed = 1;
 };
 
 Loop& loop() {
@@ -334,8 +337,11 @@ void animationFrame(void*) {
         l.lastFrameStart = platform::monotonicSeconds() - Director::getInstance().getAnimationInterval();
     }
     if (!l.config.fast) {
-        if (!runFrame(l, true)) {
-            finish(l);
+        for (int i = 0; i < l.speed; ++i) {
+            if (!runFrame(l, i + 1 == l.speed)) {
+                finish(l);
+                return;
+            }
         }
         return;
     }
@@ -356,6 +362,10 @@ void animationFrame(void*) {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void qe_app_set_speed(int framesPerAnimationFrame) {
+    loop().speed = std::clamp(framesPerAnimationFrame, 0, 4);
+}
 
 void platform::shutdownEngine() {
     Settings::getInstance().flush();
