@@ -51,6 +51,16 @@ void sendJson(Response& response, int status, const json& body) {
     response.set_content(body.dump(), JSON_TYPE);
 }
 
+// Bytes sent as they are: httplib compresses a body it is given for a client that accepts it,
+// but not a content provider's of known length (files already compressed stay so once).
+void sendBytes(Response& response, std::shared_ptr<std::string> bytes, const std::string& type) {
+    response.set_content_provider(bytes->size(), type.c_str(),
+                                  [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      sink.write(bytes->data() + offset, length);
+                                      return true;
+                                  });
+}
+
 // The request line's path for the log: control characters and length bounded.
 std::string printable(const std::string& text) {
     std::string out;
@@ -420,13 +430,8 @@ void ApiServer::routes() {
         }
         const char* type = "text/plain; charset=utf-8";
         if (request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
-            // Sent as stored; a content provider of known length is not compressed again.
             response.set_header("Content-Encoding", "gzip");
-            response.set_content_provider(gzip->size(), type,
-                                          [gzip](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                              sink.write(gzip->data() + offset, length);
-                                              return true;
-                                          });
+            sendBytes(response, gzip, type);
             return;
         }
         std::string text;
@@ -481,16 +486,9 @@ void ApiServer::routes() {
             return;
         }
         response.set_header("Vary", "Accept-Encoding");
-        if (file.encoding.empty()) {
-            response.set_content(file.bytes, file.type.c_str());
-            return;
+        if (!file.encoding.empty()) {
+            response.set_header("Content-Encoding", file.encoding);
         }
-        response.set_header("Content-Encoding", file.encoding);
-        auto bytes = std::make_shared<std::string>(std::move(file.bytes));
-        response.set_content_provider(bytes->size(), file.type.c_str(),
-                                      [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                          sink.write(bytes->data() + offset, length);
-                                          return true;
-                                      });
+        sendBytes(response, std::make_shared<std::string>(std::move(file.bytes)), file.type);
     });
 }
