@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     Verifier::Options verify;
     verify.game = options.game;
     verify.cpuSeconds = Limits::VERIFY_CPU_SECONDS;
-    verify.wallSeconds = Limits::VERIFY_WALL_SECONDS;
+    verify.wallSeconds = options.verifySeconds;
     verify.addressSpace = std::size_t(options.verifyMemoryMiB) * 1024 * 1024;
     verify.traceBytes = Limits::VERIFY_TRACE_BYTES;
     const char* temp = std::getenv("TMPDIR");

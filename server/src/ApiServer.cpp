@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <regex>
+#include <sys/socket.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -157,10 +158,19 @@ ApiServer::ApiServer(Storage& storage, Options options, std::function<void()> qu
 ApiServer::~ApiServer() = default;
 
 int ApiServer::bind(const std::string& host, int port) {
-    if (port == 0) {
-        return m_http->bind_to_any_port(host);
+    int listening = -1;
+    m_http->set_socket_options([&listening](socket_t socket) {
+        const int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        listening = socket;
+    });
+    const int bound = port == 0 ? m_http->bind_to_any_port(host) : (m_http->bind_to_port(host, port) ? port : -1);
+    // The library listens with a backlog of 5: hundreds of clients connecting at once would wait
+    // for the kernel's retransmissions. Listening again only sets the backlog.
+    if (bound > 0 && listening >= 0) {
+        ::listen(listening, SOMAXCONN);
     }
-    return m_http->bind_to_port(host, port) ? port : -1;
+    return bound;
 }
 
 bool ApiServer::run() {

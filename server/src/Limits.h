@@ -26,9 +26,9 @@ struct Limits {
     static constexpr int VERIFY_WALL_SECONDS = 20;
     static constexpr std::size_t VERIFY_ADDRESS_SPACE = 2048UL * 1024 * 1024;
     static constexpr std::size_t VERIFY_TRACE_BYTES = 64UL * 1024 * 1024;
-    /// A verification claimed by a process that then died is taken again after this long (longer
-    /// than any verification may run).
-    static constexpr int CLAIM_LEASE_SECONDS = VERIFY_WALL_SECONDS + 10;
+    /// A verification claimed by a process that then died is taken again once the longest
+    /// verification allowed and this margin have passed.
+    static constexpr int CLAIM_MARGIN_SECONDS = 5;
 
     /// Requests from one address: a steady rate and the burst allowed above it (a page loads a
     /// board, a game and a player at once). 0 switches it off (`--rate 0`, load tests).
@@ -46,8 +46,10 @@ struct Limits {
     static constexpr int WRITE_TIMEOUT_SECONDS = 5;
     static constexpr int KEEP_ALIVE_SECONDS = 2;
     static constexpr int KEEP_ALIVE_REQUESTS = 100;
-    /// Threads answering requests (each holds one connection at a time).
-    static constexpr int HTTP_THREADS = 64;
+    /// Threads answering requests. Each holds one connection for as long as it is kept alive, so
+    /// this bounds the clients served at once (the rest wait for a thread): 600 phones reading
+    /// and submitting at once each have one.
+    static constexpr int HTTP_THREADS = 1024;
     /// Entries one board read returns at most.
     static constexpr int BOARD_LIMIT = 100;
     static constexpr int BOARD_DEFAULT_LIMIT = 10;

@@ -51,19 +51,22 @@ bool parseListen(const std::string& text, std::string& host, int& port) {
 
 const char* ServerOptions::usage() {
     return "usage: quintavo-server [--listen HOST:PORT] [--db URL] [--site DIR] [--game PATH] [--workers N]\n"
-           "                       [--rate N] [--verify-memory MIB]\n"
+           "                       [--rate N] [--verify-memory MIB] [--verify-seconds S]\n"
            "  --listen HOST:PORT  where to listen (127.0.0.1:8090; port 0: any free port)\n"
            "  --db URL            sqlite:PATH or postgresql://... (sqlite: in the XDG data folder)\n"
            "  --site DIR          a folder served at / (the web build's dist/ when present)\n"
            "  --game PATH         the executable that verifies replays (the quintavo beside this)\n"
            "  --workers N         replays verified at once (the number of cores)\n"
            "  --rate N            requests a second from one address, 0 for no limit (20)\n"
-           "  --verify-memory MIB a verification's address space, 0 for no limit (2048)\n";
+           "  --verify-memory MIB a verification's address space, 0 for no limit (2048)\n"
+           "  --verify-seconds S  a verification's wall-clock time (20); a claim of a process that\n"
+           "                      died is taken again 5 s after that\n";
 }
 
 bool ServerOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
     rate = Limits::REQUESTS_PER_SECOND;
     verifyMemoryMiB = long(Limits::VERIFY_ADDRESS_SPACE / (1024 * 1024));
+    verifySeconds = Limits::VERIFY_WALL_SECONDS;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "--help" || option == "-h") {
@@ -75,7 +78,8 @@ bool ServerOptions::parse(const std::vector<std::string>& arguments, std::string
             continue;
         }
         if (option != "--listen" && option != "--db" && option != "--site" && option != "--game" &&
-            option != "--workers" && option != "--rate" && option != "--verify-memory") {
+            option != "--workers" && option != "--rate" && option != "--verify-memory" &&
+            option != "--verify-seconds") {
             error = "unknown option '" + option + "' (see --help)";
             return false;
         }
@@ -131,6 +135,13 @@ bool ServerOptions::parse(const std::vector<std::string>& arguments, std::string
                 return false;
             }
             rate = double(number);
+        }
+        if (option == "--verify-seconds") {
+            if (!parseInt(value, 1, 3600, number)) {
+                error = "--verify-seconds needs a whole number from 1 to 3600, not '" + value + "'";
+                return false;
+            }
+            verifySeconds = int(number);
         }
         if (option == "--verify-memory") {
             if (!parseInt(value, 0, 1L << 20, number)) {

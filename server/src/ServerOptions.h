@@ -16,6 +16,8 @@ public:
     double rate = 0.0;
     /// A verification's address space in MiB (0: no limit).
     long verifyMemoryMiB = 0;
+    /// A verification's wall-clock limit in seconds.
+    int verifySeconds = 0;
     bool help = false;
     bool version = false;
 

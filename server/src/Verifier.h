@@ -33,6 +33,8 @@ public:
 
     explicit Verifier(Options options);
 
+    const Options& options() const { return m_options; }
+
     /// Plays replayText; cancel (when set) stops it early: the result then says "cancelled".
     Storage::Verdict verify(const std::string& replayText, const std::string& board, long long claimed,
                             const std::atomic<bool>* cancel, Run& run, bool& cancelled) const;

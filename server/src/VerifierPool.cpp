@@ -73,7 +73,9 @@ void VerifierPool::work(int index) {
 // One game taken, played and judged; false when there was none (or the storage failed).
 bool VerifierPool::verifyOne(const std::string& worker) {
     Storage::Claim claim;
-    Status status = m_storage.claimGame(worker, nowMs(), Limits::CLAIM_LEASE_SECONDS * 1000LL, claim);
+    // Held for longer than any verification may run: no second worker takes a game still playing.
+    const long long lease = (m_verifier.options().wallSeconds + Limits::CLAIM_MARGIN_SECONDS) * 1000LL;
+    Status status = m_storage.claimGame(worker, nowMs(), lease, claim);
     if (!status.isOk()) {
         if (status.code() != Status::Code::NotFound) {
             std::fprintf(stderr, "verify: cannot take a queued game: %s\n", status.message().c_str());
