@@ -5,6 +5,8 @@
 #include <ctime>
 #include <memory>
 #include <regex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <httplib.h>
@@ -162,6 +164,8 @@ int ApiServer::bind(const std::string& host, int port) {
     m_http->set_socket_options([&listening](socket_t socket) {
         const int on = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        // An answer's head and body leave at once, not 40 ms apart (Nagle and delayed ACKs).
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         listening = socket;
     });
     const int bound = port == 0 ? m_http->bind_to_any_port(host) : (m_http->bind_to_port(host, port) ? port : -1);

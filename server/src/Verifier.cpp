@@ -187,7 +187,7 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
         }
     }
 
-    // Everything the child needs is made before fork: after it, only system calls.
+    // Everything the child needs is made before it starts: after that, only system calls.
     const std::vector<std::string> arguments = {m_options.game, "--headless", "--fast", "--replay", replayPath,
                                                 "--trace", tracePath, "--data-dir", dataDir};
     const std::vector<std::string> environment = {
@@ -211,9 +211,12 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
     const rlimit files = {256, 256};
 
     const auto started = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
+    // vfork: the child borrows the server's memory until it execs, instead of copying the page
+    // tables of a process with a thousand threads (a fork stalls every one of them meanwhile).
+    // The child only makes system calls that change itself, then execs or exits.
+    const pid_t pid = vfork();
     if (pid < 0) {
-        return serverFault(run, std::string("fork failed: ") + std::strerror(errno));
+        return serverFault(run, std::string("vfork failed: ") + std::strerror(errno));
     }
     if (pid == 0) {
         setpgid(0, 0);

@@ -166,6 +166,7 @@ httplib::Client client(const Options& options) {
     c.set_read_timeout(60);
     c.set_write_timeout(60);
     c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
     return c;
 }
 
