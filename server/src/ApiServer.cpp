@@ -49,11 +49,6 @@ json nameOrNull(const std::optional<std::string>& name) {
     return name ? json(*name) : json(nullptr);
 }
 
-void sendJson(Response& response, int status, const json& body) {
-    response.status = status;
-    response.set_content(body.dump(), JSON_TYPE);
-}
-
 // Bytes sent as they are: httplib compresses a body it is given for a client that accepts it,
 // but not a content provider's of known length (files already compressed stay so once).
 void sendBytes(Response& response, std::shared_ptr<std::string> bytes, const std::string& type) {
@@ -62,6 +57,13 @@ void sendBytes(Response& response, std::shared_ptr<std::string> bytes, const std
                                       sink.write(bytes->data() + offset, length);
                                       return true;
                                   });
+}
+
+// JSON answers are a few hundred bytes: compressing each (a fresh zlib state every time) would
+// cost more CPU than the bytes it saves.
+void sendJson(Response& response, int status, const json& body) {
+    response.status = status;
+    sendBytes(response, std::make_shared<std::string>(body.dump()), JSON_TYPE);
 }
 
 // The request line's path for the log: control characters and length bounded.
@@ -240,7 +242,8 @@ void ApiServer::routes() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     http.set_error_handler(httplib::Server::HandlerWithResponse([this](const Request&, Response& response) {
-        if (!response.body.empty()) {
+        // The server's own answers carry their type; httplib's (no route, too large) have none.
+        if (response.has_header("Content-Type")) {
             return httplib::Server::HandlerResponse::Unhandled;
         }
         const std::string reason = response.status == 404   ? "no such path"
@@ -264,7 +267,7 @@ void ApiServer::routes() {
     });
     http.set_logger([](const Request& request, const Response& response) {
         std::fprintf(stderr, "http: %s %s %s %d %zu\n", request.remote_addr.c_str(), request.method.c_str(),
-                     printable(request.path).c_str(), response.status, response.body.size());
+                     printable(request.path).c_str(), response.status, response.body.size() + response.content_length_);
     });
 
     http.Get("/healthz", [this](const Request&, Response& response) {

@@ -92,6 +92,17 @@ Storage::Verdict serverFault(Verifier::Run& run, std::string reason) {
     return rejected(std::move(reason));
 }
 
+// How a process says an allocation failed (C++, the C library's programs): its peak size is no
+// sign, since a child started with vfork counts the server's pages as its own until it execs.
+bool outOfMemory(const std::string& errors) {
+    for (const char* sign : {"bad_alloc", "memory exhausted", "out of memory", "Cannot allocate memory"}) {
+        if (errors.find(sign) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 double seconds(const timeval& time) {
     return double(time.tv_sec) + double(time.tv_usec) / 1e6;
 }
@@ -271,7 +282,6 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
     kill(-pid, SIGKILL);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.maxRssKiB = usage.ru_maxrss;
 
     if (cancelled) {
         return rejected("cancelled");
@@ -289,10 +299,7 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
         if (signal == SIGXFSZ) {
             return rejected("over the trace size allowed");
         }
-        const bool memory = m_options.addressSpace > 0 &&
-                            (errors.find("bad_alloc") != std::string::npos ||
-                             std::size_t(run.maxRssKiB) * 1024 > m_options.addressSpace / 2);
-        return rejected(memory ? "over the memory allowed"
+        return rejected(outOfMemory(errors) ? "over the memory allowed"
                                : "the game crashed (signal " + std::to_string(signal) + ")" +
                                      (errors.empty() ? "" : ": " + errors));
     }
@@ -304,8 +311,7 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
         return serverFault(run, "cannot start the game " + m_options.game);
     }
     if (code != 0) {
-        const bool memory = errors.find("bad_alloc") != std::string::npos;
-        return rejected(memory ? "over the memory allowed"
+        return rejected(outOfMemory(errors) ? "over the memory allowed"
                                : "the game failed (exit " + std::to_string(code) + ")" +
                                      (errors.empty() ? "" : ": " + errors));
     }

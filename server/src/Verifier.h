@@ -25,7 +25,6 @@ public:
     struct Run {
         double cpuSeconds = 0.0;
         double wallSeconds = 0.0;
-        long maxRssKiB = 0;
         /// The server could not play it (no temporary folder, no process, no executable): the
         /// game is not to blame and stays queued.
         bool serverFault = false;

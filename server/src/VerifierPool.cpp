@@ -108,9 +108,9 @@ bool VerifierPool::verifyOne(const std::string& worker) {
         return true;
     }
     ++m_finished;
-    std::fprintf(stderr, "verify: game %s %s %s score %s claimed %lld cpu %.3f s wall %.3f s rss %ld KiB%s%s\n",
+    std::fprintf(stderr, "verify: game %s %s %s score %s claimed %lld cpu %.3f s wall %.3f s%s%s\n",
                  claim.id.c_str(), claim.board.c_str(), verdict.verified ? "verified" : "rejected",
                  verdict.score ? std::to_string(*verdict.score).c_str() : "-", claim.claimed, run.cpuSeconds,
-                 run.wallSeconds, run.maxRssKiB, verdict.verified ? "" : ": ", verdict.reason.c_str());
+                 run.wallSeconds, verdict.verified ? "" : ": ", verdict.reason.c_str());
     return true;
 }
