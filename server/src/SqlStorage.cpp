@@ -24,7 +24,8 @@ const std::vector<std::vector<const char*>> MIGRATIONS = {
         "CREATE INDEX games_player ON games (player)",
         "CREATE TABLE best (board TEXT NOT NULL, player TEXT NOT NULL, score BIGINT NOT NULL, "
         "submitted BIGINT NOT NULL, game TEXT NOT NULL, PRIMARY KEY (board, player))",
-        "CREATE INDEX best_rank ON best (board, score DESC, submitted, game)",
+        // With the player too, a page deep in a board is counted and skipped in the index alone.
+        "CREATE INDEX best_rank ON best (board, score DESC, submitted, game, player)",
         "CREATE INDEX best_player ON best (player)",
         "CREATE TABLE boards (name TEXT PRIMARY KEY, total BIGINT NOT NULL)",
     },
@@ -373,30 +374,39 @@ Status SqlStorage::board(const std::string& name, int limit, const std::string& 
     out.entries.clear();
     long long offset = 0;
     if (!around.empty()) {
-        rows.clear();
-        // The rank is one more than the entries ahead: a higher score, or the same one sooner.
-        status = db->run(
-            "SELECT COUNT(*) FROM best b, best me WHERE me.board = ? AND me.player = ? AND b.board = me.board "
-            "AND (b.score > me.score OR (b.score = me.score AND (b.submitted < me.submitted OR "
-            "(b.submitted = me.submitted AND b.game < me.game))))",
-            {Value::of(name), Value::of(around)}, &rows);
-        if (!status.isOk()) {
-            return status;
-        }
         std::vector<Row> mine;
-        status = db->run("SELECT 1 FROM best WHERE board = ? AND player = ?", {Value::of(name), Value::of(around)},
-                         &mine);
+        status = db->run("SELECT score, submitted, game FROM best WHERE board = ? AND player = ?",
+                         {Value::of(name), Value::of(around)}, &mine);
         if (!status.isOk()) {
             return status;
         }
         if (!mine.empty()) {
-            offset = std::max(0LL, rows[0][0].integer - limit / 2);
+            // The entries ahead: a higher score, or the same one sooner. Two ranges of the index,
+            // each counted in it alone (one OR would make the planner scan the whole board).
+            const Value score = mine[0][0];
+            const Value submitted = mine[0][1];
+            const Value game = mine[0][2];
+            std::vector<Row> higher;
+            std::vector<Row> tied;
+            status = db->run("SELECT COUNT(*) FROM best WHERE board = ? AND score > ?", {Value::of(name), score},
+                             &higher);
+            if (status.isOk()) {
+                status = db->run("SELECT COUNT(*) FROM best WHERE board = ? AND score = ? AND "
+                                 "(submitted < ? OR (submitted = ? AND game < ?))",
+                                 {Value::of(name), score, submitted, submitted, game}, &tied);
+            }
+            if (!status.isOk()) {
+                return status;
+            }
+            offset = std::max(0LL, higher[0][0].integer + tied[0][0].integer - limit / 2);
         }
     }
     rows.clear();
+    // The page is found in the index first; only its entries meet the players' table.
     status = db->run(
-        "SELECT b.player, p.name, b.score, b.game FROM best b JOIN players p ON p.id = b.player "
-        "WHERE b.board = ? ORDER BY b.score DESC, b.submitted, b.game LIMIT ? OFFSET ?",
+        "SELECT b.player, p.name, b.score, b.game FROM (SELECT player, score, submitted, game FROM best "
+        "WHERE board = ? ORDER BY score DESC, submitted, game LIMIT ? OFFSET ?) b "
+        "JOIN players p ON p.id = b.player ORDER BY b.score DESC, b.submitted, b.game",
         {Value::of(name), Value::of((long long)limit), Value::of(offset)}, &rows);
     if (!status.isOk()) {
         return status;
