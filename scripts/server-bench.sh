@@ -16,15 +16,8 @@ cores=${1:-9,10}
 runs=${2:-20}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
     cmake --build build -j4 --target quintavo quintavo-server quintavo-server-load >/dev/null || exit 1
-work=$(mktemp -d /tmp/quintavo-server-bench-XXXXXX)
-chmod 755 "$work"
-server_pid=
-cleanup() {
-    [ -n "$server_pid" ] && kill -9 "$server_pid" 2>/dev/null
-    bash scripts/pg-cluster.sh stop "$work/pg" >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/server-common.sh
+server_work server-bench
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # 1. A 100 s game: a ranked one where the game has them, else a normal autoplayed one (the same
@@ -38,7 +31,6 @@ fi
     --data-dir "$work/rec" --record "$work/game.txt" >/dev/null 2>&1 || { echo "recording failed" >&2; exit 1; }
 replay_bytes=$(stat -c %s "$work/game.txt")
 replay_gz=$(gzip -9 -c "$work/game.txt" | wc -c)
-start_cpu() { awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat; }
 before=$(cat /proc/$$/stat | awk '{print $16 + $17}')
 wall_start=$(date +%s.%N)
 for i in $(seq "$runs"); do
@@ -57,20 +49,8 @@ per_game=$(echo "scale=3; $cpu / $runs" | bc)
 fake_replay=$work/fake.txt
 printf 'quintavo-replay 1\nsize 540 960\ntime 3 10 0 2027 1 4\nscene daily:2027-01-04\nseeds 1440 7\n# fake: score 500\n0 dt 0.016666\n' >"$fake_replay"
 
-start_server() {
-    : >"$work/server.log"
-    taskset -c "$cores" build/quintavo-server --listen 127.0.0.1:0 --db "$1" --game "$2" --rate 0 \
-        --workers 2 2>"$work/server.log" &
-    server_pid=$!
-    port=
-    for _ in $(seq 200); do
-        port=$(sed -n 's|.*listening on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/server.log" | head -n 1)
-        [ -n "$port" ] && break
-        sleep 0.05
-    done
-    url=http://127.0.0.1:$port
-}
-stop_server() { kill -TERM "$server_pid"; wait "$server_pid"; server_pid=; }
+# The server on the measured cores, two workers.
+SERVER_PREFIX="taskset -c $cores"
 field() { sed -n "s/^$1 answered: [0-9]*, p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms.*/\1 \/ \2/p" "$2"; }
 
 bash scripts/pg-cluster.sh start "$work/pg" >/dev/null
@@ -86,7 +66,7 @@ for backend in sqlite postgresql; do
         db_board=$(sed 's|///postgres|///board|' "$work/pg/url")
     fi
     # 2. The load: the fake game verifies (the real one would need 20 cores for 100 games a second).
-    start_server "$db_load" "$root/tests/server/fake_game.sh"
+    start_server "$db_load" "$root/tests/server/fake_game.sh" --workers 2
     build/quintavo-server-load --url "$url" --replay "$fake_replay" --claim 500 --players 100 --readers 500 \
         --seconds 30 --submit-every 1000 --read-every 100 --drain 300 >"$work/load-$backend.txt"
     stop_server
@@ -94,7 +74,7 @@ for backend in sqlite postgresql; do
     rows[$backend.read]=$(field "board reads" "$work/load-$backend.txt")
     # 3. 100,000 players on one board, read by 500 readers.
     build/quintavo-server-load --seed-board 100000 --db "$db_board" --board daily/2027-01-04 >/dev/null
-    start_server "$db_board" "$root/tests/server/fake_game.sh"
+    start_server "$db_board" "$root/tests/server/fake_game.sh" --workers 2
     build/quintavo-server-load --url "$url" --players 0 --readers 500 --seconds 20 --read-every 100 \
         --board daily/2027-01-04 >"$work/board-$backend.txt"
     stop_server

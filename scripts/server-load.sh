@@ -32,15 +32,8 @@ for exe in build/quintavo-server build/quintavo-server-load; do
             cmake --build build -j"$(nproc)" --target quintavo-server quintavo-server-load >/dev/null || exit 1
     fi
 done
-work=$(mktemp -d /tmp/quintavo-server-load-XXXXXX)
-chmod 755 "$work"
-server_pid=
-cleanup() {
-    [ -n "$server_pid" ] && kill -9 "$server_pid" 2>/dev/null
-    bash scripts/pg-cluster.sh stop "$work/pg" >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/server-common.sh
+server_work server-load
 if [ -z "$replay" ]; then
     replay=$work/replay.txt
     printf 'quintavo-replay 1\nsize 540 960\ntime 3 10 0 2027 1 4\nscene daily:2027-01-04\nseeds 1440 7\n# fake: score %s\n0 dt 0.016666\n1 dt 0.016666\n' \
@@ -48,38 +41,16 @@ if [ -z "$replay" ]; then
 fi
 board=$(sed -n 's/^scene //p' "$replay" | head -n 1 | sed 's|:|/|')
 
-# Starts the server on db ($1), its log appended to $work/server.log; sets server_pid and url.
-start_server() {
-    local log=$work/server.log
-    : >"$log.new"
-    build/quintavo-server --listen 127.0.0.1:0 --db "$1" --game "$game" --rate 0 --verify-seconds 20 \
-        2>>"$log.new" &
-    server_pid=$!
-    local port=
-    for _ in $(seq 200); do
-        port=$(sed -n 's|.*listening on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$log.new" | head -n 1)
-        [ -n "$port" ] && break
-        sleep 0.05
-    done
-    cat "$log.new" >>"$log"
-    if [ -z "$port" ]; then
-        echo "server-load: the server did not start:" >&2
-        cat "$log.new" >&2
-        return 1
-    fi
-    url=http://127.0.0.1:$port
-}
-
 # One back end: the load (or the kill run) and the check of every accepted game.
 run_one() {
     local name=$1 db=$2
     echo "== $name: $mode"
-    start_server "$db" || return 1
+    start_server "$db" "$game" --verify-seconds 20 || return 1
     if [ "$mode" != kill ]; then
         build/quintavo-server-load --url "$url" --replay "$replay" --claim "$claim" --board "$board" \
             --drain 600 --db "$db" "${load[@]}"
         local status=$?
-        kill -TERM "$server_pid"; wait "$server_pid"; server_pid=
+        stop_server
         return $status
     fi
     local ids=$work/$name.ids
@@ -90,14 +61,14 @@ run_one() {
     sleep 10
     kill -9 "$server_pid"; wait "$server_pid" 2>/dev/null
     echo "killed the server (kill -9) with the load running"
-    start_server "$db" || return 1
+    start_server "$db" "$game" --verify-seconds 20 || return 1
     wait "$client"
     cat "$work/$name.before"
     # A game in flight at the kill was taken again by the restarted server: its attempts are
     # 2, which is no second verdict; the check of "taken once" is the load runs'.
     build/quintavo-server-load --url "$url" --check "$ids" --drain 600
     local status=$?
-    kill -TERM "$server_pid"; wait "$server_pid"; server_pid=
+    stop_server
     return $status
 }
 

@@ -196,6 +196,18 @@ void ApiServer::storageFailed(Response& response, const Status& status) const {
     fail(response, 503, "the scores are out of reach for a moment; try again");
 }
 
+bool ApiServer::readNameBody(const Request& request, const httplib::ContentReader& reader, bool required,
+                             std::optional<std::string>& name, Response& response) const {
+    json body;
+    int code = 0;
+    std::string reason;
+    if (!readObject(request, reader, body, code, reason) || !readName(body, required, name, reason)) {
+        fail(response, code ? code : 400, reason);
+        return false;
+    }
+    return true;
+}
+
 bool ApiServer::authenticate(const Request& request, Response& response, Storage::Player& player) {
     const std::string header = request.get_header_value("Authorization");
     const std::string bearer = "Bearer ";
@@ -282,12 +294,8 @@ void ApiServer::routes() {
 
     http.Post("/api/players", [this](const Request& request, Response& response,
                                      const httplib::ContentReader& reader) {
-        json body;
-        int code = 0;
-        std::string reason;
         std::optional<std::string> name;
-        if (!readObject(request, reader, body, code, reason) || !readName(body, false, name, reason)) {
-            fail(response, code ? code : 400, reason);
+        if (!readNameBody(request, reader, false, name, response)) {
             return;
         }
         const std::string id = Secrets::randomId(ID_LENGTH);
@@ -310,12 +318,8 @@ void ApiServer::routes() {
                      fail(response, 401, "wrong token for this player");
                      return;
                  }
-                 json body;
-                 int code = 0;
-                 std::string reason;
                  std::optional<std::string> name;
-                 if (!readObject(request, reader, body, code, reason) || !readName(body, true, name, reason)) {
-                     fail(response, code ? code : 400, reason);
+                 if (!readNameBody(request, reader, true, name, response)) {
                      return;
                  }
                  const Status status = m_storage.renamePlayer(player.id, name);
