@@ -173,8 +173,9 @@ void ServerOptions::defaults(const std::string& executable) {
         game = here + "/quintavo";
     }
     if (site.empty()) {
-        for (const std::string& candidate : {here + "/../build-web/dist", std::string(QUINTAVO_SOURCE_TREE "/build-web/dist"),
-                                             here + "/../share/quintavo-server/site"}) {
+        // The web build beside a build tree's server (build/ and build-web/ of one checkout), or an
+        // installed page.
+        for (const std::string& candidate : {here + "/../build-web/dist", here + "/../share/quintavo-server/site"}) {
             if (isDirectory(candidate)) {
                 site = candidate;
                 break;

@@ -59,7 +59,16 @@ void VerifierPool::stop() {
 void VerifierPool::work(int index) {
     const std::string worker = m_name + ":" + std::to_string(index);
     while (!m_stopping) {
-        if (verifyOne(worker)) {
+        bool worked = false;
+        // A failure of one verification (out of memory, say) is logged; the worker goes on, and
+        // the game it held comes free when its lease ends.
+        try {
+            worked = verifyOne(worker);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "verify: worker %s: %s\n", worker.c_str(), error.what());
+            std::this_thread::sleep_for(FAULT_PAUSE);
+        }
+        if (worked) {
             continue;
         }
         std::unique_lock<std::mutex> lock(m_mutex);
