@@ -46,6 +46,8 @@ cpu=$(echo "scale=3; ($after - $before) / $ticks" | bc)
 per_core_second=$(echo "scale=2; $runs / $cpu" | bc)
 per_game=$(echo "scale=3; $cpu / $runs" | bc)
 
+cp tests/server/fake_game.sh "$work/fake_game.sh"
+chmod 755 "$work/fake_game.sh"
 fake_replay=$work/fake.txt
 printf 'quintavo-replay 1\nsize 540 960\ntime 3 10 0 2027 1 4\nscene daily:2027-01-04\nseeds 1440 7\n# fake: score 500\n0 dt 0.016666\n' >"$fake_replay"
 
@@ -66,7 +68,7 @@ for backend in sqlite postgresql; do
         db_board=$(sed 's|///postgres|///board|' "$work/pg/url")
     fi
     # 2. The load: the fake game verifies (the real one would need 20 cores for 100 games a second).
-    start_server "$db_load" "$root/tests/server/fake_game.sh" --workers 2
+    start_server "$db_load" "$work/fake_game.sh" --workers 2
     build/quintavo-server-load --url "$url" --replay "$fake_replay" --claim 500 --players 100 --readers 500 \
         --seconds 30 --submit-every 1000 --read-every 100 --drain 300 >"$work/load-$backend.txt"
     stop_server
@@ -74,7 +76,7 @@ for backend in sqlite postgresql; do
     rows[$backend.read]=$(field "board reads" "$work/load-$backend.txt")
     # 3. 100,000 players on one board, read by 500 readers.
     build/quintavo-server-load --seed-board 100000 --db "$db_board" --board daily/2027-01-04 >/dev/null
-    start_server "$db_board" "$root/tests/server/fake_game.sh" --workers 2
+    start_server "$db_board" "$work/fake_game.sh" --workers 2
     build/quintavo-server-load --url "$url" --players 0 --readers 500 --seconds 20 --read-every 100 \
         --board daily/2027-01-04 >"$work/board-$backend.txt"
     stop_server

@@ -17,7 +17,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 mode=${1:-full}
-game=${2:-$root/tests/server/fake_game.sh}
+game=${2:-}
 replay=${3:-}
 claim=${4:-500}
 case $mode in
@@ -34,6 +34,12 @@ for exe in build/quintavo-server build/quintavo-server-load; do
 done
 source scripts/server-common.sh
 server_work server-load
+if [ -z "$game" ]; then
+    # A copy a root server's verifier (nobody) may run wherever the checkout is.
+    cp tests/server/fake_game.sh "$work/fake_game.sh"
+    chmod 755 "$work/fake_game.sh"
+    game=$work/fake_game.sh
+fi
 if [ -z "$replay" ]; then
     replay=$work/replay.txt
     printf 'quintavo-replay 1\nsize 540 960\ntime 3 10 0 2027 1 4\nscene daily:2027-01-04\nseeds 1440 7\n# fake: score %s\n0 dt 0.016666\n1 dt 0.016666\n' \

@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quintavo-server: --game needs an executable, and '%s' is none\n", options.game.c_str());
         return 2;
     }
+    if (!Verifier::gameRunnable(options.game)) {
+        std::fprintf(stderr, "quintavo-server: --game '%s' cannot be run by nobody, the user a root server plays "
+                             "games as (a folder on its path is private)\n", options.game.c_str());
+        return 2;
+    }
 
     // SIGTERM and SIGINT are taken by one thread (sigwait), never by a handler in the middle of
     // a request; a client gone mid-answer is an error return, not a signal.

@@ -122,6 +122,20 @@ void closeInheritedDescriptors() {
 
 Verifier::Verifier(Options options) : m_options(std::move(options)) {}
 
+bool Verifier::gameRunnable(const std::string& game) {
+    const Identity identity = unprivileged();
+    if (!identity.drop) {
+        return access(game.c_str(), X_OK) == 0;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(identity.gid) == 0 && setuid(identity.uid) == 0;
+        _exit(dropped && access(game.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 Storage::Verdict Verifier::judge(const std::string& trace, const std::string& board, long long claimed) {
     int count = 0;
     std::string tracedBoard;

@@ -38,6 +38,10 @@ public:
     Storage::Verdict verify(const std::string& replayText, const std::string& board, long long claimed,
                             const std::atomic<bool>* cancel, Run& run, bool& cancelled) const;
 
+    /// Whether the user the game runs as (nobody for a root server) may run game: a tree under a
+    /// private home folder is out of its reach.
+    static bool gameRunnable(const std::string& game);
+
     /// Reads the game's trace: the verdict from its `ranked` lines.
     static Storage::Verdict judge(const std::string& trace, const std::string& board, long long claimed);
 

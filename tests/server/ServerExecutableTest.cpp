@@ -20,7 +20,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::vector<std::string> FAKE = {"--game", QUINTAVO_FAKE_GAME, "--rate", "0", "--workers", "2"};
+const std::vector<std::string> FAKE = {"--game", fakeGame(), "--rate", "0", "--workers", "2"};
 
 std::vector<std::string> withDb(const std::string& url, std::vector<std::string> extra = {}) {
     std::vector<std::string> arguments = FAKE;

@@ -56,6 +56,27 @@ TestDatabase::~TestDatabase() {
     }
 }
 
+std::string fakeGame() {
+    static const std::string path = [] {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/quintavo-fake-game-XXXXXX";
+        if (!mkdtemp(&pattern[0])) {
+            return std::string(QUINTAVO_FAKE_GAME);
+        }
+        const std::string copy = pattern + "/fake_game.sh";
+        std::filesystem::copy_file(QUINTAVO_FAKE_GAME, copy);
+        std::filesystem::permissions(pattern, std::filesystem::perms(0755));
+        std::filesystem::permissions(copy, std::filesystem::perms(0755));
+        static std::string folder;
+        folder = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return copy;
+    }();
+    return path;
+}
+
 std::string fakeReplay(const std::string& scene, const std::string& fake, int frames, const std::string& seeds,
                        const std::string& dt) {
     std::string text = "quintavo-replay 1\nsize 540 960\ntime 3 10 0 2027 1 4\nscene " + scene + "\n";

@@ -25,6 +25,10 @@ private:
     std::string m_path;  ///< the SQLite file's folder, or the PostgreSQL database's name
 };
 
+/// tests/server/fake_game.sh copied once into a folder of /tmp that every user may read: a root
+/// server plays it as nobody, whose reach a checkout in a private home folder is out of.
+std::string fakeGame();
+
 /// A ranked game's replay for the fake game (tests/server/fake_game.sh): its scene and seeds
 /// lines, the "# fake:" line telling the fake what to do, and frames frames of dt seconds.
 std::string fakeReplay(const std::string& scene, const std::string& fake, int frames = 3,

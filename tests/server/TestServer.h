@@ -18,7 +18,7 @@ class TestServer {
 public:
     struct Options {
         std::string db = "sqlite";
-        std::string game = QUINTAVO_FAKE_GAME;
+        std::string game = fakeGame();
         std::string site;
         double rate = 0.0;
         int workers = 2;

@@ -14,7 +14,7 @@ namespace {
 
 Verifier::Options fakeOptions() {
     Verifier::Options options;
-    options.game = QUINTAVO_FAKE_GAME;
+    options.game = fakeGame();
     options.cpuSeconds = 2;
     options.wallSeconds = 4;
     options.addressSpace = 256UL * 1024 * 1024;
