@@ -95,8 +95,7 @@ bool readBody(const httplib::ContentReader& reader, std::size_t limit, std::stri
 }
 
 // The JSON object of a small body, or false with the reason.
-bool readObject(const Request& request, const httplib::ContentReader& reader, json& out, int& status,
-                std::string& reason) {
+bool readObject(const httplib::ContentReader& reader, json& out, int& status, std::string& reason) {
     std::string body;
     bool tooLarge = false;
     if (!readBody(reader, Limits::JSON_BYTES, body, tooLarge)) {
@@ -105,7 +104,6 @@ bool readObject(const Request& request, const httplib::ContentReader& reader, js
                           : "the body could not be read";
         return false;
     }
-    (void)request;
     out = body.empty() ? json::object() : json::parse(body, nullptr, false);
     if (out.is_discarded() || !out.is_object()) {
         status = 400;
@@ -196,12 +194,12 @@ void ApiServer::storageFailed(Response& response, const Status& status) const {
     fail(response, 503, "the scores are out of reach for a moment; try again");
 }
 
-bool ApiServer::readNameBody(const Request& request, const httplib::ContentReader& reader, bool required,
+bool ApiServer::readNameBody(const httplib::ContentReader& reader, bool required,
                              std::optional<std::string>& name, Response& response) const {
     json body;
     int code = 0;
     std::string reason;
-    if (!readObject(request, reader, body, code, reason) || !readName(body, required, name, reason)) {
+    if (!readObject(reader, body, code, reason) || !readName(body, required, name, reason)) {
         fail(response, code ? code : 400, reason);
         return false;
     }
@@ -295,7 +293,7 @@ void ApiServer::routes() {
     http.Post("/api/players", [this](const Request& request, Response& response,
                                      const httplib::ContentReader& reader) {
         std::optional<std::string> name;
-        if (!readNameBody(request, reader, false, name, response)) {
+        if (!readNameBody(reader, false, name, response)) {
             return;
         }
         const std::string id = Secrets::randomId(ID_LENGTH);
@@ -319,7 +317,7 @@ void ApiServer::routes() {
                      return;
                  }
                  std::optional<std::string> name;
-                 if (!readNameBody(request, reader, true, name, response)) {
+                 if (!readNameBody(reader, true, name, response)) {
                      return;
                  }
                  const Status status = m_storage.renamePlayer(player.id, name);

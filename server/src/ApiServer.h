@@ -40,7 +40,7 @@ private:
     void routes();
     bool authenticate(const httplib::Request& request, httplib::Response& response, Storage::Player& player);
     /// The body's {"name": N} (optional unless required), or false with the error answered.
-    bool readNameBody(const httplib::Request& request, const httplib::ContentReader& reader, bool required,
+    bool readNameBody(const httplib::ContentReader& reader, bool required,
                       std::optional<std::string>& name, httplib::Response& response) const;
     void fail(httplib::Response& response, int status, const std::string& reason) const;
     void storageFailed(httplib::Response& response, const Status& status) const;

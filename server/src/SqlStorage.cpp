@@ -1,6 +1,7 @@
 #include "SqlStorage.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -157,8 +158,11 @@ Status SqlStorage::transaction(const std::function<Status(SqlConnection&)>& body
 Status SqlStorage::createPlayer(const std::string& id, const std::string& tokenHash,
                                 const std::optional<std::string>& name) {
     Lease db(*this);
-    return db->run("INSERT INTO players (id, token_hash, name, created) VALUES (?, ?, ?, 0)",
-                   {Value::of(id), Value::of(tokenHash), optionalText(name)});
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    return db->run("INSERT INTO players (id, token_hash, name, created) VALUES (?, ?, ?, ?)",
+                   {Value::of(id), Value::of(tokenHash), optionalText(name), Value::of(now)});
 }
 
 Status SqlStorage::playerByToken(const std::string& tokenHash, Player& out) {
