@@ -290,7 +290,7 @@ void ApiServer::routes() {
         sendJson(response, 200, {{"ok", true}, {"queued", queued}});
     });
 
-    http.Post("/api/players", [this](const Request& request, Response& response,
+    http.Post("/api/players", [this](const Request&, Response& response,
                                      const httplib::ContentReader& reader) {
         std::optional<std::string> name;
         if (!readNameBody(reader, false, name, response)) {
