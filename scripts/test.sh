@@ -3,7 +3,8 @@
 # one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- with the web page and
 # its tests in headless Chromium between them (the fuzz tree builds behind those), runs a
 # headless smoke run of the game that checks its screenshot, compares the builds' output, and
-# finishes with short fuzzing, soak and kill runs. Exits non-zero on any failure.
+# finishes with short fuzzing, soak and kill runs and a short load of the score server. Exits
+# non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
