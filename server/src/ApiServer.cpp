@@ -226,6 +226,17 @@ bool ApiServer::authenticate(const Request& request, Response& response, Storage
     return true;
 }
 
+bool ApiServer::authenticateOwner(const Request& request, Response& response, Storage::Player& player) {
+    if (!authenticate(request, response, player)) {
+        return false;
+    }
+    if (player.id != request.matches[1].str()) {
+        fail(response, 401, "wrong token for this player");
+        return false;
+    }
+    return true;
+}
+
 void ApiServer::routes() {
     httplib::Server& http = *m_http;
 
@@ -309,11 +320,7 @@ void ApiServer::routes() {
     http.Put("/api/players/([A-Za-z0-9]{1,32})",
              [this](const Request& request, Response& response, const httplib::ContentReader& reader) {
                  Storage::Player player;
-                 if (!authenticate(request, response, player)) {
-                     return;
-                 }
-                 if (player.id != request.matches[1].str()) {
-                     fail(response, 401, "wrong token for this player");
+                 if (!authenticateOwner(request, response, player)) {
                      return;
                  }
                  std::optional<std::string> name;
@@ -330,11 +337,7 @@ void ApiServer::routes() {
 
     http.Delete("/api/players/([A-Za-z0-9]{1,32})", [this](const Request& request, Response& response) {
         Storage::Player player;
-        if (!authenticate(request, response, player)) {
-            return;
-        }
-        if (player.id != request.matches[1].str()) {
-            fail(response, 401, "wrong token for this player");
+        if (!authenticateOwner(request, response, player)) {
             return;
         }
         const Status status = m_storage.deletePlayer(player.id);

@@ -38,7 +38,10 @@ public:
 
 private:
     void routes();
+    /// The player whose token the request bears, or false with 401 answered.
     bool authenticate(const httplib::Request& request, httplib::Response& response, Storage::Player& player);
+    /// The same, for the player its path names (/api/players/P).
+    bool authenticateOwner(const httplib::Request& request, httplib::Response& response, Storage::Player& player);
     /// The body's {"name": N} (optional unless required), or false with the error answered.
     bool readNameBody(const httplib::ContentReader& reader, bool required,
                       std::optional<std::string>& name, httplib::Response& response) const;
