@@ -78,6 +78,21 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
 };
 
+// SQLite has one writer at a time: the process's writers queue here, before they take a
+// connection, instead of holding one while SQLite's busy handler sleeps (readers would wait for
+// the pool meanwhile). PostgreSQL's writers run side by side.
+class SqlStorage::Writer {
+public:
+    explicit Writer(SqlStorage& owner) {
+        if (owner.m_oneWriter) {
+            m_lock = std::unique_lock<std::mutex>(owner.m_writeMutex);
+        }
+    }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
+
 int SqlStorage::schemaVersion() {
     return int(MIGRATIONS.size());
 }
@@ -91,6 +106,7 @@ std::unique_ptr<Storage> SqlStorage::open(const Connect& connect, int connection
         }
         storage->m_idle.push_back(std::move(connection));
     }
+    storage->m_oneWriter = storage->m_idle.front()->dialect() == SqlConnection::Dialect::Sqlite;
     status = storage->migrate(*storage->m_idle.front());
     if (!status.isOk()) {
         return nullptr;
@@ -142,6 +158,7 @@ Status SqlStorage::migrate(SqlConnection& db) {
 }
 
 Status SqlStorage::transaction(const std::function<Status(SqlConnection&)>& body) {
+    Writer writer(*this);
     Lease db(*this);
     Status status = db->begin();
     if (!status.isOk()) {
@@ -157,6 +174,7 @@ Status SqlStorage::transaction(const std::function<Status(SqlConnection&)>& body
 
 Status SqlStorage::createPlayer(const std::string& id, const std::string& tokenHash,
                                 const std::optional<std::string>& name) {
+    Writer writer(*this);
     Lease db(*this);
     const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
@@ -181,6 +199,7 @@ Status SqlStorage::playerByToken(const std::string& tokenHash, Player& out) {
 }
 
 Status SqlStorage::renamePlayer(const std::string& id, const std::optional<std::string>& name) {
+    Writer writer(*this);
     Lease db(*this);
     long long changed = 0;
     Status status = db->run("UPDATE players SET name = ? WHERE id = ?", {optionalText(name), Value::of(id)},
@@ -212,6 +231,7 @@ Status SqlStorage::deletePlayer(const std::string& id) {
 }
 
 Status SqlStorage::insertGame(const NewGame& game) {
+    Writer writer(*this);
     Lease db(*this);
     return db->run(
         "INSERT INTO games (id, player, board, status, claimed, score, reason, seed_general, "
@@ -266,6 +286,7 @@ Status SqlStorage::replay(const std::string& id, std::string& gzip) {
 }
 
 Status SqlStorage::claimGame(const std::string& worker, long long nowMs, long long leaseMs, Claim& out) {
+    Writer writer(*this);
     Lease db(*this);
     // One statement takes the row: SQLite runs it under its write lock; PostgreSQL's workers of
     // every process skip the rows another is taking this instant.
@@ -348,12 +369,14 @@ Status SqlStorage::finishGame(const std::string& id, const std::string& worker, 
 }
 
 Status SqlStorage::releaseClaim(const std::string& id, const std::string& worker) {
+    Writer writer(*this);
     Lease db(*this);
     return db->run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE id = ? AND claim_by = ? "
                    "AND status = 'queued'", {Value::of(id), Value::of(worker)});
 }
 
 Status SqlStorage::releaseClaims() {
+    Writer writer(*this);
     Lease db(*this);
     return db->run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE status = 'queued' "
                    "AND claim_by IS NOT NULL", {});

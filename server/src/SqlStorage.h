@@ -38,6 +38,7 @@ public:
 
 private:
     class Lease;
+    class Writer;
 
     Status migrate(SqlConnection& db);
     /// Runs body inside a write transaction on one connection: committed when it returns ok,
@@ -49,4 +50,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_returned;
     std::vector<std::unique_ptr<SqlConnection>> m_idle;
+    bool m_oneWriter = false;
+    std::mutex m_writeMutex;
 };
