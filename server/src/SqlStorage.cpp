@@ -81,16 +81,32 @@ private:
 // SQLite has one writer at a time: the process's writers queue here, before they take a
 // connection, instead of holding one while SQLite's busy handler sleeps (readers would wait for
 // the pool meanwhile). PostgreSQL's writers run side by side.
+// Writers go in the order they came (a ticket each), so a busy worker never starves a player.
 class SqlStorage::Writer {
 public:
-    explicit Writer(SqlStorage& owner) {
-        if (owner.m_oneWriter) {
-            m_lock = std::unique_lock<std::mutex>(owner.m_writeMutex);
+    explicit Writer(SqlStorage& owner) : m_owner(owner) {
+        if (!owner.m_oneWriter) {
+            return;
         }
+        std::unique_lock<std::mutex> lock(owner.m_writeMutex);
+        const unsigned long long ticket = owner.m_nextTicket++;
+        owner.m_writerDone.wait(lock, [&] { return owner.m_serving == ticket; });
+        m_holds = true;
+    }
+    ~Writer() {
+        if (!m_holds) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_owner.m_writeMutex);
+            ++m_owner.m_serving;
+        }
+        m_owner.m_writerDone.notify_all();
     }
 
 private:
-    std::unique_lock<std::mutex> m_lock;
+    SqlStorage& m_owner;
+    bool m_holds = false;
 };
 
 int SqlStorage::schemaVersion() {
@@ -286,6 +302,17 @@ Status SqlStorage::replay(const std::string& id, std::string& gzip) {
 }
 
 Status SqlStorage::claimGame(const std::string& worker, long long nowMs, long long leaseMs, Claim& out) {
+    {
+        // Idle workers look often: a read tells them there is nothing, without a write.
+        Lease db(*this);
+        std::vector<Row> rows;
+        Status status = db->run("SELECT 1 FROM games WHERE status = 'queued' AND (claim_until IS NULL OR "
+                                "claim_until < ?) LIMIT 1",
+                                {Value::of(nowMs)}, &rows);
+        if (!status.isOk() || rows.empty()) {
+            return status.isOk() ? Status::notFound("nothing queued") : status;
+        }
+    }
     Writer writer(*this);
     Lease db(*this);
     // One statement takes the row: SQLite runs it under its write lock; PostgreSQL's workers of

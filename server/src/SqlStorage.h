@@ -52,4 +52,7 @@ private:
     std::vector<std::unique_ptr<SqlConnection>> m_idle;
     bool m_oneWriter = false;
     std::mutex m_writeMutex;
+    std::condition_variable m_writerDone;
+    unsigned long long m_nextTicket = 0;
+    unsigned long long m_serving = 0;
 };
