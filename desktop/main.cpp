@@ -4,17 +4,20 @@
 
 #include "AutoplayBot.h"
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "FrameTimer.h"
 #include "InputScript.h"
 #include "ReplayArchive.h"
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
 #include "ReplayRecorder.h"
+#include "TextLines.h"
 #include "mygame/shell/QuintavoApp.h"
-#include "mygame/shell/TopScores.h"
+#include "mygame/shell/StartScene.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
+#include "qe/QuotedText.h"
 #include "qe/Settings.h"
 
 namespace {
@@ -25,25 +28,11 @@ int runWithFrameTimes(qe::AppHooks& hooks, const qe::AppConfig& config, qe::Fram
     FrameTimer timer(feeder);
     const int status = qe::runApplication(hooks, config, timesPath.empty() ? feeder : &timer);
     if (!timesPath.empty() && !timer.write(timesPath)) {
-        std::fprintf(stderr, "quintavo: cannot write the frame times to %s\n", timesPath.c_str());
+        std::fprintf(stderr, "quintavo: cannot write the frame times to %s\n",
+                     qe::QuotedText::quote(timesPath).c_str());
         return status == 0 ? 2 : status;
     }
     return status;
-}
-
-// The top-ten file sits beside the settings file.
-std::string scoresPathIn(const std::string& dataDir) {
-    const std::string settings = qe::Settings::filePathIn(dataDir);
-    return settings.substr(0, settings.find_last_of('/') + 1) + TopScores::FILE_NAME;
-}
-
-// A data file's bytes at start; false (and nothing) when there is none.
-bool readDataFile(const std::string& dataDir, const std::string& path, std::string& bytes) {
-    const bool present = !dataDir.empty() && qe::FileUtils::getInstance().readFile(path, bytes);
-    if (!present) {
-        bytes.clear();
-    }
-    return present;
 }
 
 // What a recording starts with: everything that fixes the run but the size, which the
@@ -54,9 +43,15 @@ ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::st
     header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
                                              : qe::LocalTime::wallClock();
     header.scene = commandLine.getScene();
-    header.hasSettings = readDataFile(dataDir, qe::Settings::filePathIn(dataDir), header.settings);
-    header.hasScores = readDataFile(dataDir, scoresPathIn(dataDir), header.scores);
+    DataFolder(dataDir).readInto(header);
     return header;
+}
+
+// A screen that earned nothing (an end screen started by name) plays on a throw-away copy of
+// the data folder: the player's experience and top ten stay as they were.
+bool earnsNothing(const std::string& sceneName) {
+    StartScene scene;
+    return StartScene::parse(sceneName, scene) && scene.earnsNothing();
 }
 
 int play(const CommandLine& commandLine) {
@@ -92,6 +87,20 @@ int play(const CommandLine& commandLine) {
         archive.archiveCurrent();  // the replay of a run that was killed
     }
     const std::string recordPath = keep ? archive.currentPath() : commandLine.getRecordPath();
+    std::string scratch;
+    if (earnsNothing(commandLine.getScene())) {
+        ReplayFile::Header files;
+        DataFolder(dataDir).readInto(files);
+        scratch = DataFolder::throwAwayCopy(files);
+        if (scratch.empty()) {
+            std::fprintf(stderr, "quintavo: cannot make a throw-away copy of the settings\n");
+            return 2;
+        }
+        // Pictures and caches still go where this run would have put them: the copy is removed
+        // at the end.
+        config.writeFolder = !config.dataDir.empty() || config.headless ? dataDir : std::string();
+        config.dataDir = scratch;
+    }
     ReplayRecorder recorder(app, feeder);
     if (!recordPath.empty()) {
         if (recorder.open(recordPath, recordingHeader(commandLine, dataDir),
@@ -103,9 +112,10 @@ int play(const CommandLine& commandLine) {
             });
         } else if (keep) {
             std::fprintf(stderr, "quintavo: warning: cannot record a replay at %s\n",
-                         recordPath.c_str());
+                         qe::QuotedText::quote(recordPath).c_str());
         } else {
-            std::fprintf(stderr, "quintavo: --record: cannot write '%s'\n", recordPath.c_str());
+            std::fprintf(stderr, "quintavo: --record: cannot write %s\n",
+                         qe::QuotedText::quote(recordPath).c_str());
             return 2;
         }
     }
@@ -115,30 +125,21 @@ int play(const CommandLine& commandLine) {
     if (keep) {
         archive.archiveCurrent();
     }
+    if (!scratch.empty()) {
+        qe::FileUtils::getInstance().removeDirectory(scratch);
+    }
     return status;
-}
-
-// The data folder a replay starts from holds the recorded settings and top-ten files (or
-// none where the run had none).
-bool prepareDataDir(const ReplayFile::Header& header, const std::string& dataDir) {
-    const qe::FileUtils& files = qe::FileUtils::getInstance();
-    auto place = [&files](const std::string& path, bool present, const std::string& bytes) {
-        return present ? files.writeFileAtomically(path, bytes, false) : files.removeFile(path);
-    };
-    return files.createDirectories(dataDir) &&
-           place(qe::Settings::filePathIn(dataDir), header.hasSettings, header.settings) &&
-           place(scoresPathIn(dataDir), header.hasScores, header.scores);
 }
 
 int replay(const CommandLine& commandLine) {
     const std::string& path = commandLine.getReplayPath();
     std::string text;
-    if (!qe::FileUtils::getInstance().readFileDecompressing(path, text)) {
-        std::fprintf(stderr, "quintavo: %s: cannot read the replay\n", path.c_str());
+    std::string error;
+    if (!TextLines::read(path, true, "replay", text, error)) {
+        std::fprintf(stderr, "quintavo: %s\n", error.c_str());
         return 2;
     }
     ReplayFile file;
-    std::string error;
     std::vector<std::string> warnings;
     const bool parsed = file.parse(text, path, error, warnings);
     for (const std::string& warning : warnings) {
@@ -171,11 +172,11 @@ int replay(const CommandLine& commandLine) {
     qe::FileUtils& files = qe::FileUtils::getInstance();
     const bool temporary = config.dataDir.empty();
     if (temporary) {
-        config.dataDir = files.makeTemporaryDirectory();
+        config.dataDir = DataFolder::throwAwayCopy(header);
     }
-    if (config.dataDir.empty() || !prepareDataDir(header, config.dataDir)) {
-        std::fprintf(stderr, "quintavo: cannot put the replay's settings in '%s'\n",
-                     config.dataDir.c_str());
+    if (config.dataDir.empty() || (!temporary && !DataFolder(config.dataDir).writeFrom(header))) {
+        std::fprintf(stderr, "quintavo: cannot put the replay's settings in %s\n",
+                     qe::QuotedText::quote(config.dataDir).c_str());
         return 2;
     }
 

@@ -1,8 +1,13 @@
-// libFuzzer target: a real game on the headless engine fed a fuzzed stream of touches (any id,
-// any place, NaN and infinities included), keys and frame times. Built with the board's invariant
-// checks, so a broken board aborts as a crash does.
+// libFuzzer target: a real game on the headless engine, started from fuzzed stored settings and
+// fed a fuzzed stream of touches (any id, any place, NaN and infinities included), keys and
+// frame times. Built with the board's invariant checks, so a broken board aborts as a crash
+// does. Nothing is drawn and no GL context is made, as in a --fast run without screenshots:
+// the game's logic is what is fuzzed, many times faster.
 //
-// Input: two bytes of board seed, then records of three to five bytes:
+// Input: two bytes of board seed; a byte whose low three bits count the stored settings that
+// follow (0 to 7) and whose bit 3 starts the tutorial game; each setting a key byte (level,
+// experience, best score, tutorial done, sound, music) and four bytes of value (little-endian,
+// any int; the low bit for a switch); then records of three to five bytes:
 //   op % 6 = 0..3  touch began / moved / ended / cancelled: id byte, x byte, y byte
 //   op % 6 = 4     key: code byte (back, faster, normal speed or any other)
 //   op % 6 = 5     frames: count byte (1-8) and a frame time byte (0 to 0.25 s, some 1 s)
@@ -10,12 +15,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Platform.h"
 #include "mygame/gameScreen/MapUtils.h"
+#include "mygame/shell/GameManager.h"
 #include "mygame/shell/GameScene.h"
 #include "qe/Director.h"
 #include "qe/FileUtils.h"
@@ -24,10 +31,56 @@
 #include "qe/KeyCode.h"
 #include "qe/Scene.h"
 #include "qe/Settings.h"
+#include "qe/TextureCache.h"
 
 namespace {
 
 constexpr int MAX_FRAMES = 400;
+
+std::string& dataDir()
+{
+    static std::string dir;
+    return dir;
+}
+
+const char* const SETTING_KEYS[] = {"LEVEL_KEY", "EXP_KEY", "HIGH_SCORE_KEY", "TUTORIAL_KEY",
+                                    "SOUND_STATE_KEY", "MUSIC_STATE_KEY"};
+constexpr std::size_t SETTING_KEY_COUNT = sizeof SETTING_KEYS / sizeof SETTING_KEYS[0];
+
+// The stored settings the game starts from, written as the store writes its file and read back
+// through it (a key given twice keeps its last value). Returns the bytes used.
+std::size_t storeSettings(const uint8_t* data, std::size_t size, bool& tutorial)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const int count = data[0] & 7;
+    tutorial = (data[0] & 8) != 0;
+    std::size_t at = 1;
+    std::string values[SETTING_KEY_COUNT];
+    for (int i = 0; i < count && at + 5 <= size; ++i, at += 5) {
+        const std::size_t key = data[at] % SETTING_KEY_COUNT;
+        const uint32_t bits = uint32_t(data[at + 1]) | uint32_t(data[at + 2]) << 8 |
+                              uint32_t(data[at + 3]) << 16 | uint32_t(data[at + 4]) << 24;
+        int32_t value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        values[key] = key >= 3 ? std::string("bool ") + ((bits & 1) != 0 ? "true" : "false")
+                               : "int " + std::to_string(value);
+    }
+    std::string text = "# Quintavo settings, version 1\n";
+    for (std::size_t key = 0; key < SETTING_KEY_COUNT; ++key) {
+        if (!values[key].empty()) {
+            text += std::string(SETTING_KEYS[key]) + " " + values[key] + "\n";
+        }
+    }
+    if (!qe::FileUtils::getInstance().writeFileAtomically(qe::Settings::filePathIn(dataDir()), text,
+                                                          false)) {
+        std::abort();
+    }
+    qe::Settings::getInstance().open(dataDir());
+    GameManager::getInstance()->readStoredProgress();
+    return at;
+}
 
 void bringUpEngine()
 {
@@ -42,13 +95,16 @@ void bringUpEngine()
     request.width = 135;
     request.height = 240;
     request.headless = true;
+    request.withoutContext = true;
     qe::platform::setViewRequest(request);
+    // Pictures keep only their sizes until drawn, and nothing is.
+    qe::TextureCache::getInstance().setDecodeOnFirstDraw(true);
     qe::FileUtils::getInstance().setResourceDirectory(QUINTAVO_SOURCE_DIR "/Resources");
     char pattern[] = "/tmp/quintavo-fuzz-game-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         std::abort();
     }
-    qe::Settings::getInstance().open(pattern);
+    dataDir() = pattern;
     qe::GLView* view = qe::GLView::create("Quintavo fuzz", qe::GLContextAttrs());
     if (view == nullptr) {
         std::abort();
@@ -79,20 +135,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qe::Director& director = qe::Director::getInstance();
     director.reset();
     MapUtils::setStart(int32_t(data[0]) << 8 | data[1]);
+    bool tutorial = false;
+    size_t at = 2 + storeSettings(data + 2, size - 2, tutorial);
     auto* scene = new GameScene();
-    scene->createScene(false);
+    scene->createScene(tutorial);
     director.runWithScene(scene);
     qe::InputQueue& queue = qe::InputQueue::getInstance();
     int frames = 0;
     auto run = [&](int n, float dt) {
         for (int i = 0; i < n && frames < MAX_FRAMES; ++i, ++frames) {
-            // Every eighth frame is drawn, so the drawing sees fuzzed states too.
-            director.setDrawingEnabled(frames % 8 == 0);
             director.mainLoop(dt);
         }
     };
+    director.setDrawingEnabled(false);
     run(1, 1.0f / 60);
-    size_t at = 2;
     while (at < size && frames < MAX_FRAMES) {
         const uint8_t op = data[at++] % 6;
         if (op <= 3) {

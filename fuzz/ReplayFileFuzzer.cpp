@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string error;
     std::vector<std::string> warnings;
     if (!file.parse(text, "fuzz.txt", error, warnings)) {
-        if (error.compare(0, 9, "fuzz.txt:") != 0 || !file.getActions().empty()) {
+        if (error.compare(0, 9, "fuzz.txt:") != 0 || file.getActionCount() != 0) {
             std::abort();
         }
         return 0;
@@ -100,13 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReplayFile again;
     std::vector<std::string> none;
     if (!again.parse(writeBack(file), "again.txt", error, none) || !none.empty() ||
-        again.getFrameTimes() != times || again.getActions().size() != file.getActions().size() ||
+        again.getFrameTimes() != times || again.getActionCount() != file.getActionCount() ||
         again.getHeader().settings != file.getHeader().settings ||
         again.getHeader().scene != file.getHeader().scene) {
         std::abort();
     }
-    for (std::size_t i = 0; i < file.getActions().size(); ++i) {
-        if (!sameAction(file.getActions()[i], again.getActions()[i])) {
+    for (std::size_t i = 0; i < file.getActionCount(); ++i) {
+        if (!sameAction(file.getAction(i), again.getAction(i))) {
             std::abort();
         }
     }

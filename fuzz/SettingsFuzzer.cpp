@@ -1,5 +1,7 @@
 // libFuzzer target: the settings store opens any file without crashing. A file it cannot read is
 // set aside (renamed), never lost; a value written after opening reads back after reopening.
+// The store's warning about each bad file is dropped: at thousands of files a second it would
+// be all the fuzzer's log holds.
 
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "qe/Log.h"
 #include "qe/Settings.h"
 
 namespace {
@@ -27,10 +30,13 @@ std::string folder()
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+void dropLine(const char*) {}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qe::setLogSink(dropLine);
     const std::string dir = folder();
     const std::string path = dir + "/settings.txt";
     const std::string aside = path + ".corrupt-1";

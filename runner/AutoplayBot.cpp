@@ -34,7 +34,7 @@ constexpr int SEARCH_BUDGET = 4000;
 
 qe::Vec2 cellCentre(const GameMapController& board, int id)
 {
-    return board.getTruePosition(id % GameMapController::COLUMNS, id / GameMapController::COLUMNS);
+    return board.getShownPosition(id);
 }
 
 bool neighbours(int a, int b)
@@ -185,7 +185,8 @@ void AutoplayBot::playGame(unsigned long frame, GameScene& scene)
         // A tap below the board, where nothing is to be pressed.
         const float pitch = MapUtils::CELL_PITCH;
         const float x = board->getCenterX() + float(int(draw(5)) - 2) * pitch;
-        const float y = std::max(8.0f, board->getCenterY() - 3.5f * pitch - 12.0f - float(draw(40)));
+        const float below = board->getCenterY() - 3.5f * pitch - 12.0f - float(draw(40));
+        const float y = std::max(8.0f, board->getLayout().toScreen(qe::Vec2(x, below)).y);
         planTap(frame + 1 + draw(4), qe::Vec2(x, y), 1 + draw(3));
         m_nextTry = frame + 8;
     } else if (roll < 5 && m_pausesThisGame < MAX_PAUSES_PER_GAME) {

@@ -8,10 +8,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "InputLimits.h"
+#include "mygame/fever/FeverMgr.h"
+#include "mygame/shell/StartScene.h"
 #include "qe/DecimalText.h"
 #include "qe/FileUtils.h"
+#include "qe/QuotedText.h"
 
 namespace {
+
+using qe::QuotedText;
+
+std::string quote(const std::string& text) {
+    return QuotedText::quote(text);
+}
 
 struct OptionInfo {
     const char* name;
@@ -98,32 +108,6 @@ std::string defaultIconPath() {
                                                                         : QUINTAVO_SOURCE_ICON;
 }
 
-bool parseScene(const std::string& text) {
-    if (text == "menu" || text == "game" || text == "tutorial") {
-        return true;
-    }
-    if (text.compare(0, 4, "end:") != 0) {
-        return false;
-    }
-    const std::size_t colon = text.find(':', 4);
-    if (colon == std::string::npos) {
-        return false;
-    }
-    int32_t score = 0;
-    int32_t best = 0;
-    return parseInteger(text.substr(4, colon - 4), score) &&
-           parseInteger(text.substr(colon + 1), best);
-}
-
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
 // Exactly `width` digits at text[pos...].
 bool digitsAt(const std::string& text, std::size_t pos, std::size_t width, int& out) {
     out = 0;
@@ -147,32 +131,20 @@ bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
         !digitsAt(text, 14, 2, minute)) {
         return false;
     }
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
-        minute > 59) {
-        return false;
-    }
-    int yearDay = day - 1;
-    for (int m = 1; m < month; ++m) {
-        yearDay += daysInMonth(year, m);
-    }
-    out.yearDay = yearDay;
-    out.hour = hour;
-    out.minute = minute;
-    out.year = year;
-    out.month = month;
-    out.day = day;
-    return true;
+    return qe::LocalTime::fromDate(year, month, day, hour, minute, out);
+}
+
+bool CommandLine::isScreenSize(int width, int height) {
+    return width >= 1 && height >= 1 && width <= MAX_SCREEN_SIDE && height <= MAX_SCREEN_SIDE;
+}
+
+bool CommandLine::isFrameTime(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 && seconds <= 1.0;
 }
 
 bool CommandLine::fail(const std::string& message) {
-    // The message quotes what was given; a line feed or another control character in it
-    // must not break the one line of the error.
+    // What was given is quoted in it (QuotedText), so it stays one line.
     m_error = message;
-    for (char& c : m_error) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = '?';
-        }
-    }
     return false;
 }
 
@@ -190,8 +162,9 @@ CommandLine::Outcome CommandLine::parse(const std::vector<std::string>& args) {
         }
         const OptionInfo* option = findOption(name);
         if (option == nullptr) {
-            fail(arg.compare(0, 1, "-") == 0 ? "unknown option '" + name + "' (see --help)"
-                                             : "unexpected argument '" + arg + "' (see --help)");
+            fail(arg.compare(0, 1, "-") == 0
+                     ? "unknown option " + quote(name) + " (see --help)"
+                     : "unexpected argument " + quote(arg) + " (see --help)");
             return Outcome::Error;
         }
         if (!option->takesValue) {
@@ -231,7 +204,7 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_config.fast = true;
     } else if (name == "--frame-times") {
         if (!isWritableFilePath(value)) {
-            return fail("--frame-times: cannot write '" + value + "'");
+            return fail("--frame-times: cannot write " + quote(value));
         }
         m_frameTimesPath = value;
     } else if (name == "--autoplay") {
@@ -239,39 +212,38 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
     } else if (name == "--seed-bot") {
         m_botSeedGiven = true;
         if (!parseInteger(value, m_botSeed)) {
-            return fail("--seed-bot: expected a whole number from 0 to 4294967295, got '" + value +
-                        "'");
+            return fail("--seed-bot: expected a whole number from 0 to 4294967295, got " +
+                        quote(value));
         }
     } else if (name == "--size") {
         const std::size_t x = value.find('x');
         int width = 0;
         int height = 0;
         if (x == std::string::npos || !parseInteger(value.substr(0, x), width) ||
-            !parseInteger(value.substr(x + 1), height) || width < 1 || height < 1 ||
-            width > 16384 || height > 16384) {
-            return fail("--size: expected WxH with whole numbers from 1 to 16384, got '" + value +
-                        "'");
+            !parseInteger(value.substr(x + 1), height) || !isScreenSize(width, height)) {
+            return fail("--size: expected WxH with whole numbers from 1 to " +
+                        std::to_string(MAX_SCREEN_SIDE) + ", got " + quote(value));
         }
         m_config.width = width;
         m_config.height = height;
         m_config.sizeGiven = true;
     } else if (name == "--frames") {
         if (!parseNonNegative(value, m_config.frames)) {
-            return fail("--frames: expected a whole number of frames (0 or more), got '" + value +
-                        "'");
+            return fail("--frames: expected a whole number of frames (0 or more), got " +
+                        quote(value));
         }
     } else if (name == "--dt") {
         double dt = 0.0;
-        if (!qe::DecimalText::parse(value, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
-            return fail("--dt: expected seconds per frame, more than 0 and at most 1, got '" +
-                        value + "'");
+        if (!qe::DecimalText::parse(value, dt) || !isFrameTime(dt)) {
+            return fail("--dt: expected seconds per frame, more than 0 and at most 1, got " +
+                        quote(value));
         }
         m_config.fixedDt = dt;
         m_dtGiven = true;
     } else if (name == "--time") {
         if (!parseTime(value, m_time)) {
-            return fail("--time: expected a real date and time as YYYY-MM-DDTHH:MM, got '" + value +
-                        "'");
+            return fail("--time: expected a real date and time as YYYY-MM-DDTHH:MM, got " +
+                        quote(value));
         }
         m_hasTime = true;
     } else if (name == "--data-dir") {
@@ -281,12 +253,12 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         // A folder that does not exist yet is made at start-up; anything else there is no place
         // for the settings.
         if (::access(value.c_str(), F_OK) == 0 && !isDirectory(value)) {
-            return fail("--data-dir: '" + value + "' is not a folder");
+            return fail("--data-dir: " + quote(value) + " is not a folder");
         }
         m_config.dataDir = value;
     } else if (name == "--assets") {
         if (!isDirectory(value)) {
-            return fail("--assets: '" + value + "' is not a folder");
+            return fail("--assets: " + quote(value) + " is not a folder");
         }
         m_config.assetsDir = value;
     } else if (name == "--input") {
@@ -299,11 +271,11 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         long frame = 0;
         if (colon == std::string::npos || !parseNonNegative(value.substr(0, colon), frame) ||
             colon + 1 == value.size()) {
-            return fail("--screenshot: expected FRAME:PATH, got '" + value + "'");
+            return fail("--screenshot: expected FRAME:PATH, got " + quote(value));
         }
         const std::string path = value.substr(colon + 1);
         if (!isWritableFilePath(path)) {
-            return fail("--screenshot: cannot write '" + path + "'");
+            return fail("--screenshot: cannot write " + quote(path));
         }
         m_config.screenshots.push_back({frame, path});
     } else if (name == "--trace") {
@@ -311,15 +283,15 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
             return fail("--trace: expected a file or '-'");
         }
         if (value != "-" && !isWritableFilePath(value)) {
-            return fail("--trace: cannot write '" + value + "'");
+            return fail("--trace: cannot write " + quote(value));
         }
         m_config.tracePath = value;
     } else if (name == "--record" || name == "--replay") {
         return applyReplayOption(name, value);
     } else if (name == "--scene") {
-        if (!parseScene(value)) {
-            return fail("--scene: expected menu, game, tutorial or end:SCORE:BEST, got '" + value +
-                        "'");
+        StartScene scene;
+        if (!StartScene::parse(value, scene)) {
+            return fail("--scene: expected " + StartScene::expected() + ", got " + quote(value));
         }
         m_scene = value;
     }
@@ -329,7 +301,7 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
 bool CommandLine::applyReplayOption(const std::string& name, const std::string& value) {
     if (name == "--record") {
         if (!isWritableFilePath(value)) {
-            return fail("--record: cannot write '" + value + "'");
+            return fail("--record: cannot write " + quote(value));
         }
         m_recordPath = value;
     } else {
@@ -414,7 +386,11 @@ std::string CommandLine::usage() {
            "  --trace FILE             write the JSON Lines trace to FILE ('-' = stdout)\n"
            "  --mute                   start with the audio muted (settings unchanged)\n"
            "  --scene NAME             start on menu, game, tutorial or end:SCORE:BEST\n"
-           "                           instead of the splash\n"
+           "                           instead of the splash (scores 0 to " +
+           std::to_string(FeverMgr::MAX_SCORE) +
+           "); an\n"
+           "                           end screen plays on a throw-away copy of the\n"
+           "                           settings and top ten, leaving the stored ones alone\n"
            "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
            "                           replay on the end screen, through real touches\n"
            "  --seed-bot N             the bot's own random seed (default 1)\n"
@@ -437,6 +413,14 @@ std::string CommandLine::usage() {
            "press|release CODE, FRAME focus lost|gained, FRAME background|foreground, FRAME\n"
            "time DAY HOUR MINUTE [YEAR MONTH DAY], FRAME\n"
            "autoplay CELL..., and FRAME dt S (0 < S <= 1), the last line of every frame.\n"
+           "Each header line at most once. Input scripts and replays are refused (FILE:LINE,\n"
+           "exit 2) past " +
+           std::to_string(InputLimits::MAX_TEXT_BYTES >> 20) +
+           " MiB of text (decompressed), a line of " +
+           std::to_string(InputLimits::MAX_LINE_BYTES >> 10) + " KiB, frame " +
+           std::to_string(InputLimits::MAX_FRAMES) + "\n(and as many frames) or " +
+           std::to_string(InputLimits::MAX_TOUCHES_PER_FRAME) +
+           " touches in one frame.\n"
            "A window (not --headless) keeps the replays of its last three runs without being\n"
            "asked, in the data folder (--data-dir, else ~/.local/share/Quintavo/Quintavo/):\n"
            "replay-1.txt.gz is the last run, replay-2.txt.gz and replay-3.txt.gz the ones\n"

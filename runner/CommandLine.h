@@ -48,6 +48,13 @@ public:
     /// "YYYY-MM-DDTHH:MM" with a real calendar date to the local time the game reads.
     static bool parseTime(const std::string& text, qe::LocalTime& out);
 
+    // The checks a replay's header and frames share with the options that do the same.
+    static constexpr int MAX_SCREEN_SIDE = 16384;
+    /// A screen size in pixels, each side from 1 to MAX_SCREEN_SIDE (--size, a replay's size).
+    static bool isScreenSize(int width, int height);
+    /// A frame's time in seconds: more than 0 and at most 1 (--dt, a replay's dt lines).
+    static bool isFrameTime(double seconds);
+
 private:
     bool fail(const std::string& message);
     bool applyOption(const std::string& name, const std::string& value);

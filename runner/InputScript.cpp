@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
-#include <sstream>
+#include <unordered_set>
 
+#include "InputLimits.h"
+#include "TextLines.h"
 #include "qe/DecimalText.h"
-#include "qe/FileUtils.h"
+#include "qe/QuotedText.h"
 
 namespace {
 
 using Kind = qe::InputQueue::Kind;
 using TouchPoint = qe::InputQueue::TouchPoint;
+
+std::string quote(const std::string& text) {
+    return qe::QuotedText::quote(text);
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
@@ -71,7 +76,12 @@ public:
     bool parse(const std::vector<std::string>& words, std::string& reason) {
         unsigned long frame = 0;
         if (!parseNumber(words[0], frame)) {
-            reason = "expected a frame number (0 or more), got '" + words[0] + "'";
+            reason = "expected a frame number (0 or more), got " + quote(words[0]);
+            return false;
+        }
+        if (frame > InputLimits::MAX_FRAMES) {
+            reason = "frame " + words[0] + " is past the last frame a run may have, " +
+                     std::to_string(InputLimits::MAX_FRAMES);
             return false;
         }
         if (words.size() < 2) {
@@ -89,15 +99,15 @@ public:
         if (what == "drag") {
             return parseDrag(frame, words, reason);
         }
-        reason =
-            "unknown event '" + what + "' (expected began, moved, ended, cancelled, key or drag)";
+        reason = "unknown event " + quote(what) +
+                 " (expected began, moved, ended, cancelled, key or drag)";
         return false;
     }
 
 private:
     static bool parseId(const std::string& word, int& id, std::string& reason) {
         if (!parseNumber(word, id) || id < 0) {
-            reason = "expected a touch id (0 or more), got '" + word + "'";
+            reason = "expected a touch id (0 or more), got " + quote(word);
             return false;
         }
         return true;
@@ -106,7 +116,7 @@ private:
     static bool parsePoint(const std::string& x, const std::string& y, qe::Vec2& point,
                            std::string& reason) {
         if (!parseCoordinate(x, point.x) || !parseCoordinate(y, point.y)) {
-            reason = "expected coordinates X Y, got '" + x + " " + y + "'";
+            reason = "expected coordinates X Y, got " + quote(x + " " + y);
             return false;
         }
         return true;
@@ -118,20 +128,27 @@ private:
             reason = "'" + words[1] + "' needs touches as ID X Y [ID X Y ...]";
             return false;
         }
+        const std::size_t count = (words.size() - 2) / 3;
+        if (count > InputLimits::MAX_TOUCHES_PER_FRAME) {
+            reason = "a batch of " + std::to_string(count) + " touches; a frame takes at most " +
+                     std::to_string(InputLimits::MAX_TOUCHES_PER_FRAME);
+            return false;
+        }
         InputScript::Event event;
         event.frame = frame;
         event.kind = kind;
+        event.touches.reserve(count);
+        std::unordered_set<int> ids;
+        ids.reserve(count);
         for (std::size_t i = 2; i < words.size(); i += 3) {
             TouchPoint touch{0, qe::Vec2()};
             if (!parseId(words[i], touch.id, reason) ||
                 !parsePoint(words[i + 1], words[i + 2], touch.location, reason)) {
                 return false;
             }
-            for (const TouchPoint& other : event.touches) {
-                if (other.id == touch.id) {
-                    reason = "touch id " + words[i] + " appears twice in one batch";
-                    return false;
-                }
+            if (!ids.insert(touch.id).second) {
+                reason = "touch id " + words[i] + " appears twice in one batch";
+                return false;
             }
             event.touches.push_back(touch);
         }
@@ -174,10 +191,10 @@ private:
             }
             points.push_back(point);
         }
-        // Its later frames must be numbers too: near the top of the range they would wrap
-        // round to frame 0 and end the touch before it began.
-        if (frame > std::numeric_limits<unsigned long>::max() - points.size()) {
-            reason = "the drag runs past the last frame number";
+        // Its later frames are bounded as the others are.
+        if (points.size() > InputLimits::MAX_FRAMES - frame) {
+            reason = "the drag runs past the last frame a run may have, " +
+                     std::to_string(InputLimits::MAX_FRAMES);
             return false;
         }
         // Began at the first point, one moved per frame through the others, and the touch
@@ -204,55 +221,77 @@ private:
 
 bool InputScript::load(const std::string& path, std::string& error) {
     std::string text;
-    if (!qe::FileUtils::getInstance().readFile(path, text)) {
+    if (!TextLines::read(path, false, "input script", text, error)) {
         m_events.clear();
         m_next = 0;
-        error = path + ": cannot read the input script";
         return false;
     }
     return parse(text, path, error);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
-    std::vector<Event> events;
-    LineParser parser(events);
-    std::size_t start = 0;
-    int lineNumber = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
+    m_events.clear();
+    m_next = 0;
+    std::vector<Event> lineEvents;
+    LineParser parser(lineEvents);
+    TouchCount touches;
+    TextLines lines(text, name);
+    std::string line;
+    std::string reason;
+    while (reason.empty() && lines.next(line)) {
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) {
             line.erase(hash);
         }
         const std::vector<std::string> words = splitWords(line);
-        if (words.empty()) {
-            continue;
-        }
-        std::string reason;
-        if (!parser.parse(words, reason)) {
-            m_events.clear();
-            m_next = 0;
-            error = name + ":" + std::to_string(lineNumber) + ": " + reason;
-            return false;
+        lineEvents.clear();
+        if (!words.empty() && parser.parse(words, reason) && touches.add(lineEvents, 0, reason)) {
+            for (const Event& event : lineEvents) {
+                store(event, m_events);
+            }
         }
     }
+    if (!reason.empty() || !lines.error().empty()) {
+        m_events.clear();
+        error = lines.error().empty() ? lines.at(reason) : lines.error();
+        return false;
+    }
     // Drags reach into later frames; a stable sort keeps file order within each frame.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
-    m_events = std::move(events);
-    m_next = 0;
+    m_events.sortByFrame();
+    m_events.shrink();
+    return true;
+}
+
+std::vector<InputScript::Event> InputScript::getEvents() const {
+    std::vector<Event> events;
+    events.reserve(m_events.size());
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        events.push_back(stored(m_events, i));
+    }
+    return events;
+}
+
+bool InputScript::TouchCount::add(const std::vector<Event>& events, std::size_t from,
+                                  std::string& reason) {
+    for (std::size_t i = from; i < events.size(); ++i) {
+        const unsigned long frame = events[i].frame;
+        if (frame >= m_perFrame.size()) {
+            m_perFrame.resize(frame + 1, 0);
+        }
+        const std::size_t count = m_perFrame[frame] + events[i].touches.size();
+        if (count > InputLimits::MAX_TOUCHES_PER_FRAME) {
+            reason = "frame " + std::to_string(frame) + " gets more than " +
+                     std::to_string(InputLimits::MAX_TOUCHES_PER_FRAME) + " touches";
+            return false;
+        }
+        m_perFrame[frame] = uint16_t(count);
+    }
     return true;
 }
 
 void InputScript::beforeFrame(unsigned long frame) {
-    while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
-        push(m_events[m_next++]);
+    while (m_next < m_events.size() && m_events.record(m_next).frame <= frame) {
+        push(stored(m_events, m_next++));
     }
 }
 
@@ -269,6 +308,22 @@ void InputScript::push(const Event& event) {
             queue.pushTouches(event.kind, event.touches);
             break;
     }
+}
+
+void InputScript::store(const Event& event, CompactEvents& events, uint8_t tag) {
+    events.addInput(event.frame, event.kind, event.keyCode, event.touches, tag);
+}
+
+InputScript::Event InputScript::stored(const CompactEvents& events, std::size_t i) {
+    Event event;
+    event.frame = events.record(i).frame;
+    event.kind = events.inputKind(i);
+    if (event.kind == Kind::KeyPressed || event.kind == Kind::KeyReleased) {
+        event.keyCode = events.keyCode(i);
+    } else {
+        events.touches(i, event.touches);
+    }
+    return event;
 }
 
 std::vector<std::string> InputScript::splitLine(const std::string& line) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "CompactEvents.h"
 #include "qe/Application.h"
 #include "qe/InputQueue.h"
 
@@ -30,8 +32,9 @@ public:
     /// Parses script text; name stands for the file in error messages.
     bool parse(const std::string& text, const std::string& name, std::string& error);
 
-    /// The expanded events, ordered by frame (file order within a frame).
-    const std::vector<Event>& getEvents() const { return m_events; }
+    /// The expanded events, ordered by frame (file order within a frame); a copy, for tests
+    /// and tools.
+    std::vector<Event> getEvents() const;
 
     /// Pushes every event of this frame (and any of earlier frames not yet sent) into the queue.
     void beforeFrame(unsigned long frame) override;
@@ -44,8 +47,22 @@ public:
                           std::string& reason);
     /// Pushes one event into the engine's input queue.
     static void push(const Event& event);
+    /// An event into a compact store, with its owner's tag, and back.
+    static void store(const Event& event, CompactEvents& events, uint8_t tag = 0);
+    static Event stored(const CompactEvents& events, std::size_t i);
+
+    /// The touches each frame gets from the batches of a file, held under
+    /// InputLimits::MAX_TOUCHES_PER_FRAME.
+    class TouchCount {
+    public:
+        /// Counts events[from...]; false with a reason once a frame gets too many.
+        bool add(const std::vector<Event>& events, std::size_t from, std::string& reason);
+
+    private:
+        std::vector<uint16_t> m_perFrame;  ///< by frame; frames are at most MAX_FRAMES
+    };
 
 private:
-    std::vector<Event> m_events;
+    CompactEvents m_events;
     std::size_t m_next = 0;
 };

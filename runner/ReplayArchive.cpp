@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "qe/FileUtils.h"
+#include "qe/QuotedText.h"
 
 std::string ReplayArchive::currentPath() const {
     return m_dataDir + "/replay-0.txt";
@@ -27,7 +28,7 @@ bool ReplayArchive::archiveCurrent() const {
     ok = files.compressFile(current, keptPath(1)) && files.removeFile(current) && ok;
     if (!ok) {
         std::fprintf(stderr, "quintavo: warning: cannot keep the last run's replay in %s\n",
-                     m_dataDir.c_str());
+                     qe::QuotedText::quote(m_dataDir).c_str());
     }
     return ok;
 }

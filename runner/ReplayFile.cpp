@@ -4,9 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
 
+#include "CommandLine.h"
+#include "InputLimits.h"
+#include "TextLines.h"
+#include "mygame/shell/StartScene.h"
 #include "qe/DecimalText.h"
+#include "qe/QuotedText.h"
 
 namespace {
 
@@ -110,29 +114,128 @@ bool unescape(const std::string& text, std::string& out) {
 }
 
 // DAY HOUR MINUTE, then the calendar date YEAR MONTH DAY where it was written (it only dates
-// what the player sees, such as a score in the top ten).
+// what the player sees, such as a score in the top ten); a date must be a real one, and DAY its
+// day of the year.
 bool parseTime(const std::vector<std::string>& words, std::size_t at, qe::LocalTime& time) {
     const bool withDate = words.size() == at + 6;
     if (words.size() != at + 3 && !withDate) {
         return false;
     }
-    const bool clock = parseNumber(words[at], time.yearDay) && parseNumber(words[at + 1], time.hour) &&
-                       parseNumber(words[at + 2], time.minute) && time.yearDay >= 0 &&
-                       time.yearDay <= 365 && time.hour >= 0 && time.hour <= 23 && time.minute >= 0 &&
-                       time.minute <= 59;
-    if (!clock || !withDate) {
-        return clock;
+    qe::LocalTime read = time;
+    if (!parseNumber(words[at], read.yearDay) || !parseNumber(words[at + 1], read.hour) ||
+        !parseNumber(words[at + 2], read.minute) || read.yearDay < 0 || read.yearDay > 365 ||
+        read.hour < 0 || read.hour > 23 || read.minute < 0 || read.minute > 59) {
+        return false;
     }
-    return parseNumber(words[at + 3], time.year) && parseNumber(words[at + 4], time.month) &&
-           parseNumber(words[at + 5], time.day) && time.year >= 1 && time.year <= 9999 &&
-           time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31;
+    if (withDate) {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        qe::LocalTime dated;
+        if (!parseNumber(words[at + 3], year) || !parseNumber(words[at + 4], month) ||
+            !parseNumber(words[at + 5], day) ||
+            !qe::LocalTime::fromDate(year, month, day, read.hour, read.minute, dated) ||
+            dated.yearDay != read.yearDay) {
+            return false;
+        }
+        read = dated;
+    }
+    time = read;
+    return true;
 }
 
-// " DAY HOUR MINUTE YEAR MONTH DAY"
+const char* const TIME_NEEDS =
+    "'time' needs DAY (0-365) HOUR (0-23) MINUTE (0-59), then nothing or a real date YEAR "
+    "MONTH DAY whose day of the year is DAY";
+
+// The words of a header line after its first, or for a data file's line its text as it stands.
+struct HeaderText {
+    const std::vector<std::string>& words;
+    const std::string& text;
+};
+
+bool readSize(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
+    const std::vector<std::string>& words = line.words;
+    if (words.size() != 3 || !parseNumber(words[1], header.width) ||
+        !parseNumber(words[2], header.height) ||
+        !CommandLine::isScreenSize(header.width, header.height)) {
+        reason = "'size' needs W H, whole numbers from 1 to " +
+                 std::to_string(CommandLine::MAX_SCREEN_SIDE);
+        return false;
+    }
+    return true;
+}
+
+bool readTime(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
+    if (!parseTime(line.words, 1, header.time)) {
+        reason = TIME_NEEDS;
+        return false;
+    }
+    return true;
+}
+
+bool readScene(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
+    StartScene scene;
+    if (line.words.size() != 2 || !StartScene::parse(line.words[1], scene)) {
+        reason = "'scene' needs " + StartScene::expected();
+        return false;
+    }
+    header.scene = line.words[1];
+    return true;
+}
+
+bool readDataFile(const DataFileLine& kind, const std::string& text, ReplayFile::Header& header,
+                  std::string& reason) {
+    if (!unescape(text, header.*kind.bytes)) {
+        reason = std::string("'") + kind.word + "' text with a '\\' that is not \\xHH";
+        return false;
+    }
+    header.*kind.present = true;
+    return true;
+}
+
+bool readSettings(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
+    return readDataFile(DATA_FILE_LINES[0], line.text, header, reason);
+}
+
+bool readScores(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
+    return readDataFile(DATA_FILE_LINES[1], line.text, header, reason);
+}
+
+// The lines a header may have, each at most once, in any order before the first frame.
+struct HeaderLine {
+    const char* word;
+    const char* form;  ///< for messages
+    bool asItStands;   ///< its text is a data file's: '#' and spaces belong to it
+    bool required;
+    bool (*read)(const HeaderText& line, ReplayFile::Header& header, std::string& reason);
+};
+
+const HeaderLine HEADER_LINES[] = {
+    {"size", "size W H", false, true, readSize},
+    {"time", "time DAY HOUR MINUTE", false, true, readTime},
+    {"scene", "scene NAME", false, false, readScene},
+    {"settings", "settings TEXT", true, false, readSettings},
+    {"scores", "scores TEXT", true, false, readScores},
+};
+constexpr std::size_t HEADER_LINE_COUNT = sizeof HEADER_LINES / sizeof HEADER_LINES[0];
+
+// " DAY HOUR MINUTE YEAR MONTH DAY", or without the date when it is not the day's (a time read
+// without one keeps the default date), so that what is written always reads back.
 void appendTime(std::string& out, const qe::LocalTime& time) {
-    for (int part : {time.yearDay, time.hour, time.minute, time.year, time.month, time.day}) {
+    qe::LocalTime dated;
+    const bool dateFits =
+        qe::LocalTime::fromDate(time.year, time.month, time.day, time.hour, time.minute, dated) &&
+        dated.yearDay == time.yearDay;
+    for (int part : {time.yearDay, time.hour, time.minute}) {
         out += ' ';
         appendNumber(out, part);
+    }
+    if (dateFits) {
+        for (int part : {time.year, time.month, time.day}) {
+            out += ' ';
+            appendNumber(out, part);
+        }
     }
 }
 
@@ -150,61 +253,43 @@ const char* touchKindName(Kind kind) {
 // One pass over the text, line by line: the header first, then the frames in order.
 class ReplayFile::Parser {
 public:
-    Parser(ReplayFile& out, const std::string& name) : m_out(out), m_name(name) {}
+    explicit Parser(ReplayFile& out) : m_out(out) {}
 
-    bool line(int number, const std::string& raw, std::string& error) {
-        m_line = number;
-        std::string reason;
-        if (!parseLine(raw, reason)) {
-            error = m_name + ":" + std::to_string(number) + ": " + reason;
-            return false;
-        }
-        return true;
-    }
-
-    bool finish(std::string& error) {
-        std::string reason;
+    /// One line; false with a reason (without the file and line).
+    bool line(const std::string& raw, std::string& reason) {
         if (!m_sawVersion) {
-            reason = std::string("not a replay file (no '") + MAGIC + "' line)";
-        } else if (!m_inFrames) {
-            headerComplete(reason);
+            return parseVersion(raw, reason);
         }
-        if (!reason.empty()) {
-            error = m_name + ":" + std::to_string(std::max(m_line, 1)) + ": " + reason;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    bool parseLine(const std::string& raw, std::string& reason) {
-        // A data file's text is taken as it stands: it may hold '#' and spaces.
-        for (const DataFileLine& kind : DATA_FILE_LINES) {
+        for (std::size_t i = 0; i < HEADER_LINE_COUNT; ++i) {
+            const HeaderLine& kind = HEADER_LINES[i];
             const std::size_t n = std::strlen(kind.word);
-            if (raw.compare(0, n, kind.word) == 0 && (raw.size() == n || raw[n] == ' ')) {
+            if (kind.asItStands && raw.compare(0, n, kind.word) == 0 &&
+                (raw.size() == n || raw[n] == ' ')) {
                 std::string text = raw.size() > n + 1 ? raw.substr(n + 1) : std::string();
                 // The recorder writes a carriage return as \x0d, so a bare one is an editor's
                 // line ending, not part of the file.
                 if (!text.empty() && text.back() == '\r') {
                     text.pop_back();
                 }
-                return parseDataFile(kind, text, reason);
+                return parseHeader(i, HeaderText{{}, text}, reason);
             }
         }
-        std::string line = raw;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) {
-            line.erase(hash);
-        }
-        const std::vector<std::string> words = InputScript::splitLine(line);
+        const std::vector<std::string> words = wordsOf(raw);
         if (words.empty()) {
             return true;
         }
-        if (!m_sawVersion) {
-            return parseVersion(words, reason);
-        }
         if (!isFrameNumber(words[0])) {
-            return parseHeader(words, reason);
+            for (std::size_t i = 0; i < HEADER_LINE_COUNT; ++i) {
+                if (!HEADER_LINES[i].asItStands && words[0] == HEADER_LINES[i].word) {
+                    return parseHeader(i, HeaderText{words, raw}, reason);
+                }
+            }
+            reason = "unknown header line " + qe::QuotedText::quote(words[0]) + " (expected ";
+            for (const HeaderLine& kind : HEADER_LINES) {
+                reason += std::string(kind.word) + ", ";
+            }
+            reason += "or a frame number)";
+            return false;
         }
         if (!m_inFrames && !headerComplete(reason)) {
             return false;
@@ -213,7 +298,26 @@ private:
         return parseFrameLine(words, reason);
     }
 
-    bool parseVersion(const std::vector<std::string>& words, std::string& reason) {
+    /// At the end of the text: false with a reason when it was no whole replay.
+    bool finish(std::string& reason) const {
+        if (!m_sawVersion) {
+            reason = std::string("not a replay file (no '") + MAGIC + "' line)";
+            return false;
+        }
+        return m_inFrames || headerComplete(reason);
+    }
+
+private:
+    static std::vector<std::string> wordsOf(const std::string& raw) {
+        const std::size_t hash = raw.find('#');
+        return InputScript::splitLine(hash == std::string::npos ? raw : raw.substr(0, hash));
+    }
+
+    bool parseVersion(const std::string& raw, std::string& reason) {
+        const std::vector<std::string> words = wordsOf(raw);
+        if (words.empty()) {
+            return true;
+        }
         int version = 0;
         if (words[0] != MAGIC || words.size() != 2 || !parseNumber(words[1], version)) {
             reason = std::string("not a replay file: the first line must be '") + MAGIC + " " +
@@ -221,8 +325,8 @@ private:
             return false;
         }
         if (version != VERSION) {
-            reason = "a replay of format version " + words[1] + "; this build reads version " +
-                     std::to_string(VERSION);
+            reason = "a replay of format version " + qe::QuotedText::escape(words[1]) +
+                     "; this build reads version " + std::to_string(VERSION);
             return false;
         }
         m_sawVersion = true;
@@ -230,87 +334,33 @@ private:
     }
 
     bool headerComplete(std::string& reason) const {
-        if (!m_sawSize) {
-            reason = "the header has no 'size W H' line";
-        } else if (!m_sawTime) {
-            reason = "the header has no 'time DAY HOUR MINUTE' line";
-        }
-        return m_sawSize && m_sawTime;
-    }
-
-    bool headerLineAllowed(const std::string& what, std::string& reason) const {
-        if (m_inFrames) {
-            reason = "the header line '" + what + "' comes after the first frame";
-            return false;
+        for (std::size_t i = 0; i < HEADER_LINE_COUNT; ++i) {
+            if (HEADER_LINES[i].required && !m_seen[i]) {
+                reason = std::string("the header has no '") + HEADER_LINES[i].form + "' line";
+                return false;
+            }
         }
         return true;
     }
 
-    bool parseDataFile(const DataFileLine& kind, const std::string& text, std::string& reason) {
-        if (!m_sawVersion) {
-            reason = std::string("not a replay file: the first line must be '") + MAGIC + " " +
-                     std::to_string(VERSION) + "'";
+    bool parseHeader(std::size_t index, const HeaderText& text, std::string& reason) {
+        const HeaderLine& kind = HEADER_LINES[index];
+        if (m_inFrames) {
+            reason = std::string("the header line '") + kind.word + "' comes after the first frame";
             return false;
         }
-        if (!headerLineAllowed(kind.word, reason)) {
-            return false;
-        }
-        Header& header = m_out.m_header;
-        if (header.*kind.present) {
+        if (m_seen[index]) {
             reason = std::string("a second '") + kind.word + "' line";
             return false;
         }
-        if (!unescape(text, header.*kind.bytes)) {
-            reason = std::string("'") + kind.word + "' text with a '\\' that is not \\xHH";
-            return false;
-        }
-        header.*kind.present = true;
-        return true;
-    }
-
-    bool parseHeader(const std::vector<std::string>& words, std::string& reason) {
-        const std::string& what = words[0];
-        if (!headerLineAllowed(what, reason)) {
-            return false;
-        }
-        Header& header = m_out.m_header;
-        if (what == "size") {
-            if (words.size() != 3 || !parseNumber(words[1], header.width) ||
-                !parseNumber(words[2], header.height) || header.width < 1 ||
-                header.height < 1 || header.width > 16384 || header.height > 16384) {
-                reason = "'size' needs W H, whole numbers from 1 to 16384";
-                return false;
-            }
-            m_sawSize = true;
-        } else if (what == "time") {
-            if (!parseTime(words, 1, header.time)) {
-                reason = "'time' needs DAY (0-365) HOUR (0-23) MINUTE (0-59), then YEAR MONTH DAY or nothing";
-                return false;
-            }
-            m_sawTime = true;
-        } else if (what == "scene") {
-            const std::string& scene = words.size() == 2 ? words[1] : std::string();
-            int score = 0;
-            int best = 0;
-            const bool valid = scene == "menu" || scene == "game" || scene == "tutorial" ||
-                               std::sscanf(scene.c_str(), "end:%d:%d", &score, &best) == 2;
-            if (!valid) {
-                reason = "'scene' needs menu, game, tutorial or end:SCORE:BEST";
-                return false;
-            }
-            header.scene = scene;
-        } else {
-            reason = "unknown header line '" + what +
-                     "' (expected size, time, scene, settings or scores, or a frame number)";
-            return false;
-        }
-        return true;
+        m_seen[index] = true;
+        return kind.read(text, m_out.m_header, reason);
     }
 
     bool parseFrameLine(const std::vector<std::string>& words, std::string& reason) {
         unsigned long frame = 0;
         if (!parseNumber(words[0], frame)) {
-            reason = "expected a frame number (0 or more), got '" + words[0] + "'";
+            reason = "expected a frame number (0 or more), got " + qe::QuotedText::quote(words[0]);
             return false;
         }
         const unsigned long current = m_out.m_frameTimes.size();
@@ -349,9 +399,14 @@ private:
 
     bool parseFrameTime(const std::vector<std::string>& words, std::string& reason) {
         double seconds = 0.0;
-        if (words.size() != 3 || !parseNumber(words[2], seconds) || !std::isfinite(seconds) ||
-            seconds <= 0.0 || seconds > 1.0) {
+        if (words.size() != 3 || !parseNumber(words[2], seconds) ||
+            !CommandLine::isFrameTime(seconds)) {
             reason = "'dt' needs the frame's time in seconds, more than 0 and at most 1";
+            return false;
+        }
+        if (m_out.m_frameTimes.size() >= InputLimits::MAX_FRAMES) {
+            reason = "more than " + std::to_string(InputLimits::MAX_FRAMES) +
+                     " frames, more than any run records";
             return false;
         }
         m_out.m_frameTimes.push_back(seconds);
@@ -369,7 +424,7 @@ private:
             reason = "'" + words[1] + "' needs one key code (0 or more)";
             return false;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -379,10 +434,10 @@ private:
         action.frame = frame;
         action.kind = ActionKind::Clock;
         if (!parseTime(words, 2, action.time)) {
-            reason = "'time' needs DAY (0-365) HOUR (0-23) MINUTE (0-59), then YEAR MONTH DAY or nothing";
+            reason = TIME_NEEDS;
             return false;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -394,7 +449,8 @@ private:
         for (std::size_t i = 2; i < words.size(); ++i) {
             int cell = 0;
             if (!parseNumber(words[i], cell) || cell < 0 || cell >= CELL_COUNT) {
-                reason = "'autoplay' needs board cells from 0 to 48, got '" + words[i] + "'";
+                reason = "'autoplay' needs board cells from 0 to 48, got " +
+                         qe::QuotedText::quote(words[i]);
                 return false;
             }
             action.cells.push_back(cell);
@@ -403,7 +459,7 @@ private:
             reason = "'autoplay' needs one board cell or more";
             return false;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -420,12 +476,12 @@ private:
             action.kind = words[2] == "lost" ? ActionKind::FocusLost : ActionKind::FocusGained;
         } else {
             if (words.size() != 2) {
-                reason = "'" + what + "' takes nothing after it";
+                reason = qe::QuotedText::quote(what) + " takes nothing after it";
                 return false;
             }
             action.kind = what == "background" ? ActionKind::Background : ActionKind::Foreground;
         }
-        m_out.m_actions.push_back(std::move(action));
+        m_out.add(action);
         return true;
     }
 
@@ -433,68 +489,127 @@ private:
         std::vector<InputScript::Event> events;
         if (!InputScript::parseLine(words, events, reason)) {
             if (reason.compare(0, 13, "unknown event") == 0) {
-                reason = "unknown line kind '" + words[1] +
-                         "' (expected began, moved, ended, cancelled, key, drag, press, "
+                reason = "unknown line kind " + qe::QuotedText::quote(words[1]) +
+                         " (expected began, moved, ended, cancelled, key, drag, press, "
                          "release, focus, background, foreground, time, autoplay or dt)";
             }
+            return false;
+        }
+        if (!m_touches.add(events, 0, reason)) {
             return false;
         }
         for (InputScript::Event& event : events) {
             Action action;
             action.frame = event.frame;
             action.input = std::move(event);
-            m_out.m_actions.push_back(std::move(action));
+            m_out.add(action);
         }
         return true;
     }
 
     ReplayFile& m_out;
-    const std::string& m_name;
-    int m_line = 0;
     bool m_sawVersion = false;
-    bool m_sawSize = false;
-    bool m_sawTime = false;
+    bool m_seen[HEADER_LINE_COUNT] = {};
     bool m_inFrames = false;
+    InputScript::TouchCount m_touches;
 };
 
 bool ReplayFile::parse(const std::string& text, const std::string& name, std::string& error,
                        std::vector<std::string>& warnings) {
     *this = ReplayFile();
-    Parser parser(*this, name);
-    std::size_t start = 0;
-    int number = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        ++number;
-        if (end == std::string::npos) {
+    Parser parser(*this);
+    TextLines lines(text, name);
+    std::string line;
+    std::string reason;
+    int lastRead = 0;
+    while (lines.next(line)) {
+        if (!lines.hadLineFeed()) {
             // The recording stopped in the middle of writing this line.
-            warnings.push_back(name + ":" + std::to_string(number) +
-                               ": the last line is cut off; it is left out");
+            warnings.push_back(lines.at("the last line is cut off; it is left out"));
             break;
         }
-        if (!parser.line(number, text.substr(start, end - start), error)) {
-            *this = ReplayFile();
-            return false;
+        lastRead = lines.number();
+        if (!parser.line(line, reason)) {
+            break;
         }
-        start = end + 1;
     }
-    if (!parser.finish(error)) {
+    if (reason.empty() && lines.error().empty()) {
+        parser.finish(reason);
+    }
+    if (!lines.error().empty() || !reason.empty()) {
+        // A file that ends before it is a whole replay is named at its last line read.
+        error = !lines.error().empty() ? lines.error()
+                                       : qe::QuotedText::escape(name) + ":" +
+                                             std::to_string(std::max(lastRead, 1)) + ": " + reason;
         *this = ReplayFile();
         return false;
     }
     // A drag reaches into later frames; a stable sort keeps file order within a frame.
-    std::stable_sort(m_actions.begin(), m_actions.end(),
-                     [](const Action& a, const Action& b) { return a.frame < b.frame; });
+    m_actions.sortByFrame();
     const unsigned long frames = m_frameTimes.size();
-    const auto unfinished = std::find_if(m_actions.begin(), m_actions.end(),
-                                         [frames](const Action& a) { return a.frame >= frames; });
-    if (unfinished != m_actions.end()) {
-        warnings.push_back(name + ": the events after frame " +
+    if (m_actions.dropFrom(frames)) {
+        warnings.push_back(qe::QuotedText::escape(name) + ": the events after frame " +
                            (frames == 0 ? std::string("-1") : std::to_string(frames - 1)) +
                            ", the last whole one, are left out");
-        m_actions.erase(unfinished, m_actions.end());
     }
+    m_actions.shrink();
+    m_times.shrink_to_fit();
+    m_cells.shrink_to_fit();
+    m_frameTimes.shrink_to_fit();
     return true;
+}
+
+void ReplayFile::add(const Action& action) {
+    const auto tag = uint8_t(action.kind);
+    switch (action.kind) {
+        case ActionKind::Input:
+            InputScript::store(action.input, m_actions, tag);
+            break;
+        case ActionKind::Clock:
+            m_actions.addRecord(action.frame, tag, 0, int32_t(m_times.size()));
+            m_times.push_back(action.time);
+            break;
+        case ActionKind::Autoplay:
+            m_actions.addRecord(action.frame, tag, uint16_t(action.cells.size()),
+                                int32_t(m_cells.size()));
+            m_cells.insert(m_cells.end(), action.cells.begin(), action.cells.end());
+            break;
+        default:
+            m_actions.addRecord(action.frame, tag, 0, 0);
+            break;
+    }
+}
+
+ReplayFile::Action ReplayFile::getAction(std::size_t i) const {
+    const CompactEvents::Record& record = m_actions.record(i);
+    Action action;
+    action.frame = record.frame;
+    action.kind = ActionKind(record.tag);
+    switch (action.kind) {
+        case ActionKind::Input:
+            action.input = InputScript::stored(m_actions, i);
+            break;
+        case ActionKind::Clock:
+            action.time = m_times[std::size_t(record.value)];
+            break;
+        case ActionKind::Autoplay: {
+            const auto first = m_cells.begin() + record.value;
+            action.cells.assign(first, first + record.count);
+            break;
+        }
+        default:
+            break;
+    }
+    return action;
+}
+
+std::vector<ReplayFile::Action> ReplayFile::getActions() const {
+    std::vector<Action> actions;
+    actions.reserve(m_actions.size());
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        actions.push_back(getAction(i));
+    }
+    return actions;
 }
 
 void ReplayFile::writeHeader(std::string& out, const Header& header) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "CompactEvents.h"
 #include "InputScript.h"
 #include "qe/InputQueue.h"
 #include "qe/LocalTime.h"
@@ -29,14 +31,25 @@
 ///   FRAME autoplay CELL [CELL ...]    the bot started dragging this chain (trace only)
 ///   FRAME dt S                        the frame's time in seconds (0 < S <= 1); ends the frame
 ///
-/// Frames run 0, 1, 2, ... and every line belongs to the frame whose dt line comes next. This
-/// class only turns text into values and values into text; reading and writing files is the
-/// caller's.
+/// Each header line comes at most once, before the first frame; `scene` takes what --scene
+/// takes (StartScene) and a `time` line's date is a real one whose day of the year is DAY.
+/// Frames run 0, 1, 2, ... and every line belongs to the frame whose dt line comes next; the
+/// text, its lines, its frames and a frame's touches are bounded by InputLimits. This class
+/// only turns text into values and values into text; reading and writing files is the
+/// caller's (TextLines::read reads one within its limit).
 class ReplayFile {
 public:
     static constexpr int VERSION = 1;
 
-    enum class ActionKind { Input, Clock, Autoplay, FocusLost, FocusGained, Background, Foreground };
+    enum class ActionKind : uint8_t {
+        Input,
+        Clock,
+        Autoplay,
+        FocusLost,
+        FocusGained,
+        Background,
+        Foreground
+    };
 
     /// One thing that reached the game at the start of a frame.
     struct Action {
@@ -65,8 +78,13 @@ public:
                std::vector<std::string>& warnings);
 
     const Header& getHeader() const { return m_header; }
-    /// Ordered by frame, file order within a frame; only frames that have their time.
-    const std::vector<Action>& getActions() const { return m_actions; }
+    /// Ordered by frame, file order within a frame; only frames that have their time. Kept
+    /// compactly (CompactEvents) and handed out one at a time.
+    std::size_t getActionCount() const { return m_actions.size(); }
+    unsigned long getActionFrame(std::size_t i) const { return m_actions.record(i).frame; }
+    Action getAction(std::size_t i) const;
+    /// All of them at once: a copy, for tests and tools.
+    std::vector<Action> getActions() const;
     /// The frame time of each recorded frame, in seconds.
     const std::vector<double>& getFrameTimes() const { return m_frameTimes; }
 
@@ -82,7 +100,11 @@ public:
 private:
     class Parser;
 
+    void add(const Action& action);
+
     Header m_header;
-    std::vector<Action> m_actions;
+    CompactEvents m_actions;             ///< tagged with their ActionKind
+    std::vector<qe::LocalTime> m_times;  ///< of the Clock actions
+    std::vector<uint8_t> m_cells;        ///< of the Autoplay actions
     std::vector<double> m_frameTimes;
 };

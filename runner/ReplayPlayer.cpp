@@ -7,9 +7,8 @@ ReplayPlayer::ReplayPlayer(const ReplayFile& replay, qe::AppHooks& game)
     : m_replay(replay), m_game(game) {}
 
 void ReplayPlayer::beforeFrame(unsigned long frame) {
-    const std::vector<ReplayFile::Action>& actions = m_replay.getActions();
-    while (m_next < actions.size() && actions[m_next].frame <= frame) {
-        play(actions[m_next++]);
+    while (m_next < m_replay.getActionCount() && m_replay.getActionFrame(m_next) <= frame) {
+        play(m_replay.getAction(m_next++));
     }
 }
 

@@ -12,6 +12,11 @@ foreach(size ${ICON_SIZES})
   configure_file(${icon} ${DIST}/icons/icon-${size}.png COPYONLY)
   list(APPEND cached icons/icon-${size}.png)
 endforeach()
+# The maskable icons (the whole square painted) for phones that cut icons to their own shape.
+foreach(size ${MASKABLE_ICON_SIZES})
+  configure_file(${SOURCE_DIR}/web/icons/maskable-${size}.png ${DIST}/icons/maskable-${size}.png COPYONLY)
+  list(APPEND cached icons/maskable-${size}.png)
+endforeach()
 
 set(hashes "")
 foreach(name ${cached})

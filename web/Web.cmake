@@ -36,11 +36,13 @@ set_property(TARGET quintavo_web APPEND PROPERTY LINK_DEPENDS ${WEB_JS_LIBRARIES
 # The page's files, and the service worker stamped with a hash of everything it caches, so a new
 # build replaces the cached one.
 set(WEB_PAGE_FILES index.html page.js manifest.webmanifest)
-set(WEB_ICON_SIZES 32 256 512)
+set(WEB_ICON_SIZES 32 192 256 512)
+set(WEB_MASKABLE_ICON_SIZES 192 512)
 # Run on every build (it takes milliseconds), so an edit of a page file alone reaches dist/.
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DDIST=${WEB_DIST}
           "-DPAGE_FILES=${WEB_PAGE_FILES}" "-DICON_SIZES=${WEB_ICON_SIZES}"
+          "-DMASKABLE_ICON_SIZES=${WEB_MASKABLE_ICON_SIZES}"
           -P ${CMAKE_SOURCE_DIR}/web/Stamp.cmake
   VERBATIM)
 add_dependencies(web_page quintavo_web)

@@ -5,16 +5,16 @@
 
 #include "AutoplayBot.h"
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "InputScript.h"
 #include "PageRecording.h"
 #include "WebHost.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/QuintavoApp.h"
-#include "mygame/shell/TopScores.h"
+#include "mygame/shell/StartScene.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
-#include "qe/Settings.h"
 
 // The page's entry: page.js turns the URL's parameters into the desktop's options (the same
 // rules, the same messages), fetches the input script into /input/ and calls this. Everything
@@ -27,21 +27,11 @@ namespace {
 // What the page's recording starts with, as a desktop window's: the local time, the scene and
 // the stored settings and top-ten files (the size is the recorder's, once the game launched).
 ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
-    const qe::FileUtils& files = qe::FileUtils::getInstance();
     ReplayFile::Header header;
     header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
                                              : qe::LocalTime::wallClock();
     header.scene = commandLine.getScene();
-    const std::string settings = qe::Settings::filePathIn(dataDir);
-    header.hasSettings = files.readFile(settings, header.settings);
-    const std::string scores = settings.substr(0, settings.find_last_of('/') + 1) + TopScores::FILE_NAME;
-    header.hasScores = files.readFile(scores, header.scores);
-    if (!header.hasSettings) {
-        header.settings.clear();
-    }
-    if (!header.hasScores) {
-        header.scores.clear();
-    }
+    DataFolder(dataDir).readInto(header);
     return header;
 }
 
@@ -82,10 +72,22 @@ int main(int argc, char** argv) {
     qe::AppHooks* hooks = &app;
 
     // The page records every run, as a desktop window does; the recorder passes everything on.
-    const qe::AppConfig& config = commandLine.getConfig();
+    static qe::AppConfig config = commandLine.getConfig();
     static PageRecording recording(app, feeder);
     const std::string dataDir =
         config.dataDir.empty() ? qe::FileUtils::getInstance().getWritablePath() : config.dataDir;
+    // An end screen started by a link has earned nothing: it plays on a throw-away copy of the
+    // stored files, outside the folder the page keeps in the browser's storage.
+    StartScene scene;
+    if (StartScene::parse(commandLine.getScene(), scene) && scene.earnsNothing()) {
+        ReplayFile::Header files;
+        DataFolder(dataDir).readInto(files);
+        config.dataDir = DataFolder::throwAwayCopy(files);
+        if (config.dataDir.empty()) {
+            qe_page_error("cannot make a throw-away copy of the settings");
+            return 2;
+        }
+    }
     if (recording.start(recordingHeader(commandLine, dataDir), config.fixedDt <= 0.0,
                         !commandLine.hasFixedTime())) {
         feeder = &recording;

@@ -8,9 +8,30 @@
   const canvas = document.getElementById('canvas');
   const message = document.getElementById('message');
 
+  // Outside text in a message (a parameter, an address, a stored key) is quoted as the game's
+  // own messages quote it: control characters as \xHH (C1 ones as \uHHHH), the marks and
+  // overrides that reorder text as \uHHHH, a backslash doubled, and cut after 200 characters;
+  // so nothing it holds can break the line, turn it around or make it endless. A message shown
+  // is checked once more for control and reordering characters alone, which leaves text
+  // already quoted as it is.
+  const UNSAFE = /[\u0000-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
+  function escapeUnsafe(text) {
+    return String(text).replace(UNSAFE, (c) => {
+      const code = c.charCodeAt(0);
+      return code < 0x80 ? '\\x' + code.toString(16).padStart(2, '0') : '\\u' + code.toString(16).padStart(4, '0');
+    });
+  }
+  const QUOTED_MAX = 200;
+  function quote(text) {
+    const whole = String(text);
+    const shown = whole.length > QUOTED_MAX ? whole.slice(0, QUOTED_MAX) + '…' : whole;
+    return "'" + escapeUnsafe(shown.replace(/\\/g, '\\\\')) + "'";
+  }
+
   function showError(text) {
-    message.textContent = text;
-    console.error('quintavo: ' + text);
+    const line = escapeUnsafe(text);
+    message.textContent = line;
+    console.error('quintavo: ' + line);
   }
 
   // The canvas covers the viewport; its drawing buffer has the screen's own pixels. The game
@@ -41,22 +62,26 @@
 
   // The desktop's options, by the same names without their dashes; switches take 1 (or 0).
   const VALUES = ['scene', 'time', 'dt', 'frames', 'seed-bot'];
-  const SWITCHES = ['mute', 'autoplay', 'fast', 'trace', 'frame-times'];
+  // replays=1 shows the developers' replay download control (players do not see it).
+  const SWITCHES = ['mute', 'autoplay', 'fast', 'trace', 'frame-times', 'replays'];
 
   function readParameters(search) {
     const args = [];
     let trace = false;
+    let replays = false;
     let input = null;
     for (const [name, value] of new URLSearchParams(search)) {
       if (VALUES.includes(name)) {
         args.push('--' + name + '=' + value);
       } else if (SWITCHES.includes(name)) {
         if (value !== '1' && value !== '0' && value !== '') {
-          throw new Error(name + ": expected 1 or 0, got '" + value + "'");
+          throw new Error(name + ': expected 1 or 0, got ' + quote(value));
         }
         const on = value !== '0';
         if (name === 'trace') {
           trace = on;
+        } else if (name === 'replays') {
+          replays = on;
         } else if (name === 'frame-times') {
           window.quintavoFrames = on ? [] : undefined;
         } else if (on) {
@@ -68,10 +93,10 @@
         }
         input = value;
       } else {
-        console.warn("quintavo: the page has no parameter '" + name + "'; it is left out");
+        console.warn('quintavo: the page has no parameter ' + quote(name) + '; it is left out');
       }
     }
-    return { args, trace, input };
+    return { args, trace, replays, input };
   }
 
   let options;
@@ -96,10 +121,10 @@
     try {
       response = await fetch(url, { cache: 'no-store' });
     } catch (error) {
-      throw new Error("input: cannot fetch '" + url + "' (" + error.message + ')');
+      throw new Error('input: cannot fetch ' + quote(url) + ' (' + error.message + ')');
     }
     if (!response.ok) {
-      throw new Error("input: cannot fetch '" + url + "' (HTTP " + response.status + ')');
+      throw new Error('input: cannot fetch ' + quote(url) + ' (HTTP ' + response.status + ')');
     }
     return new Uint8Array(await response.arrayBuffer());
   }
@@ -166,6 +191,31 @@
     }
   });
 
+  // The browser took the game's WebGL context away: the game is paused and its progress
+  // stored. Most contexts come back within moments; one that does not is said on the page,
+  // with a reload (which keeps the progress).
+  const CONTEXT_WAIT_MS = 3000;
+  let contextTimer = null;
+  function contextLost() {
+    storeReplay();
+    contextTimer = setTimeout(() => {
+      message.textContent = 'The browser stopped drawing the game. Your progress is saved.\n';
+      const reload = document.createElement('button');
+      reload.type = 'button';
+      reload.textContent = 'Reload';
+      reload.style.cssText = 'margin-top:12px;padding:8px 24px;border:0;border-radius:18px;' +
+        'background:#ffc233;color:#1e1252;font:bold 16px sans-serif;cursor:pointer';
+      reload.addEventListener('click', () => location.reload());
+      message.appendChild(reload);
+      console.warn('quintavo: the WebGL context was lost and has not come back');
+    }, CONTEXT_WAIT_MS);
+  }
+  function contextRestored() {
+    clearTimeout(contextTimer);
+    contextTimer = null;
+    message.textContent = '';
+  }
+
   async function start() {
     const args = options.args.slice();
     args.push('--assets=/assets');
@@ -177,7 +227,9 @@
       await Module.qeLoadFonts('/assets');
       if (options.input !== null) {
         const bytes = await fetchInput(options.input);
-        const name = options.input.replace(/[?#].*$/, '').split('/').pop() || 'input.txt';
+        // The script's own name, reduced to plain characters, names it in the game's messages.
+        const last = options.input.replace(/[?#].*$/, '').split('/').pop().replace(/[^A-Za-z0-9._-]/g, '_');
+        const name = /^[.]*$/.test(last) ? 'input.txt' : last.slice(0, 100);
         Module.FS.mkdirTree('/input');
         Module.FS.writeFile('/input/' + name, bytes);
         args.push('--input=/input/' + name);
@@ -198,7 +250,7 @@
     running = true;
     Module.callMain(args);
     fitCanvas();
-    replayButton.hidden = false;
+    replayButton.hidden = !options.replays;
   }
 
   window.Module = {
@@ -212,6 +264,9 @@
     },
     printErr: (line) => console.warn(line),
     showError: showError,
+    quote: quote,
+    onContextLost: contextLost,
+    onContextRestored: contextRestored,
     onAbort: (what) => showError('the game stopped (' + what + ')'),
     onRuntimeInitialized: () => {
       start();

@@ -90,9 +90,9 @@ void ITELayer::onKeyReleased(int keyCode, qe::Event* event) {
     }
 }
 
-bool ITELayer::touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy) {
-    // The box as drawn: the node's content rectangle taken to world space through every
-    // ancestor, so a button in a scaled container (a dialog popping in) is hit where it shows.
+qe::Rect ITELayer::drawnBox(qe::Node* node) {
+    // Taken to world space through every ancestor, so a button in a scaled container (a
+    // dialog popping in) is hit where it shows.
     const qe::Transform toWorld = node->getNodeToWorldTransform();
     const qe::Size size = node->getContentSize();
     const qe::Vec2 corners[] = {
@@ -111,12 +111,23 @@ bool ITELayer::touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, 
         minY = std::min(minY, corner.y);
         maxY = std::max(maxY, corner.y);
     }
-    const float halfW = (maxX - minX) / 2;
-    const float halfH = (maxY - minY) / 2;
-    dx = location.x - (minX + halfW);
-    dy = location.y - (minY + halfH);
+    return qe::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+qe::Rect ITELayer::hitBox(qe::Node* node) {
+    const qe::Rect drawn = drawnBox(node);
+    const float width = std::max(drawn.size.width, MIN_TARGET);
+    const float height = std::max(drawn.size.height, MIN_TARGET);
+    return qe::Rect(drawn.getMidX() - width / 2, drawn.getMidY() - height / 2, width, height);
+}
+
+bool ITELayer::touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy) {
+    const qe::Rect drawn = drawnBox(node);
+    dx = location.x - drawn.getMidX();
+    dy = location.y - drawn.getMidY();
     // Strict: a touch exactly on an edge is outside.
-    return std::fabs(dx) < halfW && std::fabs(dy) < halfH;
+    return std::fabs(dx) < std::max(drawn.size.width, MIN_TARGET) / 2 &&
+           std::fabs(dy) < std::max(drawn.size.height, MIN_TARGET) / 2;
 }
 
 void ITELayer::onITETouchesBegan(const std::vector<qe::Touch*>& touches, qe::Event* event) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "qe/Layer.h"
+#include "qe/Rect.h"
 #include "qe/Vec2.h"
 
 namespace qe {
@@ -52,9 +53,19 @@ public:
     void onITETouchesEnded(const std::vector<qe::Touch*>& touches, qe::Event* event);
     void onITETouchesCancelled(const std::vector<qe::Touch*>& touches, qe::Event* event);
 
-    /// Offset of a world point from the centre of the node's box as drawn (its content
-    /// rectangle taken to world space through every ancestor's position, scale and rotation),
-    /// in world units; true when strictly inside that box.
+    /// The smallest box a fingertip is sure to hit, in design units a side: 44 CSS pixels on a
+    /// phone 360 pixels wide. A touchable drawn smaller takes touches in a box this big round
+    /// the centre of what is drawn; what is drawn stays as it is.
+    static constexpr float MIN_TARGET = 66.0f;
+
+    /// The node's box as drawn: its content rectangle taken to world space through every
+    /// ancestor's position, scale and rotation (the smallest upright rectangle round it).
+    static qe::Rect drawnBox(qe::Node* node);
+    /// Where it takes touches: the drawn box, grown about its centre to at least MIN_TARGET
+    /// on each side.
+    static qe::Rect hitBox(qe::Node* node);
+    /// Offset of a world point from the centre of the node's box as drawn, in world units;
+    /// true when strictly inside its hit box.
     static bool touchOffset(qe::Node* node, const qe::Vec2& location, float& dx, float& dy);
 
 private:

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "qe/Color.h"
 #include "qe/Rect.h"
+#include "qe/Sprite.h"
 #include "qe/SpriteFrame.h"
 #include "qe/SpriteFrameCache.h"
 #include "qe/TextureCache.h"
@@ -62,4 +64,16 @@ SpriteFrameList* SpriteUtils::loadResourceData(const char* fileName, int x, int 
 SpriteFrameList* SpriteUtils::loadResourceData(const char* fileName, int w, int h, int columns, int rows,
                                                int count, const char* format) {
     return loadResourceData(fileName, 0, 0, w, h, columns, rows, count, format);
+}
+
+qe::Sprite* SpriteUtils::createBlock(float w, float h, const qe::Color3B& colour, uint8_t opacity)
+{
+    qe::Sprite* block = qe::Sprite::create("none.png");
+    const qe::Size size = block->getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        block->setScale(w / size.width, h / size.height);
+    }
+    block->setColor(colour);
+    block->setOpacity(opacity);
+    return block;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/SpriteFrameList.h"
 
 namespace qe {
+struct Color3B;
 struct Rect;
+class Sprite;
 }
 
 /// Cuts sheets into named frames in the engine's frame cache.
@@ -31,4 +34,8 @@ public:
     /// The same for the whole sheet, from (0, 0).
     static SpriteFrameList* loadResourceData(const char* fileName, int w, int h, int columns, int rows,
                                              int count, const char* format);
+
+    /// A plain rectangle of w × h design units in one colour, centred on its position: the
+    /// white picture "none.png" tinted and stretched (autoreleased, not yet added).
+    static qe::Sprite* createBlock(float w, float h, const qe::Color3B& colour, uint8_t opacity);
 };

@@ -21,6 +21,7 @@
 #include "qe/ScreenCapture.h"
 #include "qe/Settings.h"
 #include "qe/SpriteFrameCache.h"
+#include "qe/Texture2D.h"
 #include "qe/TextureCache.h"
 #include "qe/Trace.h"
 #include "qe/Transform.h"
@@ -71,6 +72,17 @@ void Director::setOpenGLView(GLView* view) {
             m_renderer = nullptr;
         }
     }
+}
+
+void Director::graphicsContextRestored() {
+    Texture2D::contextRestored();
+    if (m_renderer != nullptr) {
+        m_renderer->forgetContext();
+        if (!m_renderer->initGL()) {
+            log("director: the renderer could not start again; nothing will be drawn");
+        }
+    }
+    invalidateFrame();
 }
 
 Size Director::getWinSize() const {

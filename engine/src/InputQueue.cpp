@@ -1,7 +1,5 @@
 #include "qe/InputQueue.h"
 
-#include <algorithm>
-
 #include "qe/Event.h"
 #include "qe/EventDispatcher.h"
 #include "qe/Touch.h"
@@ -48,20 +46,19 @@ void InputQueue::pushKey(int keyCode, bool pressed) {
 }
 
 Touch* InputQueue::touchFor(const TouchPoint& point, bool began) {
-    auto it = std::find_if(m_activeTouches.begin(), m_activeTouches.end(),
-                           [&](const Touch* t) { return t->getId() == point.id; });
+    const auto it = m_activeTouches.find(point.id);
     if (it != m_activeTouches.end()) {
         if (!began) {
-            (*it)->moveTo(point.location);
-            return *it;
+            it->second->moveTo(point.location);
+            return it->second;
         }
         // A new began for an id still down: the old finger is forgotten.
-        (*it)->release();
+        it->second->release();
         m_activeTouches.erase(it);
     }
     // Also for a move or an end whose began was never seen: the touch is still delivered.
     auto* touch = new Touch(point.id, point.location);
-    m_activeTouches.push_back(touch);
+    m_activeTouches.emplace(point.id, touch);
     return touch;
 }
 
@@ -89,8 +86,8 @@ void InputQueue::dispatchAll() {
         dispatcher.dispatchEvent(&event);
         if (item.kind == Kind::TouchesEnded || item.kind == Kind::TouchesCancelled) {
             for (Touch* touch : touches) {
-                auto it = std::find(m_activeTouches.begin(), m_activeTouches.end(), touch);
-                if (it != m_activeTouches.end()) {
+                const auto it = m_activeTouches.find(touch->getId());
+                if (it != m_activeTouches.end() && it->second == touch) {
                     m_activeTouches.erase(it);
                     touch->release();
                 }
@@ -105,7 +102,7 @@ void InputQueue::dispatchAll() {
 
 void InputQueue::clear() {
     m_items.clear();
-    for (Touch* touch : m_activeTouches) {
+    for (const auto& [id, touch] : m_activeTouches) {
         touch->release();
     }
     m_activeTouches.clear();

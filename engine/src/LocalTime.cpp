@@ -16,7 +16,34 @@ FixedTime& fixedTime() {
     return fixed;
 }
 
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && LocalTime::isLeapYear(year) ? 29 : days[month - 1];
+}
+
 }  // namespace
+
+bool LocalTime::isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool LocalTime::fromDate(int year, int month, int day, int hour, int minute, LocalTime& out) {
+    if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+        return false;
+    }
+    int yearDay = day - 1;
+    for (int m = 1; m < month; ++m) {
+        yearDay += daysInMonth(year, m);
+    }
+    out.yearDay = yearDay;
+    out.hour = hour;
+    out.minute = minute;
+    out.year = year;
+    out.month = month;
+    out.day = day;
+    return true;
+}
 
 LocalTime LocalTime::now() {
     return fixedTime().set ? fixedTime().time : wallClock();

@@ -135,6 +135,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         // remembered as bad, so a later call with a context succeeds.
         return nullptr;
     }
+    texture->setSourceFile(path);
     texture->setOutlines(outlinesFor(fileName));
     texture->retain();
     m_textures.emplace(fileName, texture);

@@ -158,7 +158,8 @@ TEST(AssetManifest, ListsExactlyTheFilesTheGameLoads) {
         "chain_tick_04.ogg", "chain_tick_05.ogg", "chain_tick_06.ogg", "chain_tick_07.ogg",
         "chain_tick_08.ogg", "chain_tick_09.ogg", "chain_tick_10.ogg", "chain_tick_11.ogg",
         "chain_tick_12.ogg", "hud_band.png", "emblem_glow.png", "pause_btn.png", "skip_btn.png",
-        "guide_panel.png", "toast.png", "outlines.txt"};
+        "guide_panel.png", "toast.png", "outlines.txt", "panel.png", "pause_title.png",
+        "top_ten_title.png", "time_up.ogg", "no_moves.ogg"};
     std::set<std::string> listed;
     for (const auto& e : manifest()) EXPECT_TRUE(listed.insert(e.path).second) << "twice: " << e.path;
     EXPECT_EQ(listed, loaded);

@@ -109,7 +109,7 @@ TEST(CommandLineTest, HeadlessRunsOnAFixedSixtiethOfASecondUnlessToldOtherwise) 
 }
 
 TEST(CommandLineTest, EachSceneNameIsAccepted) {
-    for (const char* scene : {"menu", "game", "tutorial", "end:0:0", "end:-5:2147483647"}) {
+    for (const char* scene : {"menu", "game", "tutorial", "end:0:0", "end:10000000:0"}) {
         CommandLine line;
         EXPECT_EQ(line.parse({"--scene", scene}), CommandLine::Outcome::Run) << scene;
         EXPECT_EQ(line.getScene(), scene);
@@ -148,7 +148,7 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--size", "0x960"}, "--size: expected WxH"},
         {{"--size", "-540x960"}, "--size: expected WxH"},
         {{"--size", "540x960x2"}, "--size: expected WxH"},
-        {{"--size", "540\nx960"}, "got '540?x960'"},
+        {{"--size", "540\nx960"}, "got '540\\x0ax960'"},
         {{"--size", "99999x960"}, "--size: expected WxH"},
         {{"--frames", "-1"}, "--frames: expected"},
         {{"--frames", "ten"}, "--frames: expected"},
@@ -175,6 +175,18 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--scene", "end:12:x"}, "--scene: expected"},
         {{"--scene", "end:1:2:3"}, "--scene: expected"},
         {{"--scene", "end:99999999999:0"}, "--scene: expected"},
+        // A link or an option may not hand the end screen a score no game can reach.
+        {{"--scene", "end:-2147483648:0"}, "(scores from 0 to 10000000), got 'end:-2147483648:0'"},
+        {{"--scene", "end:2147483647:0"}, "--scene: expected"},
+        {{"--scene", "end:-5:-7"}, "--scene: expected"},
+        {{"--scene", "end:10000001:0"}, "--scene: expected"},
+        {{"--scene", "end:0:10000001"}, "--scene: expected"},
+        {{"--scene", "end:+5:7"}, "--scene: expected"},
+        {{"--scene", "end::7"}, "--scene: expected"},
+        // What was given is quoted with its controls and reordering marks escaped.
+        {{"--scene", "\u202eemag"}, "got '\\u202eemag'"},
+        {{"--scene", "a\x1b[31mb"}, "got 'a\\x1b[31mb'"},
+        {{"--assets", "\xff\xfe"}, "--assets: '\\xff\\xfe' is not a folder"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--fast=yes"}, "--fast takes no value"},
         {{"--seed-bot"}, "--seed-bot needs a value"},

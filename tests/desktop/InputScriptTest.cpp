@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HeadlessEngine.h"
+#include "InputLimits.h"
 #include "InputScript.h"
 #include "qe/InputQueue.h"
 
@@ -101,7 +102,10 @@ TEST(InputScriptTest, TheFirstBadLineIsNamedWithItsNumber) {
         {"7 drag 0 1 2 3", "'drag' needs ID X1 Y1 X2 Y2"},
         {"7 drag 0 1 2 3 4 5", "'drag' needs ID X1 Y1 X2 Y2"},
         {"7 drag 0 1 2 3 z", "expected coordinates"},
-        {"18446744073709551614 drag 0 1 2 3 4", "runs past the last frame"},
+        {"18446744073709551614 drag 0 1 2 3 4", "past the last frame a run may have"},
+        {"1440000 drag 0 1 2 3 4", "the drag runs past the last frame"},
+        {"1440001 key 6", "past the last frame a run may have, 1440000"},
+        {"7 \xe2\x80\xae\x65\x6d\x61\x67 0 1 1", "unknown event '\\u202eemag'"},
     };
     for (const BadLine& c : cases) {
         InputScript script;
@@ -149,3 +153,70 @@ TEST(InputScriptTest, EachFrameGetsItsEventsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// "FRAME KIND 0 1 1 1 2 2 ..." with n touches, ids from `firstId`.
+std::string batch(unsigned long frame, const char* kind, std::size_t n, int firstId = 0) {
+    std::string line = std::to_string(frame) + " " + kind;
+    for (std::size_t i = 0; i < n; ++i) {
+        line += " " + std::to_string(firstId + int(i)) + " 1 2";
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+// A frame takes at most InputLimits::MAX_TOUCHES_PER_FRAME touches, counted over all its
+// batches and the drags that reach into it.
+TEST(InputScriptTest, AFrameTakesABoundedNumberOfTouches) {
+    const std::size_t most = InputLimits::MAX_TOUCHES_PER_FRAME;
+    const struct {
+        std::string text;
+        const char* error;  // "" when it is taken
+    } cases[] = {
+        {batch(3, "began", most), ""},
+        {batch(3, "began", most + 1),
+         "s.txt:1: a batch of 1025 touches; a frame takes at most 1024"},
+        {batch(3, "began", most / 2) + batch(3, "moved", most / 2), ""},
+        {batch(3, "began", most / 2) + batch(4, "moved", most / 2) +
+             batch(3, "ended", most / 2 + 1),
+         "s.txt:3: frame 3 gets more than 1024 touches"},
+        {batch(3, "began", most) + "2 drag 7 1 1 2 2\n", "s.txt:2: frame 3 gets more than 1024"},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_EQ(script.parse(c.text, "s.txt", error), std::string(c.error).empty()) << c.error;
+        EXPECT_THAT(error, testing::StartsWith(c.error));
+    }
+}
+
+// The duplicate check of a batch is one pass: a batch of the most touches a frame takes is
+// read whole, and a repeat at its very end is still found.
+TEST(InputScriptTest, ARepeatedIdAnywhereInALargeBatchIsFound) {
+    const std::size_t most = InputLimits::MAX_TOUCHES_PER_FRAME;
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(batch(0, "began", most), "s.txt", error)) << error;
+    ASSERT_EQ(script.getEvents().size(), 1u);
+    EXPECT_EQ(script.getEvents()[0].touches.size(), most);
+    EXPECT_EQ(script.getEvents()[0].touches.back().id, int(most) - 1);
+
+    std::string repeated = batch(0, "began", most - 1);
+    repeated.pop_back();
+    repeated += " 0 5 5\n";
+    EXPECT_FALSE(script.parse(repeated, "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: touch id 0 appears twice in one batch");
+}
+
+TEST(InputScriptTest, ALineOrAFileOverItsLimitIsRefusedWithItsLine) {
+    const std::string dir = qetest::makeTempDir();
+    const std::string path = dir + "/long.txt";
+    std::ofstream(path) << "0 key 6\n# " << std::string(InputLimits::MAX_LINE_BYTES, 'x') << "\n";
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.load(path, error));
+    EXPECT_EQ(error, path + ":2: the line is longer than 65536 bytes");
+    EXPECT_TRUE(script.getEvents().empty());
+}

@@ -11,6 +11,7 @@
 #include "ExecutableRun.h"
 #include "HeadlessEngine.h"
 #include "Platform.h"
+#include "qe/FileUtils.h"
 
 // The built executable, run as a user or a tool would run it.
 
@@ -155,6 +156,32 @@ TEST(QuintavoExecutableTest, TheSameRunGivesTheSameTraceAndScreenshotsByteForByt
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_FALSE(shots[0].empty());
     EXPECT_TRUE(shots[0] == shots[1]) << "screenshots differ between identical runs";
+}
+
+// What an option or a link can start must not change what the player earned: an end screen
+// started by name shows the stored level and experience as a game's end would, and adds its
+// score on a throw-away copy, leaving the stored settings and top ten as they were.
+TEST(QuintavoExecutableTest, AnEndScreenStartedByNameLeavesTheStoredProgressAlone) {
+    const std::string dir = qetest::makeTempDir() + "/data";
+    const std::string settings =
+        "# Quintavo settings, version 1\nEXP_KEY int 8000\nHIGH_SCORE_KEY int "
+        "900\nLEVEL_KEY int 1\n";
+    const std::string scores = "# Quintavo top scores, version 1\n900 2024-03-01\n";
+    qe::FileUtils& files = qe::FileUtils::getInstance();
+    ASSERT_TRUE(files.createDirectories(dir));
+    ASSERT_TRUE(files.writeFileAtomically(dir + "/settings.txt", settings, false));
+    ASSERT_TRUE(files.writeFileAtomically(dir + "/scores.txt", scores, false));
+    const RunResult run = runQuintavo(
+        "--headless --fast --scene end:5000:5000 --frames 120 "
+        "--data-dir " +
+        dir + " --trace -");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The end screen ran as after a game: a level gained, on the copy.
+    EXPECT_THAT(run.out, HasSubstr("\"key\":\"LEVEL_KEY\",\"value\":2"));
+    EXPECT_EQ(readAll(dir + "/settings.txt"), settings);
+    EXPECT_EQ(readAll(dir + "/scores.txt"), scores);
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 2").c_str()), 0)
+        << "nothing else was left in the data folder";
 }
 
 }  // namespace

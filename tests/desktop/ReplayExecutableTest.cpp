@@ -193,4 +193,37 @@ TEST(ReplayExecutableTest, AMalformedReplayExitsTwoNamingItsLine) {
     EXPECT_THAT(missing.err, HasSubstr(dir + "/none.txt: cannot read the replay"));
 }
 
+// A replay that decompresses to more than a run records is refused at the line where the limit
+// falls, having decompressed no more than the limit (a 97 kB file once took 2.4 GB).
+TEST(ReplayExecutableTest, AReplayThatDecompressesPastItsLimitIsRefusedWithItsLine) {
+    const std::string dir = qetest::makeTempDir();
+    const std::string path = dir + "/bomb.txt.gz";
+    // 700 comment lines of 60,000 bytes: 42 MB of text in about 45 kB.
+    const std::string make =
+        "{ printf 'quintavo-replay 1\\nsize 540 960\\ntime 1 2 3\\n'; "
+        "yes \"#$(head -c 59999 /dev/zero | tr '\\0' x)\" | head -n 700; } "
+        "| gzip -1 >'" +
+        path + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const RunResult run = runQuintavo("--headless --fast --replay " + path);
+    EXPECT_EQ(run.status, 2);
+    // 33554432 bytes end within line 3 + 33554432 / 60001 + 1.
+    EXPECT_EQ(run.err,
+              "quintavo: " + path +
+                  ":563: the text goes on past 33554432 bytes, more than any run records\n");
+}
+
+TEST(ReplayExecutableTest, AReplayLineOverItsLimitIsRefusedWithItsLine) {
+    const std::string dir = qetest::makeTempDir();
+    const std::string path = dir + "/long.txt";
+    ASSERT_TRUE(qe::FileUtils::getInstance().writeFileAtomically(
+        path,
+        "quintavo-replay 1\nsize 540 960\ntime 1 2 3\nsettings " + std::string(70000, 'a') +
+            "\n0 dt 0.1\n",
+        false));
+    const RunResult run = runQuintavo("--headless --replay " + path);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quintavo: " + path + ":4: the line is longer than 65536 bytes\n");
+}
+
 }  // namespace

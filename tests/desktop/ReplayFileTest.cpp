@@ -42,7 +42,7 @@ TEST(ReplayFileTest, WhatTheRecorderWritesReadsBackExactly) {
     ReplayFile::Header header;
     header.width = 450;
     header.height = 800;
-    header.time = {365, 23, 59};
+    header.time = {365, 23, 59, 2024, 12, 31};
     header.scene = "end:1200:3400";
     header.hasSettings = true;
     // The settings file as bytes: comments, spaces, a backslash, a CR and no final line feed.
@@ -53,7 +53,7 @@ TEST(ReplayFileTest, WhatTheRecorderWritesReadsBackExactly) {
     const std::vector<float> xs = {147.6f, 0.1f, -0.0f, 1e-7f, 539.99994f, 1.0f / 3.0f};
     std::string text;
     ReplayFile::writeHeader(text, header);
-    ReplayFile::writeClock(text, 0, {59, 10, 31});
+    ReplayFile::writeClock(text, 0, {59, 10, 31, 2024, 2, 29});
     ReplayFile::writeAutoplay(text, 0, {17, 10, 3});
     ReplayFile::writeLife(text, 0, ActionKind::FocusLost);
     ReplayFile::writeInput(text, 0, touches(Kind::TouchesBegan, {{0, {xs[0], xs[1]}},
@@ -156,8 +156,27 @@ TEST(ReplayFileTest, AMalformedFileIsRefusedWithItsLine) {
         {"quintavo-replay\n", "r.txt:1:", "not a replay file"},
         {"quintavo-replay 1\ntime 1 2 3\n0 dt 0.1\n", "r.txt:3:", "no 'size W H' line"},
         {"quintavo-replay 1\nsize 540 960\n", "r.txt:2:", "no 'time DAY HOUR MINUTE' line"},
-        {head + "size 0 960\n", "r.txt:4:", "'size' needs W H"},
-        {head + "time 366 0 0\n", "r.txt:4:", "'time' needs DAY"},
+        {"quintavo-replay 1\ntime 1 2 3\nsize 0 960\n", "r.txt:3:", "'size' needs W H"},
+        {"quintavo-replay 1\nsize 1 1\ntime 366 0 0\n", "r.txt:3:", "'time' needs DAY"},
+        // A date must be a real one, and DAY its day of the year.
+        {"quintavo-replay 1\nsize 1 1\ntime 59 0 0 2023 2 30\n", "r.txt:3:", "'time' needs DAY"},
+        {"quintavo-replay 1\nsize 1 1\ntime 365 0 0 2023 12 31\n", "r.txt:3:", "'time' needs"},
+        {"quintavo-replay 1\nsize 1 1\ntime 0 0 0 2024 1 2\n", "r.txt:3:", "'time' needs DAY"},
+        {head + "0 time 59 0 0 2023 2 29\n", "r.txt:4:", "'time' needs DAY"},
+        // Every header line at most once, whichever it is.
+        {head + "size 540 960\n", "r.txt:4:", "a second 'size' line"},
+        {head + "time 59 10 30\n", "r.txt:4:", "a second 'time' line"},
+        {head + "scene menu\nscene game\n", "r.txt:5:", "a second 'scene' line"},
+        {head + "scores a\nscores a\n", "r.txt:5:", "a second 'scores' line"},
+        // The scene line takes what --scene takes, no more.
+        {head + "scene end:99999999999:1\n", "r.txt:4:", "'scene' needs"},
+        {head + "scene end:-5:-7\n", "r.txt:4:", "'scene' needs"},
+        {head + "scene end:10000001:0\n", "r.txt:4:", "'scene' needs"},
+        {head + "scene end:1:2:3\n", "r.txt:4:", "'scene' needs"},
+        {head + "scene end:+1:2\n", "r.txt:4:", "'scene' needs"},
+        // Outside text in a message is quoted with its controls and reordering marks escaped.
+        {head + "\x1b[2J 1\n", "r.txt:4:", "unknown header line '\\x1b[2J'"},
+        {head + "0 \xe2\x80\xae\x65\x6d\x61\x67\n", "r.txt:4:", "unknown line kind '\\u202eemag'"},
         {head + "scene options\n", "r.txt:4:", "'scene' needs"},
         {head + "speed 2\n", "r.txt:4:", "unknown header line 'speed'"},
         {head + "settings a\\x4\n", "r.txt:4:", "not \\xHH"},
@@ -216,6 +235,26 @@ TEST(ReplayFileTest, ARecordingCutOffEndsAtItsLastWholeFrame) {
     // A cut inside the header leaves a file that cannot be played.
     EXPECT_FALSE(file.parse("quintavo-replay 1\nsize 540 96", "r.txt", error, warnings));
     EXPECT_THAT(error, HasSubstr("no 'size W H' line"));
+}
+
+}  // namespace
+
+namespace {
+
+// A time read without its date keeps the default date, which is not that day's: written out
+// again it goes without the date too, so that it reads back.
+TEST(ReplayFileTest, ATimeWithoutItsDateIsWrittenBackWithout) {
+    ReplayFile file;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(file.parse("quintavo-replay 1\nsize 540 960\ntime 365 23 59\n0 dt 0.1\n", "r.txt",
+                           error, warnings))
+        << error;
+    std::string text;
+    ReplayFile::writeHeader(text, file.getHeader());
+    EXPECT_THAT(text, HasSubstr("\ntime 365 23 59\n"));
+    ReplayFile again;
+    EXPECT_TRUE(again.parse(text + "0 dt 0.1\n", "again.txt", error, warnings)) << error;
 }
 
 }  // namespace

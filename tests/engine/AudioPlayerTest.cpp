@@ -85,6 +85,7 @@ protected:
         qe::Trace::getInstance().close();
         qe::FileUtils::getInstance().setResourceDirectory(m_savedResources);
         player().setBackgroundMusicVolume(1.0f);
+        player().setBackgroundMusicFade(1.0f);
     }
 
     static qe::AudioPlayer& player() { return qe::AudioPlayer::getInstance(); }
@@ -239,6 +240,31 @@ TEST_F(AudioPlayerTest, MusicCallsAreTracedAndTheVolumeIsKept) {
                                             "\"action\":\"volume\",\"volume\":1}",
                                             "\"action\":\"stop\",\"file\":\"tune.wav\"}",
                                             "\"action\":\"play\",\"file\":\"tune.wav\"}"));
+}
+
+// The fade turns the music down under its volume, writes no trace line (it changes every frame
+// of a fade) and is gone when music starts again.
+TEST_F(AudioPlayerTest, MusicFadesUnderItsVolumeUntilMusicStartsAgain) {
+    ASSERT_TRUE(player().open(false));
+    player().playBackgroundMusic("tune.wav", true);
+    const int full = Mix_VolumeMusic(-1);
+    ASSERT_GT(full, 8);
+    player().setBackgroundMusicFade(0.5f);
+    EXPECT_NEAR(Mix_VolumeMusic(-1), full / 2, 1);
+    player().setBackgroundMusicVolume(0.5f);
+    EXPECT_NEAR(Mix_VolumeMusic(-1), full / 4, 1) << "the volume and the fade multiply";
+    player().setBackgroundMusicFade(-1.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_FLOAT_EQ(player().getBackgroundMusicFade(), 0.0f);
+    player().stopBackgroundMusic();
+    player().playBackgroundMusic("tune.wav", true);
+    EXPECT_FLOAT_EQ(player().getBackgroundMusicFade(), 1.0f);
+    EXPECT_NEAR(Mix_VolumeMusic(-1), full / 2, 1);
+    int volumeLines = 0;
+    for (const std::string& line : traceLines()) {
+        volumeLines += line.find("\"action\":\"volume\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(volumeLines, 1) << "only the volume call is traced";
 }
 
 TEST_F(AudioPlayerTest, MutedTheDeviceIsSilentButTheGameSeesNoDifference) {

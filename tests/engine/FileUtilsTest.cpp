@@ -149,6 +149,18 @@ TEST(FileUtilsTest, ARewriteLeavesASpareWithAnotherNameAlone) {
     EXPECT_FALSE(files().isFileExist(path + ".tmp"));
 }
 
+// A run that keeps its writes in its data folder finds its cache and pictures folders there,
+// whatever the home and XDG folders say, and lets go of them again.
+TEST(FileUtilsTest, WritesKeptInAFolderStayOutOfTheHome) {
+    qe::FileUtils& f = qe::FileUtils::getInstance();
+    const std::string home = f.getHomeDirectory();
+    f.keepWritesIn("/tmp/run-data/");
+    EXPECT_EQ(f.getCachePath(), "/tmp/run-data/cache/");
+    EXPECT_EQ(f.getPicturesPath(), "/tmp/run-data/Pictures");
+    f.keepWritesIn("");
+    EXPECT_EQ(f.getPicturesPath().compare(0, home.size(), home), 0) << f.getPicturesPath();
+}
+
 // The cache folder follows XDG_CACHE_HOME when it is an absolute path, else the home's .cache.
 TEST(FileUtilsTest, TheCacheFolderIsTheXdgOneOrTheHomesCache) {
     const struct {

@@ -97,6 +97,45 @@ TEST_F(InputQueueTest, IdsAreReusedAfterAnEndWithANewTouch) {
     EXPECT_EQ(seen[2].previous, Vec2(9, 9));
 }
 
+// Many fingers in one batch: each keeps its own touch from began to ended, a began for a finger
+// still down starts a new touch for it, and an ended batch lets go of each.
+TEST_F(InputQueueTest, EveryFingerOfALargeBatchKeepsItsOwnTouch) {
+    const int n = 1024;
+    std::vector<InputQueue::TouchPoint> down;
+    std::vector<InputQueue::TouchPoint> moved;
+    for (int id = 0; id < n; ++id) {
+        down.push_back({id, Vec2(float(id), 1)});
+        moved.push_back({n - 1 - id, Vec2(float(n - 1 - id), 2)});  // the other way round
+    }
+    InputQueue& queue = InputQueue::getInstance();
+    queue.pushTouches(InputQueue::Kind::TouchesBegan, down);
+    queue.pushTouches(InputQueue::Kind::TouchesMoved, moved);
+    queue.pushTouches(InputQueue::Kind::TouchesBegan, {{5, Vec2(50, 50)}});  // 5 again
+    queue.pushTouches(InputQueue::Kind::TouchesEnded, moved);
+    frames(1, 0.016f);
+    ASSERT_EQ(seen.size(), std::size_t(3 * n + 1));
+    for (int i = 0; i < n; ++i) {
+        const Seen& began = seen[std::size_t(i)];
+        const Seen& move = seen[std::size_t(n + i)];
+        const Seen& end = seen[std::size_t(2 * n + 1 + i)];
+        EXPECT_EQ(move.touch, seen[std::size_t(n - 1 - i)].touch) << i;
+        EXPECT_EQ(move.previous, Vec2(float(n - 1 - i), 1)) << i;
+        if (end.id == 5) {
+            EXPECT_EQ(end.touch, seen[std::size_t(2 * n)].touch) << "the new touch of finger 5";
+            EXPECT_EQ(end.start, Vec2(50, 50));
+        } else {
+            EXPECT_EQ(end.touch, move.touch) << i;
+        }
+        EXPECT_EQ(began.id, i);
+    }
+    // All were let go: the same ids begin new touches.
+    seen.clear();
+    queue.pushTouches(InputQueue::Kind::TouchesMoved, {{7, Vec2(3, 3)}});
+    frames(1, 0.016f);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].start, Vec2(3, 3));
+}
+
 TEST_F(InputQueueTest, InputPushedByAHandlerWaitsForTheNextFrame) {
     auto* l = EventListenerTouchAllAtOnce::create();
     l->onTouchesBegan = [](const std::vector<Touch*>&, Event*) {

@@ -14,6 +14,7 @@
 #include "qe/Director.h"
 #include "qe/FileUtils.h"
 #include "qe/FrameOutlines.h"
+#include "qe/Label.h"
 #include "qe/Renderer.h"
 #include "qe/Scene.h"
 #include "qe/Sprite.h"
@@ -220,6 +221,47 @@ TEST_F(TexturePageTest, PicturesOfAPageDecodeOnFirstDrawAndDrawInOneCall) {
     qetest::runFrames(1);
     EXPECT_EQ(cache.getDecodeCount() - before, int(std::size(kPictures)));
     EXPECT_EQ(Director::getInstance().getRenderer()->getDrawCallsLastFrame(), 1);
+}
+
+// A GL context that is lost (a browser's WebGL context can be) takes every GL object with it:
+// once a new one is current, pictures in a page and on their own, text and textures of pixels
+// are made again, under new names, and the frame comes out the same.
+TEST_F(TexturePageTest, AfterALostContextEveryTextureIsMadeAgain) {
+    Texture2D::setKeepsPixels(true);
+    TextureCache& cache = TextureCache::getInstance();
+    ASSERT_TRUE(platform::savePng(m_dir + "/alone.png", noise(21, 13, 99, false)));
+    Scene* scene = qetest::freshScene();
+    Sprite* packed = Sprite::create(kPictures[0].file);
+    Sprite* own = Sprite::create("alone.png");
+    Sprite* pixels = Sprite::createWithTexture(alone(kPictures[3]));
+    std::string font;
+    ASSERT_TRUE(FileUtils::getInstance().readFile(QUINTAVO_SOURCE_DIR "/Resources/fonts/Marker_Felt.ttf", font));
+    ASSERT_TRUE(FileUtils::getInstance().writeFileAtomically(m_dir + "/font.ttf", font, false));
+    Label* text = Label::createWithTTF("Quintavo", "font.ttf", 40);
+    float y = 200.0f;
+    for (Node* node : std::vector<Node*>{packed, own, pixels, text}) {
+        node->setPosition(270.0f, y);
+        node->setScale(3.0f);
+        scene->addChild(node);
+        y += 150.0f;
+    }
+    const platform::Image before = qetest::grabFrame();
+    ASSERT_NE(text->getTexture(), nullptr);
+    const std::vector<unsigned> names = {packed->getTexture()->getName(), own->getTexture()->getName(),
+                                         pixels->getTexture()->getName(), text->getTexture()->getName()};
+
+    Director::getInstance().graphicsContextRestored();
+    const platform::Image after = qetest::grabFrame();
+    Texture2D::setKeepsPixels(false);
+    EXPECT_EQ(largestDifference(before, after), 0);
+    const std::vector<Texture2D*> textures = {packed->getTexture(), own->getTexture(), pixels->getTexture(),
+                                              text->getTexture()};
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        EXPECT_NE(textures[i]->getName(), 0u) << i;
+        EXPECT_NE(textures[i]->getName(), names[i]) << i << ": made again";
+    }
+    EXPECT_TRUE(Director::getInstance().getRenderer()->isReady());
+    cache.removeAllTextures();
 }
 
 }  // namespace

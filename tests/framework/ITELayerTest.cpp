@@ -115,14 +115,15 @@ TEST_F(TouchRouting, ButtonHiddenWhileHeldNeverFires) {
 }
 
 TEST_F(TouchRouting, InsideTestIsStrictOnEveryEdge) {
-    addButton(100, 200, 1);  // box 60..140 × 180..220
+    // Drawn 60..140 × 180..220; too low for a fingertip, it takes touches from 167 to 233.
+    addButton(100, 200, 1);
     struct Case {
         float x, y;
         bool inside;
     };
     const Case cases[] = {
         {139.9f, 200, true}, {140, 200, false}, {60, 200, false}, {60.1f, 200, true},
-        {100, 219.9f, true}, {100, 220, false}, {100, 180, false}, {100, 180.1f, true},
+        {100, 232.9f, true}, {100, 233, false}, {100, 167, false}, {100, 167.1f, true},
     };
     int touchId = 10;
     for (const Case& c : cases) {
@@ -202,16 +203,17 @@ struct ContainerCase {
 // offsets are world units from that box's centre.
 TEST_F(TouchRouting, ButtonInAScaledOrTurnedContainerIsHitWhereItIsDrawn) {
     const ContainerCase cases[] = {
-        // Drawn 40 × 20 around (200, 345).
+        // Drawn 40 × 20 around (200, 345): touches are taken 66 × 66 round it.
         {"half size, centre", 0.5f, 0.0f, 200, 345, true, 0, 0},
         {"half size, inside", 0.5f, 0.0f, 215, 350, true, 15, 5},
-        {"half size, right of it", 0.5f, 0.0f, 230, 345, false, 0, 0},
-        {"half size, above it", 0.5f, 0.0f, 200, 360, false, 0, 0},
+        {"half size, beside it within a fingertip", 0.5f, 0.0f, 230, 370, true, 30, 25},
+        {"half size, right of it", 0.5f, 0.0f, 234, 345, false, 0, 0},
+        {"half size, above it", 0.5f, 0.0f, 200, 379, false, 0, 0},
         // Popped past full size: 88 × 44 around (200, 399).
         {"overshoot, near the left edge", 1.1f, 0.0f, 158, 399, true, -42, 0},
         // Turned a quarter clockwise: 40 wide, 80 high, around (290, 300).
         {"quarter turn, upper part", 1.0f, 90.0f, 290, 330, true, 0, 30},
-        {"quarter turn, beside it", 1.0f, 90.0f, 320, 300, false, 0, 0},
+        {"quarter turn, beside it", 1.0f, 90.0f, 324, 300, false, 0, 0},
     };
     qe::Node* container = qe::Node::create();
     screen->getLayer(2)->addChild(container);

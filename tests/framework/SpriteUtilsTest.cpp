@@ -6,6 +6,7 @@
 
 #include "KitTestSupport.h"
 #include "qe/Rect.h"
+#include "qe/Sprite.h"
 #include "qe/TextureCache.h"
 
 using namespace kittest;
@@ -90,6 +91,21 @@ TEST(SpriteUtils, LoadImageToCacheUsesTheNamesGiven) {
     ASSERT_TRUE(cache.hasSpriteFrame("kit_atlas_c"));
     EXPECT_EQ(cache.getSpriteFrameByName("kit_atlas_c")->getRect(), qe::Rect(0, 32, 32, 32));
     EXPECT_EQ(cache.getSpriteFrameByName("kit_atlas_b")->getRect(), qe::Rect(32, 0, 32, 32));
+}
+
+
+// A block covers exactly the size asked for around its position, in its colour and opacity.
+TEST(SpriteUtils, BlockCoversItsSizeInItsColour) {
+    qetest::ensureEngine();
+    qe::Sprite* block = SpriteUtils::createBlock(300, 7, qe::Color3B{255, 190, 60}, 56);
+    block->setPosition(10, 20);
+    const qe::Rect box = block->getBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 10 - 150, 1e-3f);
+    EXPECT_NEAR(box.getMaxX(), 10 + 150, 1e-3f);
+    EXPECT_NEAR(box.getMinY(), 20 - 3.5f, 1e-3f);
+    EXPECT_NEAR(box.getMaxY(), 20 + 3.5f, 1e-3f);
+    EXPECT_EQ(block->getColor(), (qe::Color3B{255, 190, 60}));
+    EXPECT_EQ(block->getOpacity(), 56);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "mygame/screens/EndScreen.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/TopScores.h"
+#include "qe/AudioPlayer.h"
 #include "mygame/shell/LogUtils.h"
 #include "qe/Director.h"
 #include "qe/Layer.h"
@@ -45,6 +47,14 @@ int storedBest() { return qe::Settings::getInstance().getIntegerForKey(FeverMgr:
 
 // A fever manager of its own, with its own resources, on a running game scene whose board does
 // not step.
+int soundsOf(shelltest::TraceCapture& trace, const char* file) {
+    int n = 0;
+    for (const std::string& line : trace.events("sound")) {
+        n += shelltest::hasField(line, "file", qe::Trace::str(file)) ? 1 : 0;
+    }
+    return n;
+}
+
 class FeverTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -116,12 +126,20 @@ TEST_F(FeverTest, ClockShowsTheSecondsLeftBesideItsBar) {
     ITENumber* seconds = f.getClockNumber();
     ASSERT_NE(seconds, nullptr);
     EXPECT_EQ(seconds->getValue(), 100);
-    // On the bar's row, right of its end and left of the best score's caption.
-    const float barRight = f.getTimeGauge()->getPositionX() + f.getTimeGauge()->getBase()->getContentSize().width / 2;
+    // On the bar's row, right of its end and left of the best score's caption, even with three
+    // digits; as large as the score's digits at least.
+    ManaCount* bar = f.getTimeGauge();
+    const float barRight = bar->getPositionX() + bar->getScaleX() * bar->getBase()->getContentSize().width / 2;
     ASSERT_GT(barRight, 300.0f);
-    EXPECT_FLOAT_EQ(seconds->getPositionY(), f.getTimeGauge()->getPositionY());
-    EXPECT_GT(seconds->getPositionX() - 1.5f * seconds->getScale() * seconds->getDigitWidth(), barRight - 8.0f);
-    EXPECT_LT(seconds->getPositionX() + 1.5f * seconds->getScale() * seconds->getDigitWidth(), 540.0f - 108.0f - 20.0f);
+    EXPECT_FLOAT_EQ(seconds->getPositionY(), bar->getPositionY());
+    EXPECT_GE(seconds->getScale(), f.getScoreNumber()->getScale());
+    const auto& digits = seconds->getDigitSprites();
+    ASSERT_EQ(digits.size(), 3u);
+    const float pitch = digits[0]->getPositionX() - digits[1]->getPositionX();
+    ASSERT_GT(pitch, 0.0f);
+    const float halfDrawn = seconds->getScale() * seconds->getDigitWidth() / 2;
+    EXPECT_GT(seconds->getPositionX() + seconds->getScale() * digits[2]->getPositionX() - halfDrawn, barRight - 8.0f);
+    EXPECT_LT(seconds->getPositionX() + seconds->getScale() * digits[0]->getPositionX() + halfDrawn, 540.0f - 108.0f);
     // Rounded up: a part of a second left still counts.
     for (const auto& [elapsed, shown] : std::vector<std::pair<float, int>>{{0.5f, 100}, {0.6f, 99}, {88.4f, 11}, {10.0f, 1}}) {
         float rest = elapsed;
@@ -155,8 +173,7 @@ TEST_F(FeverTest, CreateBuildsTheDisplay) {
     EXPECT_EQ(f.getTimeGauge()->getPosition(), qe::Vec2(CX, 960 - 36));
     EXPECT_FALSE(f.getSuperSprite()->isVisible());
     EXPECT_EQ(f.getSuperSprite()->getPosition(), qe::Vec2(CX, CY));
-    const qe::Vec3* hole = scene->blackHole();
-    EXPECT_EQ(f.getLevelEmblem()->getPosition(), qe::Vec2(hole->x, hole->y));
+    EXPECT_EQ(f.getLevelEmblem()->getPosition(), scene->blackHoleShown());
     EXPECT_EQ(f.getLevelEmblem()->getOpacity(), 80);
     EXPECT_TRUE(f.getLevelEmblem()->isFrameDisplayed((*resource.getLevelFragFrames())[0]));
     EXPECT_FALSE(f.getLightEffect()->isVisible());
@@ -609,8 +626,15 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     EXPECT_TRUE(f.isLastHit());
     EXPECT_EQ(f.getState(), 1);
 
-    while (f.getState() != 3) {
+    {
+        // The last hit's end says the time is up, once.
+        AudioManager::getInstance()->OnOffSound(true);
+        shelltest::TraceCapture sounds;
+        while (f.getState() != 3) {
+            f.update(dt, false, false);
+        }
         f.update(dt, false, false);
+        EXPECT_EQ(soundsOf(sounds, FeverMgr::SOUND_TIME_UP), 1);
     }
     EXPECT_FLOAT_EQ(f.getTimeOfGame(), 0.0f);
     EXPECT_EQ(visibleTexts(), std::vector<int>{3});
@@ -635,7 +659,18 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     EXPECT_EQ(f.getCurtain(), curtain);
 
     shelltest::TraceCapture trace;
-    gametest::runFor(1.1f);
+    // The music fades out with the picture, untraced (no music line for it).
+    qe::AudioPlayer& player = qe::AudioPlayer::getInstance();
+    float heard = player.getBackgroundMusicFade();
+    EXPECT_GT(heard, 0.95f);
+    for (int i = 0; i < 66; ++i) {
+        gametest::runFor(1.0f / 60);
+        f.update(1.0f / 60, true, false);
+        EXPECT_LE(player.getBackgroundMusicFade(), heard);
+        heard = player.getBackgroundMusicFade();
+    }
+    EXPECT_LT(heard, 0.2f);
+    EXPECT_NEAR(heard, 1.0f - curtain->getOpacity() / 255.0f, 0.01f);
     EXPECT_GT(curtain->getOpacity(), 200);
     EXPECT_EQ(qe::Director::getInstance().getRunningScene(), scene);
     gametest::runFor(0.2f);
@@ -652,19 +687,15 @@ TEST_F(FeverTest, LastHitAtEightyEightSecondsThenTheEnd) {
     EXPECT_TRUE(shelltest::hasField(topten[0], "score", "150"));
     const std::vector<TopScores::Entry>& list = TopScores::getInstance().entries();
     EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const TopScores::Entry& e) { return e.score == 150; }));
+    // The fade wrote no music line; the game's end stopped the music as it did.
+    for (const std::string& line : trace.events("music")) {
+        EXPECT_FALSE(shelltest::hasField(line, "action", "\"volume\"")) << line;
+    }
 }
 
 }  // namespace
 
 namespace {
-
-int soundsOf(shelltest::TraceCapture& trace, const char* file) {
-    int n = 0;
-    for (const std::string& line : trace.events("sound")) {
-        n += shelltest::hasField(line, "file", qe::Trace::str(file)) ? 1 : 0;
-    }
-    return n;
-}
 
 // The last hit starts with its banner over the board and its sound; the banner pops in and
 // is gone about 1.7 s later.
@@ -687,8 +718,8 @@ TEST_F(FeverTest, LastHitStartsWithItsBannerAndSound) {
     EXPECT_EQ(soundsOf(trace, FeverMgr::SOUND_LAST_HIT), 1) << "once, at its start";
 }
 
-// Each of the last five seconds ticks once, as it begins, and the clock bar turns to its
-// warning colour with the first tick; the tutorial's clock (which stands still) never ticks.
+// Each of the last five seconds ticks once, as it begins, and the clock bar and its digits turn
+// to their warning colour with the first tick; the tutorial's clock (which stands still) never ticks.
 TEST_F(FeverTest, LastFiveSecondsTickOnceASecond) {
     AudioManager::getInstance()->OnOffSound(true);
     FeverMgr& f = build();
@@ -697,6 +728,7 @@ TEST_F(FeverTest, LastFiveSecondsTickOnceASecond) {
     ASSERT_NEAR(f.getTimeOfGame(), 5.1f, 0.01f);
     EXPECT_EQ(f.getTickedSecond(), 0);
     EXPECT_EQ(f.getTimeGauge()->getBar()->getColor(), qe::Color3B::WHITE);
+    EXPECT_EQ(f.getClockNumber()->getColor(), qe::Color3B::WHITE);
     shelltest::TraceCapture trace;
     const struct {
         float left;
@@ -709,6 +741,11 @@ TEST_F(FeverTest, LastFiveSecondsTickOnceASecond) {
         EXPECT_EQ(f.getTickedSecond(), c.ticked) << c.left << " s left";
     }
     EXPECT_NE(f.getTimeGauge()->getBar()->getColor(), qe::Color3B::WHITE);
+    // The digits turn red, every one of them.
+    const qe::Color3B red = f.getClockNumber()->getColor();
+    EXPECT_EQ(red.r, 255);
+    EXPECT_LT(red.g, 100);
+    EXPECT_TRUE(f.getClockNumber()->isCascadeColorEnabled());
     steps(2.0f, false, false, dt);
     EXPECT_EQ(soundsOf(trace, FeverMgr::SOUND_CLOCK_TICK), 5);
 }
@@ -743,3 +780,15 @@ TEST_F(FeverTest, PraiseWaitsForTheFeverBanner) {
 }
 
 }  // namespace
+
+// A best score from a file edited by hand is read into 0 ... MAX_SCORE.
+TEST(FeverMgrStoredBest, IsInRangeWhenRead) {
+    const std::pair<int, int> cases[] = {
+        {0, 0}, {12345, 12345}, {-1, 0}, {INT32_MIN, 0}, {INT32_MAX, FeverMgr::MAX_SCORE},
+    };
+    for (const auto& [stored, read] : cases) {
+        shelltest::freshSettings();
+        qe::Settings::getInstance().setIntegerForKey(FeverMgr::HIGH_SCORE_KEY, stored);
+        EXPECT_EQ(FeverMgr::storedBest(), read) << stored;
+    }
+}

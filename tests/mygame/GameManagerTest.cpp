@@ -15,6 +15,7 @@
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
 #include "qe/Director.h"
+#include "qe/FileUtils.h"
 #include "qe/LocalTime.h"
 #include "qe/Settings.h"
 
@@ -57,28 +58,32 @@ TEST(GameManagerProgress, IncExp) {
         int level, exp, amount;
         int newLevel, newExp;
     } cases[] = {
-        {1, 0, 8230, 1, 8230},          // reaching the threshold is not enough
-        {1, 8230, 1, 2, 0},             // exceeding it is
-        {1, 0, 50000, 2, 0},            // one level per call, surplus dropped
+        {1, 0, 8230, 1, 8230},  // reaching the threshold is not enough
+        {1, 8230, 1, 2, 0},     // exceeding it is
+        {1, 0, 50000, 2, 0},    // one level per call, surplus dropped
         {2, 23000, 456, 2, 23456},
         {5, 227156, 1, 6, 0},
-        {6, 283945, 1, 6, 0},           // the top level only resets the experience
+        {6, 283945, 1, 6, 0},  // the top level only resets the experience
         {6, 0, 283945, 6, 283945},
-        {0, 0, 999999, 0, 999999},      // a stored level outside 1..6 never levels up
-        {7, 10, 999999, 7, 1000009},
         {3, 100, 0, 3, 100},
-        // A stored experience at the end of the int range does not overflow.
+        // Stored values out of range are brought into it first: level 1 to 6, experience 0 to
+        // the level's threshold.
+        {0, 0, 999999, 2, 0},
+        {7, 10, 999999, 6, 0},
+        {1, INT32_MAX, 0, 1, 8230},
         {1, INT32_MAX, 50, 2, 0},
-        {0, INT32_MAX, 50, 0, INT32_MAX},
+        {INT32_MIN, INT32_MIN, 50, 1, 50},
+        {2, -5, 0, 2, 0},
     };
     for (const auto& c : cases) {
         auto manager = managerWith(c.level, c.exp);
         manager->incExp(c.amount);
         EXPECT_EQ(manager->getLevel(), c.newLevel) << c.level << " + " << c.amount;
         EXPECT_EQ(manager->getExp(), c.newExp) << c.level << " + " << c.amount;
-        qe::Settings& settings = qe::Settings::getInstance();
-        EXPECT_EQ(settings.getIntegerForKey(GameManager::LEVEL_KEY, -1), c.newLevel);
-        EXPECT_EQ(settings.getIntegerForKey(GameManager::EXP_KEY, -1), c.newExp);
+        // What the next start reads.
+        const GameManager restarted;
+        EXPECT_EQ(restarted.getLevel(), c.newLevel) << c.level << " + " << c.amount;
+        EXPECT_EQ(qe::Settings::getInstance().getIntegerForKey(GameManager::EXP_KEY, -1), c.newExp);
     }
 }
 
@@ -103,8 +108,8 @@ TEST(GameManagerProgress, RatioExp) {
         int level, exp;
         float ratio;
     } cases[] = {
-        {3, 34567, 0.5f}, {3, 69134, 1.0f}, {3, 70000, 1.0f}, {1, 0, 0.0f},
-        {6, 283945, 1.0f}, {0, 500, 0.0f}, {7, 500, 0.0f},   {2, 11728, 0.5f},
+        {3, 34567, 0.5f}, {3, 69134, 1.0f}, {3, 70000, 1.0f},  {1, 0, 0.0f},  {6, 283945, 1.0f},
+        {2, 11728, 0.5f}, {0, 4115, 0.5f},  {7, 283945, 1.0f}, {2, -1, 0.0f},
     };
     for (const auto& c : cases) {
         auto manager = managerWith(c.level, c.exp);
@@ -117,9 +122,11 @@ TEST(GameManagerProgress, ItemUnlocked) {
         int level, type;
         bool force, unlocked;
     } cases[] = {
-        {5, 1, false, false}, {6, 1, false, true},  {1, 5, false, true},  {1, 0, false, false},
-        {2, 0, false, true},  {6, 7, false, false}, {1, 7, true, true},   {1, 1, true, true},
-        {1, 3, false, true},  {0, 3, false, true},  {0, 5, false, false}, {6, 4, false, true},
+        {5, 1, false, false},         {6, 1, false, true},         {1, 5, false, true},
+        {1, 0, false, false},         {2, 0, false, true},         {6, 7, false, false},
+        {1, 7, true, true},           {1, 1, true, true},          {1, 3, false, true},
+        {0, 3, false, true},          {0, 5, false, true},         {6, 4, false, true},
+        {INT32_MIN, 0, false, false}, {INT32_MAX, 1, false, true},
     };
     for (const auto& c : cases) {
         auto manager = managerWith(c.level, 0);
@@ -133,11 +140,38 @@ TEST(GameManagerProgress, TypeBiggest) {
         int level;
         ItemType type;
     } cases[] = {
-        {1, TYPE_FIRE}, {2, TYPE_MAGIC}, {3, TYPE_THUNDER}, {4, TYPE_WIND},   {5, TYPE_STAR},
-        {6, TYPE_WATER}, {0, TYPE_ELECT}, {7, TYPE_DIAMOND}, {8, TYPE_MAGIC}, {-1, TYPE_MAGIC},
+        {1, TYPE_FIRE},  {2, TYPE_MAGIC}, {3, TYPE_THUNDER}, {4, TYPE_WIND},         {5, TYPE_STAR},
+        {6, TYPE_WATER}, {0, TYPE_FIRE},  {7, TYPE_WATER},   {INT32_MIN, TYPE_FIRE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(managerWith(c.level, 0)->typeBiggest(), c.type) << "level " << c.level;
+    }
+}
+
+// A level read from a file edited by hand (INT32_MIN) once reached the fever manager's
+// level - 1; every value is in range when read, however the file came to hold it.
+TEST(GameManagerProgress, StoredProgressIsInRangeWhenRead) {
+    const struct {
+        const char* file;
+        int level, exp;
+    } cases[] = {
+        {"LEVEL_KEY int -2147483648\nEXP_KEY int -2147483648\n", 1, 0},
+        {"LEVEL_KEY int 2147483647\nEXP_KEY int 2147483647\n", 6, 283945},
+        {"LEVEL_KEY int 3\nEXP_KEY int 69135\n", 3, 69134},
+        {"LEVEL_KEY int 3\nEXP_KEY int 69134\n", 3, 69134},
+        {"LEVEL_KEY int 4\n", 4, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = shelltest::freshSettings();
+        qe::FileUtils::getInstance().writeFileAtomically(
+            qe::Settings::filePathIn(dir), std::string("# Quintavo settings, version 1\n") + c.file,
+            false);
+        qe::Settings::getInstance().open(dir);
+        GameManager manager;
+        EXPECT_EQ(manager.getLevel(), c.level) << c.file;
+        EXPECT_EQ(manager.getExp(), c.exp) << c.file;
+        // Nothing is written back until the game changes something.
+        EXPECT_FALSE(qe::Settings::getInstance().hasPendingWrites());
     }
 }
 

@@ -250,6 +250,39 @@ TEST_F(KTParticalEffectTest, ASeededRunIsReproducible) {
     EXPECT_EQ(run(), first);
 }
 
+// A hole drawn elsewhere than where it pulls (the level emblem of a taller screen) changes where
+// the burst is drawn and nothing else: the particles take the same paths and draw the same
+// numbers, while the whole burst glides over the difference once they orbit.
+TEST_F(KTParticalEffectTest, AHoleDrawnElsewhereMovesOnlyTheDrawing) {
+    const qe::Vec2 shift(0.0f, 59.0f);
+    auto run = [this, &shift](bool shown, qe::Vec2* at) {
+        LogUtils::setStart(4242);
+        KTParticalEffect* effect = newEffect();
+        use(effect, 1, false, false);
+        if (shown) {
+            effect->setBlackHole(HOLE, qe::Vec2(HOLE.x, HOLE.y) + shift);
+        } else {
+            effect->setBlackHole(HOLE);
+        }
+        tick(1.0f / 60, 150);
+        std::vector<float> state;
+        for (const Emitter* e : effect->getListEmitter()) {
+            state.push_back(e->getPositionX());
+            state.push_back(e->getPositionY());
+        }
+        state.push_back(float(LogUtils::rand()));
+        *at = effect->getPosition();
+        effect->removeFromParent();
+        return state;
+    };
+    qe::Vec2 plain;
+    qe::Vec2 glided;
+    const std::vector<float> paths = run(false, &plain);
+    EXPECT_EQ(run(true, &glided), paths);
+    EXPECT_EQ(plain, qe::Vec2(ITEM_X, ITEM_Y));
+    EXPECT_EQ(glided, qe::Vec2(ITEM_X, ITEM_Y) + shift) << "the glide is over within 150 frames";
+}
+
 // --- pool -------------------------------------------------------------------------------------
 
 TEST_F(KTParticalEffectTest, ReuseCreatesNoParticlesAfterTheFirstUses) {

@@ -118,7 +118,7 @@ TEST_F(MapResourceTest, ScorePicturesComeBackFreshOnceHidden) {
     qe::Sprite* first = resource.getScoreEat(0, false);
     qe::Sprite* second = resource.getScoreEat(0, false);
     ASSERT_NE(first, second);
-    EXPECT_EQ(first->getParent(), scene->getLayer(3));
+    EXPECT_EQ(first->getParent(), scene->getBoardLayer(3));
     EXPECT_EQ(first->getBlendFunc(), qe::BlendFunc::ADDITIVE);
     EXPECT_TRUE(first->isVisible());
 
@@ -159,7 +159,7 @@ TEST_F(MapResourceTest, ReusedBubblesAndBolts) {
     EXPECT_EQ(resource.getListPubble()->size(), 1u);
 
     KTAniSprite* bolt = resource.getThunder();
-    EXPECT_EQ(bolt->getParent(), scene->getLayer(3));
+    EXPECT_EQ(bolt->getParent(), scene->getBoardLayer(3));
     EXPECT_FALSE(bolt->isAnimating());
     bolt->setCurrendIdex(4);
     bolt->setVisible(false);
@@ -171,7 +171,7 @@ TEST_F(MapResourceTest, ReusedBubblesAndBolts) {
 
 TEST_F(MapResourceTest, ReusedBurstsRaysAndTexts) {
     KTParticalEffect* burst = resource.getParticleEffectAtBg();
-    EXPECT_EQ(burst->getParent(), scene->getLayer(3));
+    EXPECT_EQ(burst->getParent(), scene->getBoardLayer(3));
     EXPECT_TRUE(burst->isUpdateScheduled());
     burst->setState(PEFFECT_FINAL);
     burst->setVisible(false);
@@ -182,7 +182,7 @@ TEST_F(MapResourceTest, ReusedBurstsRaysAndTexts) {
     EXPECT_EQ(burst->getState(), PEFFECT_GENERATE);
 
     LightEffect* rays = resource.getLightEffectAtBg();
-    EXPECT_EQ(rays->getParent(), scene->getLayer(0));
+    EXPECT_EQ(rays->getParent(), scene->getBoardLayer(0));
     rays->setVisible(false);
     rays->unscheduleUpdate();
     EXPECT_EQ(resource.getLightEffectAtBg(), rays);
@@ -219,7 +219,7 @@ TEST_F(MapResourceTest, OnUsingEffectCountsOnlyBallsAndBolts) {
     EXPECT_TRUE(resource.onUsingStar());
 
     FireBall* ball = resource.getFireBall();
-    EXPECT_EQ(ball->getParent(), scene->getLayer(3));
+    EXPECT_EQ(ball->getParent(), scene->getBoardLayer(3));
     EXPECT_TRUE(resource.onUsingEffect());
     ball->setVisible(false);
     EXPECT_FALSE(resource.onUsingEffect());

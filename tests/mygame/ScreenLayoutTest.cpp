@@ -40,6 +40,23 @@ TEST(ScreenLayout, NothingOverlapsOnAnyShape)
     }
 }
 
+// The design follows the screen's shape down to 4:3 upright; anything wider gets the 9:16 design
+// (shown with bars), never a strip of a few rows.
+TEST(ScreenLayout, DesignHeightOfAScreen)
+{
+    const struct {
+        float width;
+        float height;
+        float design;
+    } cases[] = {
+        {540, 960, 960},   {1080, 2340, 1170}, {768, 1024, 720}, {1024, 768, 960},
+        {1920, 1080, 960}, {800, 1000, 960},   {0, 960, 0},      {540, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(ScreenLayout::designHeightFor(c.width, c.height), c.design) << c.width << " x " << c.height;
+    }
+}
+
 // Rows between the table's are blended, so a new shape moves everything smoothly.
 TEST(ScreenLayout, ShapesBetweenRowsAreBlended)
 {

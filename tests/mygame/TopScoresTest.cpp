@@ -56,6 +56,22 @@ TEST_F(TopScoresTest, KeepsTheTenBestInOrder) {
     EXPECT_EQ(scores.add(0, "2026-03-03"), 0) << "an empty game is no score";
 }
 
+// The newest entry is the last score that entered, wherever it stands; a score that does not
+// enter changes nothing, and a list read again from its file has none.
+TEST_F(TopScoresTest, KnowsItsNewestEntry) {
+    TopScores& scores = TopScores::getInstance();
+    EXPECT_EQ(scores.newestPlace(), 0);
+    scores.add(900, "2026-01-01");
+    scores.add(500, "2026-01-02");
+    EXPECT_EQ(scores.newestPlace(), 2);
+    scores.add(1500, "2026-01-03");
+    EXPECT_EQ(scores.newestPlace(), 1);
+    scores.add(0, "2026-01-04");
+    EXPECT_EQ(scores.newestPlace(), 1);
+    restart();
+    EXPECT_EQ(scores.newestPlace(), 0);
+}
+
 // Each entry is written at once and read back after a restart; the date is today's.
 TEST_F(TopScoresTest, SurvivesARestartWithItsDates) {
     qe::LocalTime day;

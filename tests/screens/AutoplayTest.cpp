@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -232,3 +233,41 @@ TEST(Autoplay, FastOrDrawnTheSameRunGivesTheSameBytes)
 }
 
 }  // namespace
+
+// The game is the same game on every screen shape: from the same seeds, touches (in board cells)
+// and frame times, a whole game at the highest level (every super item unlocked, fever, the
+// last hit, the end) goes the same way at 4:3 as on the tallest phones. Only drawing moves with
+// the layout; the `start` line names the size.
+TEST(Autoplay, EveryScreenShapePlaysTheSameGame)
+{
+    const std::set<std::string> game = {"board", "chain", "eat",   "evolve", "super", "nomove",
+                                        "fever", "pause", "end",   "autoplay", "topten"};
+    auto play = [&game](const std::string& size) {
+        GameRun run = botRun(6700, {"--seed-bot", "3"});
+        run.size = size;
+        run.dataDir = screens_test::makeTempDir();
+        screens_test::writeFile(run.dataDir + "/settings.txt",
+                                "# Quintavo settings, version 1\nLEVEL_KEY int 6\nTUTORIAL_KEY bool true\n");
+        const RunResult result = run.go();
+        EXPECT_EQ(result.status, 0) << size;
+        std::vector<std::string> out;
+        for (const TraceEvent& e : result.trace) {
+            if (game.count(e.event) != 0) {
+                out.push_back(e.line);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> reference = play("540x960");
+    const std::string all = std::accumulate(reference.begin(), reference.end(), std::string());
+    ASSERT_NE(all.find("\"event\":\"end\""), std::string::npos) << "the game runs to its end";
+    ASSERT_NE(all.find("\"event\":\"fever\",\"state\":2"), std::string::npos);
+    for (const char* size : {"768x1024", "720x1600", "1080x2340", "540x1260"}) {
+        const std::vector<std::string> other = play(size);
+        const auto diverges = std::mismatch(reference.begin(), reference.end(), other.begin(), other.end());
+        EXPECT_TRUE(diverges.first == reference.end() && diverges.second == other.end())
+            << size << " goes another way from\n  "
+            << (diverges.first != reference.end() ? *diverges.first : "(the end)") << "\nwith\n  "
+            << (diverges.second != other.end() ? *diverges.second : "(the end)");
+    }
+}

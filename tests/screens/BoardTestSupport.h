@@ -82,7 +82,8 @@ inline std::vector<int> stripes()
     return types;
 }
 
-inline qe::Vec2 centre(int id) { return board()->getTruePosition(id % 7, id / 7); }
+/// Where a finger presses a cell: its centre as drawn on this screen.
+inline qe::Vec2 centre(int id) { return board()->getShownPosition(id); }
 
 using Points = std::vector<qe::InputQueue::TouchPoint>;
 

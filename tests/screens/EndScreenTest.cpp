@@ -12,6 +12,8 @@
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/screens/EndScreen.h"
+
+#include "framework/KTBarShade.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/HostBridge.h"
@@ -87,11 +89,12 @@ TEST_F(EndScreenTest, LayoutOnA540By960Screen)
     EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_LEADERBOARD)), 378.0f, 352.0f);
     EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_REPLAY)), 365.0f, 188.0f);
     EXPECT_VEC2_NEAR(worldPosition(screen->getButton(EndScreen::BTN_MENU)), 163.0f, 188.0f);
-    // The level row hangs on the screen itself, above every layer.
+    // The level row hangs on the screen itself, above every layer, inset from the top-left
+    // corner.
     EXPECT_EQ(screen->getLevelRow()->getParent(), screen);
-    EXPECT_VEC2_NEAR(screen->getLevelRow()->getPosition(), 0.0f, 912.0f);
-    EXPECT_VEC2_NEAR(worldPosition(screen->getExpBar()), 150.0f, 888.0f);
-    EXPECT_VEC2_NEAR(worldPosition(screen->getLevelLabel()), 96.0f, 927.0f);
+    EXPECT_VEC2_NEAR(screen->getLevelRow()->getPosition(), 18.0f, 900.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getExpBar()), 168.0f, 876.0f);
+    EXPECT_VEC2_NEAR(worldPosition(screen->getLevelLabel()), 114.0f, 915.0f);
     EXPECT_FALSE(screen->getCapturePanel()->isVisible());
     EXPECT_TRUE(screen->getButtonPanel()->isVisible());
     EXPECT_EQ(screen->getShareTries(), 10);
@@ -310,6 +313,57 @@ TEST(EndScreenText, LevelUpNamesWhatTheLevelUnlocked)
         // Like every label text of the game's formatter, with its line feed.
         EXPECT_EQ(EndScreen::levelUpText(c.level), c.text + std::string("\n"));
     }
+}
+
+// The best field does not give a new best away: it shows the best the game started with until
+// the count passes it, then follows the count up to the new best. Without a new best it shows
+// the best all along.
+TEST_F(EndScreenTest, BestFieldKeepsTheOldBestUntilTheCountPassesIt)
+{
+    struct Case {
+        int score;
+        int best;
+        bool beaten;
+        int previous;
+    };
+    for (const Case& c : {Case{2000, 2000, true, 1200}, Case{900, 1200, false, 1200}, Case{700, 700, true, 0}}) {
+        SCOPED_TRACE(c.score);
+        auto* screen = new EndScreen();
+        screen->createScene(c.score, c.best, c.beaten, c.previous);
+        runScreen(screen);
+        for (int i = 0; i < 150; ++i) {
+            const int counted = screen->getScoreNumber()->getValue();
+            EXPECT_EQ(screen->getBestNumber()->getValue(), c.beaten ? std::max(c.previous, counted) : c.best)
+                << counted;
+            qetest::runFrames(1);
+        }
+        EXPECT_EQ(screen->getScoreNumber()->getValue(), c.score);
+        EXPECT_EQ(screen->getBestNumber()->getValue(), c.best);
+    }
+}
+
+// The screen comes up out of the black the game ended in, over everything it shows, the bars
+// beside it too, and the black is gone within half a second.
+TEST_F(EndScreenTest, ComesUpOutOfBlack)
+{
+    auto* screen = new EndScreen();
+    screen->createScene(500, 900, false);
+    runScreen(screen);
+    qe::Sprite* black = screen->getFadeIn();
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->getParent(), screen);
+    EXPECT_GT(black->getLocalZOrder(), screen->getLevelRow()->getLocalZOrder());
+    EXPECT_GT(black->getOpacity(), 200);
+    const qe::Color4F dark = qe::Director::getInstance().getClearColor();
+    EXPECT_LT(dark.r + dark.g + dark.b, 0.1f);
+    qetest::runFrames(15);
+    EXPECT_GT(black->getOpacity(), 40);
+    EXPECT_LT(black->getOpacity(), 215);
+    qetest::runFrames(20);
+    EXPECT_FALSE(black->isVisible());
+    const qe::Color4F bars = KTBarShade::getBarColour();
+    const qe::Color4F now = qe::Director::getInstance().getClearColor();
+    EXPECT_FLOAT_EQ(now.r + now.g + now.b, bars.r + bars.g + bars.b);
 }
 
 // A new best shows its badge and plays its sound once the count has reached the score; any

@@ -1,6 +1,7 @@
 // The game flow between the screens, driven through the executable.
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -109,8 +110,10 @@ TEST(GameFlow, EndScreenSharesACapturedPicture)
     const auto captures = result.events("capture");
     ASSERT_EQ(captures.size(), 1u);
     EXPECT_EQ(captures[0].field("ok"), "true");
+    // A run given its data folder writes only there: the user's pictures folder stays as it was.
     const std::string path = captures[0].field("path");
-    EXPECT_EQ(path, result.homeDir + "/Pictures/Quintavo/quintavo-1.png");
+    EXPECT_EQ(path, result.dataDir + "/Pictures/Quintavo/quintavo-1.png");
+    EXPECT_FALSE(std::filesystem::exists(result.homeDir)) << "the run wrote into its home folder";
     EXPECT_GE(captures[0].frame, 64);
     EXPECT_LE(captures[0].frame, 67);
     std::FILE* picture = std::fopen(path.c_str(), "rb");
@@ -237,25 +240,29 @@ TEST(GameFlow, SceneOptionGameKeepsTheStoredMusicSwitch)
 }
 
 // On a 3 : 4 screen (540 x 720 design units) the panel sits lower: the play button rests at
-// y = 276.
+// y = 276. A screen wider than that (a landscape window) shows the 540 x 960 design between
+// bars, with the button where it is at 9:16.
 TEST(GameFlow, ShortScreenPlayButtonPosition)
 {
     struct Case {
+        const char* size;
+        const char* design;
         const char* at;
         bool starts;
     };
-    for (const Case& c : {Case{"270 276", true}, Case{"270 350", false}}) {
-        SCOPED_TRACE(c.at);
+    for (const Case& c : {Case{"270x360", "[540,720]", "270 276", true}, Case{"270x360", "[540,720]", "270 350", false},
+                          Case{"400x300", "[540,960]", "270 350", true}}) {
+        SCOPED_TRACE(std::string(c.size) + " at " + c.at);
         GameRun run;
         run.frames = 200;
         run.input = tap(100, c.at);
-        run.size = "270x360";
+        run.size = c.size;
         run.options = {"--scene", "menu"};
         const RunResult result = run.go();
         ASSERT_EQ(result.status, 0);
         const auto start = result.events("start");
         ASSERT_EQ(start.size(), 1u);
-        EXPECT_EQ(start[0].field("design"), "[540,720]");
+        EXPECT_EQ(start[0].field("design"), c.design);
         EXPECT_EQ(result.events("game").size(), c.starts ? 1u : 0u);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "BoardTestSupport.h"
 #include "mygame/gameScreen/TouchPoint.h"
+#include "qe/Layer.h"
 #include "qe/DrawNode.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/screens/OnGameDialog.h"
@@ -211,6 +212,49 @@ TEST_F(BoardTest, OtherTouchesLeaveTheChainAlone)
     EXPECT_EQ(board()->getFeverMgr()->getScore(), 150);
 }
 
+// Another finger down anywhere, before the chain or while it is drawn, never holds it: the chain
+// is eaten when the finger that drew it lifts. A finger resting on one cell of the board has
+// drawn nothing, so the finger that lands after it draws the chain.
+TEST_F(BoardTest, AnotherFingerDownNeverHoldsTheChain)
+{
+    struct Case {
+        const char* name;
+        bool onCell;
+        bool before;
+    };
+    for (const Case& c : {Case{"sky, before", false, true}, Case{"sky, during", false, false},
+                          Case{"cell, before", true, true}, Case{"cell, during", true, false}}) {
+        SCOPED_TRACE(c.name);
+        startGame();
+        ASSERT_TRUE(settle());
+        std::vector<int> types = stripes();
+        types[0] = types[1] = types[2] = 6;
+        setTypes(types);
+        ASSERT_NE(types[30], 6);
+        const qe::Vec2 other = c.onCell ? centre(30) : qe::Vec2(centre(3).x, centre(45).y + 150.0f);
+        if (c.before) {
+            began(1, other);
+            frames(1);
+        }
+        hold({0, 1}, 0);
+        if (!c.before) {
+            began(1, other);
+            frames(1);
+        }
+        moved(0, centre(2));
+        frames(1);
+        ASSERT_EQ(board()->getListTouch(), (std::vector<int>{0, 1, 2}));
+        ended(0, centre(2));
+        frames(1);
+        EXPECT_EQ(board()->getFeverMgr()->getScore(), 150);
+        EXPECT_TRUE(board()->getListTouch().empty());
+        EXPECT_EQ(board()->getItem(30)->state(), STATE_NORMAL);
+        ended(1, other);
+        frames(1);
+        EXPECT_EQ(board()->getFeverMgr()->getScore(), 150) << "the other finger's lift eats nothing";
+    }
+}
+
 // Cells above an exploding item cannot join a chain until the column has come down.
 TEST_F(BoardTest, NoChainOverAnExplodingItem)
 {
@@ -316,13 +360,17 @@ TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
         frames(1);
     }
     setTypes(stripes());
+    screens_test::SoundLog sounds;
     int frame = 0;
     while (!board()->isSettled() && frame < 600) {
         frames(1);
         ++frame;
     }
-    // "No moves!" is up from the moment the board is found stuck, before anything explodes.
+    // "No moves!" is up from the moment the board is found stuck, before anything explodes, with
+    // its own sound, over the layer where the explosion's particles fly.
     EXPECT_TRUE(board()->getNoMovesBanner()->isVisible());
+    EXPECT_EQ(sounds.count(GameMapController::SOUND_NO_MOVES), 1);
+    EXPECT_EQ(board()->getNoMovesBanner()->getParent(), GameScene::getInstance()->getLayer(4));
     int untilBoom = 0;
     while (board()->getItem(0)->state() != STATE_BOOM && untilBoom < 60) {
         frames(1);
@@ -331,6 +379,9 @@ TEST_F(BoardTest, BoardWithoutMoveExplodesAfterTheDelay)
     EXPECT_GE(untilBoom, 12);
     EXPECT_LE(untilBoom, 15);
     EXPECT_TRUE(board()->getNoMovesBanner()->isVisible()) << "it stays while the board explodes";
+    frames(50);
+    EXPECT_TRUE(board()->getNoMovesBanner()->isVisible()) << "and while it is refilled";
+    EXPECT_EQ(board()->getNoMovesBanner()->getOpacity(), 255);
     frames(120);
     EXPECT_FALSE(board()->getNoMovesBanner()->isVisible());
 }
@@ -365,9 +416,9 @@ TEST_F(BoardTest, FirstPressTakesTheWholeSquareMovesKeepTheCircle)
     frames(1);
 }
 
-// Every item joining the chain ticks one step higher; backing off a cell ticks one step lower;
-// a release too short to eat says a soft "no", one long enough does not, and a tap that never
-// held a cell says nothing.
+// Every item joining the chain after the first ticks one step higher; backing off a cell ticks
+// one step lower; a released chain of two says a soft "no", one long enough to eat does not,
+// and a tap on one item or on no item says nothing at all.
 TEST_F(BoardTest, ChainTicksRiseWithItsLengthAndAShortChainSaysNo)
 {
     AudioManager::getInstance()->OnOffSound(true);
@@ -385,18 +436,18 @@ TEST_F(BoardTest, ChainTicksRiseWithItsLengthAndAShortChainSaysNo)
         frames(1);
         ended(0, centre(1));
         frames(1);
-        EXPECT_EQ(sounds.files(), (std::vector<std::string>{"chain_tick_01.ogg", "chain_tick_02.ogg",
-                                                            "chain_tick_03.ogg", "chain_tick_02.ogg",
+        EXPECT_EQ(sounds.files(), (std::vector<std::string>{"chain_tick_02.ogg", "chain_tick_03.ogg",
+                                                            "chain_tick_02.ogg",
                                                             GameMapController::SOUND_CHAIN_TOO_SHORT}));
     }
     ASSERT_TRUE(settle());
-    {
+    for (const qe::Vec2& at : {qe::Vec2(5, 5), centre(0)}) {
         screens_test::SoundLog sounds;
-        began(0, qe::Vec2(5, 5));
+        began(0, at);
         frames(1);
-        ended(0, qe::Vec2(5, 5));
+        ended(0, at);
         frames(1);
-        EXPECT_EQ(sounds.count(GameMapController::SOUND_CHAIN_TOO_SHORT), 0) << "nothing was held";
+        EXPECT_TRUE(sounds.files().empty()) << "a tap at " << at.x << ", " << at.y;
     }
     setTypes(types);
     {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "TutorialWalk.h"
 #include "CaseName.h"
 #include "mygame/effects/FireBall.h"
 #include "mygame/effects/LightEffect.h"
@@ -29,62 +30,9 @@ using namespace board_test;
 
 namespace {
 
-constexpr float STEP_DT = 0.05f;
+using namespace tutorial_walk;
 
-void steps(int n) { qetest::runFrames(n, STEP_DT); }
-
-GuideFog* fog() { return board()->guideFog; }
-
-/// Runs frames until the step is shown and can be played (a tap step after its delay).
-bool shown(int step, int limit = 200)
-{
-    for (int i = 0; i < limit; ++i) {
-        if (fog()->getStepId() == step && !fog()->isWaiting() && !fog()->isIntroDelay()) {
-            return true;
-        }
-        steps(1);
-    }
-    return false;
-}
-
-/// A finger down on the first cell, one move a frame through the others, lifted on the last.
-void dragCells(const std::vector<int>& cells)
-{
-    began(0, centre(cells.front()));
-    steps(1);
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        moved(0, centre(cells[i]));
-        steps(1);
-    }
-    ended(0, centre(cells.back()));
-    steps(1);
-}
-
-const qe::Vec2 TAP_AT(270, 100);
-
-void tap()
-{
-    began(0, TAP_AT);
-    steps(1);
-    ended(0, TAP_AT);
-    steps(1);
-}
-
-/// Plays the script until `step` is shown.
-bool playTo(int step)
-{
-    for (int s = std::max(fog()->getStepId(), 0); s < step; ++s) {
-        if (!shown(s)) {
-            return false;
-        }
-        if (GuideFog::isChainStep(s)) {
-            dragCells(fog()->getTargetTouch());
-        } else {
-            tap();
-        }
-    }
-    return shown(step);
-}
+const qe::Vec2 TAP_AT = tapPlace();
 
 class GuideFogTest : public BoardTest {
 protected:
@@ -260,7 +208,8 @@ TEST_F(GuideFogTest, PathIsKeptOneKind)
 }
 
 // A board whose one move is the path once retyped comes to rest: the path is given its kind
-// before the board is given up for lost, and the trace shows the board as it is then.
+// before the board is given up for lost (no banner, no explosion), and the trace shows the
+// board as it is then.
 TEST_F(GuideFogTest, RetypedPathIsTheMoveLeftAndIsTraced)
 {
     ASSERT_TRUE(shown(0));
@@ -275,7 +224,11 @@ TEST_F(GuideFogTest, RetypedPathIsTheMoveLeftAndIsTraced)
     ASSERT_NE(types[9], types[1]);
     const std::string tracePath = qetest::makeTempDir() + "/trace.jsonl";
     ASSERT_TRUE(qe::Trace::getInstance().open(tracePath));
-    steps(120);
+    for (int i = 0; i < 120; ++i) {
+        steps(1);
+        // Nothing explodes, so the board never says it has no move.
+        ASSERT_FALSE(board()->getNoMovesBanner()->isVisible()) << "after " << i + 1 << " steps";
+    }
     qe::Trace::getInstance().close();
 
     std::vector<int> retyped = types;
@@ -336,15 +289,6 @@ TEST_F(GuideFogTest, PanelRowsKeepTheirLightEffects)
     expectInvariants();
 }
 
-qe::Rect worldBox(const qe::Node* node)
-{
-    const qe::Rect box = node->getBoundingBox();
-    const qe::Node* parent = node->getParent();
-    const qe::Vec2 low = parent->convertToWorldSpace(box.origin);
-    const qe::Vec2 high = parent->convertToWorldSpace(qe::Vec2(box.getMaxX(), box.getMaxY()));
-    return qe::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-}
-
 // Once slid in, the panel's backing keeps inside the screen with a margin, and every row's
 // picture and text keep inside the backing.
 TEST_F(GuideFogTest, SuperPanelRowsStayOnTheirBacking)
@@ -386,5 +330,8 @@ TEST_F(GuideFogTest, FeverStepTextKeepsItsSizeLeftOfTheArrow)
     EXPECT_LT(words.getMaxX(), arrow.getMinX());
     EXPECT_GE(words.getMinX(), 8.0f);
 }
+
+// Every step's text lies inside the safe area and clear of what the step uncovers.
+TEST_F(GuideFogTest, TextsStayClearOfWhatTheirStepsUncover) { expectTextsClearOfTheirSteps(20.0f, 8.0f); }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/ITEButton.h"
 #include "mygame/screens/EndScreen.h"
 #include "mygame/screens/MenuGame.h"
+#include "framework/KTTable.h"
 #include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
@@ -74,14 +75,23 @@ TEST_F(HostButtonsTest, DesktopMenuKeepsOnlyTheLeaderboardInTheMiddle)
 
     // It opens the player's own list; while that shows, the buttons under it cannot be pressed,
     // and back closes it without counting towards leaving.
-    TopScores::getInstance().add(4200, "2026-03-04");
     TopScores::getInstance().add(9100, "2026-03-05");
+    TopScores::getInstance().add(4200, "2026-03-04");
     tap(worldPosition(leaderboard));
     TopScoresPanel* panel = menu->getTopScores();
     ASSERT_TRUE(panel->isOpen());
-    ASSERT_EQ(panel->getLines().size(), 2u);
-    EXPECT_EQ(panel->getLines()[0]->getString().find("1.   9100   2026-03-05"), 0u);
-    EXPECT_EQ(panel->getLines()[1]->getString().find("2.   4200   2026-03-04"), 0u);
+    KTTable* table = panel->getTable();
+    ASSERT_EQ(table->getRowCount(), 2u);
+    const char* const expected[2][3] = {{"1.", "9100", "2026-03-05"}, {"2.", "4200", "2026-03-04"}};
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            EXPECT_EQ(table->getCell(row, column)->getString(), expected[row][column]) << row << " " << column;
+        }
+    }
+    // The score added last is the one marked, below the best.
+    EXPECT_EQ(table->getBand(0), nullptr);
+    ASSERT_NE(table->getBand(1), nullptr);
+    EXPECT_TRUE(table->getBand(1)->isVisible());
     qetest::runFrames(30);
     tap(worldPosition(menu->getButton(MenuGame::BTN_PLAY)));
     EXPECT_EQ(qe::Director::getInstance().getRunningScene(), menu) << "the play button is under the panel";
@@ -101,7 +111,7 @@ TEST_F(HostButtonsTest, DesktopEndScreenLeaderboardOpensTheTopTen)
     ASSERT_FALSE(panel->isOpen());
     screen->onRelease(EndScreen::BTN_LEADERBOARD, 0, 0);
     EXPECT_TRUE(panel->isOpen());
-    ASSERT_EQ(panel->getLines().size(), 1u) << "the empty list says so";
+    ASSERT_EQ(panel->getTable()->getRowCount(), 1u) << "the empty list says so";
     qetest::runFrames(30);
     // A tap anywhere closes it.
     tap(qe::Vec2(30, 30));

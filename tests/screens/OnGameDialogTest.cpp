@@ -10,6 +10,8 @@
 #include "ScreenFixture.h"
 #include "framework/ITEButton.h"
 #include "framework/ITEKeyboardCallback.h"
+#include "framework/KTBarShade.h"
+#include "framework/KTPanel.h"
 #include "framework/ITELayer.h"
 #include "mygame/screens/EndScreen.h"
 #include "mygame/screens/MenuGame.h"
@@ -274,6 +276,45 @@ INSTANTIATE_TEST_SUITE_P(Switches, OnGameDialogSwitch,
 // Resume pressed while the dialog still pops in: the button is hit where it is drawn at that
 // scale, the game runs again at once, the dialog shrinks away, and a back press during the
 // shrink neither hides it a second time nor pauses again.
+// Open, the dialog shows its buttons on the game's panel under its title, and the bars beside
+// the game darken with the board; closed, the bars are back at their colour.
+TEST_F(OnGameDialogTest, PanelAndTitleBehindTheButtonsAndTheBarsDimmed)
+{
+    const qe::Color4F saved = KTBarShade::getBarColour();
+    const qe::Color4F bars{0.12f, 0.07f, 0.32f, 1.0f};
+    KTBarShade::setBarColour(bars);
+    build();
+    auto brightness = [] {
+        const qe::Color4F c = qe::Director::getInstance().getClearColor();
+        return c.r + c.g + c.b;
+    };
+    EXPECT_FLOAT_EQ(brightness(), bars.r + bars.g + bars.b);
+    openDialog();
+    KTPanel* panel = dialog->getPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), dialog->getContent());
+    EXPECT_TRUE(dialog->getTitle()->isVisible());
+    // Every button lies on the panel, the title on its top edge.
+    const float top = panel->getPositionY() + panel->getPanelHeight() / 2;
+    const float bottom = panel->getPositionY() - panel->getPanelHeight() / 2;
+    for (ITEButton* button : {dialog->getResumeButton(), dialog->getMenuButton(), dialog->getSoundButton(),
+                              dialog->getMusicButton()}) {
+        const qe::Rect box = button->getBoundingBox();
+        EXPECT_GE(box.getMinX(), -panel->getPanelWidth() / 2);
+        EXPECT_LE(box.getMaxX(), panel->getPanelWidth() / 2);
+        EXPECT_GE(box.getMinY(), bottom);
+        EXPECT_LE(box.getMaxY(), dialog->getTitle()->getBoundingBox().getMinY());
+    }
+    EXPECT_FLOAT_EQ(dialog->getTitle()->getPositionY(), top);
+    // The backdrop over the board's own dimming: the bars are as dark as the board behind it.
+    EXPECT_LT(brightness(), 0.3f * (bars.r + bars.g + bars.b));
+    pressBack();
+    runUntil(1.0f);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FLOAT_EQ(brightness(), bars.r + bars.g + bars.b);
+    KTBarShade::setBarColour(saved);
+}
+
 TEST_F(OnGameDialogTest, ResumeDuringThePopInResumesAndHidesOnce)
 {
     build();

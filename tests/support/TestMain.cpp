@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -16,10 +17,17 @@ extern "C" const char* __asan_default_options() {
 #endif
 
 // Tests run the real engine headless: offscreen GL and a dummy audio device unless the
-// environment asks for something else.
+// environment asks for something else. They get a home of their own in the build folder, so
+// none reads or writes the user's (settings, pictures, the shader cache), nor do the runs of
+// the executable they start.
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string home = QUINTAVO_BINARY_DIR "/test-home";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // The GL driver's threads end with the context, before the leak checker looks at the

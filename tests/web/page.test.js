@@ -48,10 +48,20 @@ test('the page', async (t) => {
     const cases = [
       ['dt=abc', "--dt: expected seconds per frame, more than 0 and at most 1, got 'abc'"],
       ['frames=-3', "--frames: expected a whole number of frames (0 or more), got '-3'"],
-      ['scene=nowhere', "--scene: expected menu, game, tutorial or end:SCORE:BEST, got 'nowhere'"],
+      ['scene=nowhere', "--scene: expected menu, game, tutorial or end:SCORE:BEST (scores from 0 to 10000000), got 'nowhere'"],
+      // A link may not hand the end screen a score no game can reach.
+      ['scene=end:-2147483648:0&frames=400', "got 'end:-2147483648:0'"],
+      ['scene=end:2147483647:0', "got 'end:2147483647:0'"],
+      // Outside text is shown with its reordering marks escaped.
+      ['scene=%E2%80%AEemag', "got '\\u202eemag'"],
       ['mute=yes', "mute: expected 1 or 0, got 'yes'"],
       ['input=missing.txt', "input: cannot fetch 'missing.txt' (HTTP 404)"],
       ['input=broken.txt', 'input/broken.txt:1:'],
+      // Outside text is quoted with what could break the line or turn it around escaped: a
+      // right-to-left override, a line feed.
+      ['mute=%E2%80%AE1', "mute: expected 1 or 0, got '\\u202e1'"],
+      ['mute=1%0A2', "mute: expected 1 or 0, got '1\\x0a2'"],
+      ['scene=%E2%80%AEemag', "got '\\u202eemag'"],
     ];
     for (const [query, expected] of cases) {
       const page = await s.openPage(browser);
@@ -62,6 +72,7 @@ test('the page', async (t) => {
       const shown = await page.$eval('#message', (element) => element.textContent);
       assert.ok(shown.includes(expected), query + ' -> ' + shown);
       assert.ok(!shown.includes('\n'), 'one line: ' + shown);
+      assert.ok(!/[\u202a-\u202e\u2066-\u2069]/.test(shown), 'nothing turns the line around: ' + shown);
       // The message is the page's one error (beside the browser's own note of a 404); the game
       // never started.
       const ours = page.problems.filter((problem) => !problem.includes('Failed to load resource'));
@@ -73,6 +84,12 @@ test('the page', async (t) => {
 
   await t.test('a browser without WebGL gets a readable message', async () => {
     const page = await s.openPage(browser);
+    const said = [];
+    page.on('console', (message) => {
+      if (message.text().includes('WebGL')) {
+        said.push(message.text());
+      }
+    });
     await page.evaluateOnNewDocument(() => {
       const original = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -84,7 +101,27 @@ test('the page', async (t) => {
                                { timeout: 30000 });
     assert.deepEqual(await s.traceOf(page), []);
     assert.ok(page.problems.every((problem) => problem.includes('WebGL')), page.problems.join('; '));
+    // Said once, on the page and on the console.
+    assert.equal(said.length, 1, said.join('; '));
     await page.close();
+  });
+
+  await t.test('the replay download is shown only to whoever asks for it', async () => {
+    const desktop = { width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: false, isMobile: false };
+    const sideways = { width: 960, height: 540, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+    for (const [viewport, query, shown] of [[desktop, '', false], [sideways, '', false], [desktop, '&replays=1', true]]) {
+      const page = await s.openPage(browser, viewport);
+      await page.goto(server.base + '?scene=menu&trace=1&frames=30&' + TIME + query);
+      await s.waitForDone(page);
+      const state = await page.evaluate(() => {
+        const control = document.getElementById('replay');
+        return { seen: !control.hidden && getComputedStyle(control).display !== 'none',
+                 download: typeof window.quintavoDownloadReplay };
+      });
+      assert.deepEqual(state, { seen: shown, download: 'function' }, JSON.stringify(viewport) + query);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
   });
 
   await t.test('a game file missing on the server is said on the page', async () => {

@@ -48,12 +48,13 @@ test('sound', async (t) => {
     await page.close();
   });
 
-  await t.test('each traced effect of a short game starts in Web Audio', async (t2) => {
-    // This browser lets pages play sound without a gesture, so the game's first effects are
-    // heard too.
-    const browser = await s.launch(['--autoplay-policy=no-user-gesture-required']);
-    t2.after(() => browser.close());
-    const page = await s.openPage(browser);
+  // This browser lets pages play sound without a gesture, so the game's first effects are
+  // heard too.
+  const playing = await s.launch(['--autoplay-policy=no-user-gesture-required']);
+  t.after(() => playing.close());
+
+  await t.test('each traced effect of a short game starts in Web Audio', async () => {
+    const page = await s.openPage(playing);
     await page.goto(server.base + '?scene=game&autoplay=1&seed-bot=2&fast=1&frames=1500&trace=1&' + FIXED);
     await s.waitForDone(page);
     const traced = (await s.traceOf(page)).map((line) => JSON.parse(line))
@@ -66,6 +67,31 @@ test('sound', async (t) => {
     assert.deepEqual(countByFile(heard), countByFile(traced));
     assert.equal(await page.evaluate(() => window.quintavoAudio.state), 'running');
     assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  await t.test('nothing is heard while the page is hidden', async () => {
+    const page = await s.openPage(playing);
+    await page.goto(server.base + '?scene=game&trace=1&' + FIXED);
+    await s.waitForEvent(page, "(e) => e.event === 'board'", 2);
+    await page.waitForFunction(() => window.quintavoAudio.state === 'running', { timeout: 10000 });
+    // Another tab in front hides this one, as switching apps does on a phone.
+    const other = await page.browserContext().newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => window.quintavoAudio.state === 'suspended', { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+    await page.bringToFront();
+    await page.waitForFunction(() => window.quintavoAudio.state === 'running', { timeout: 10000 });
+    // Back to a paused game, its music at the pause dialog's level.
+    const events = (await s.traceOf(page)).map((line) => JSON.parse(line));
+    const pauses = events.filter((e) => e.event === 'pause').map((e) => e.on);
+    assert.deepEqual(pauses, [true]);
+    const volumes = events.filter((e) => e.event === 'music' && e.action === 'volume').map((e) => e.volume);
+    const dialogLevel = volumes[volumes.length - 1];
+    assert.ok(dialogLevel > 0 && dialogLevel < 1, JSON.stringify(volumes));
+    assert.equal(await page.evaluate(() => window.quintavoAudio.musicVolume), dialogLevel);
+    assert.deepEqual(page.problems, []);
+    await other.close();
     await page.close();
   });
 });

@@ -60,6 +60,20 @@ test('progress in the browser', async (t) => {
     assert.deepEqual(page.problems, []);
   });
 
+  await t.test('an end screen started by a link leaves the stored progress alone', async () => {
+    const stored = () => page.evaluate(() => [localStorage.getItem('quintavo:/data/settings.txt'),
+                                              localStorage.getItem('quintavo:/data/scores.txt')]);
+    const before = await stored();
+    assert.ok(before[0] !== null, 'the games before stored their progress');
+    await visit(page, 'scene=end:9000000:9000000&fast=1&frames=300');
+    await s.waitForDone(page);
+    const events = (await s.traceOf(page)).map((line) => JSON.parse(line));
+    // The end screen added the score as after a game, on a throw-away copy.
+    assert.ok(settingValues(events, 'EXP_KEY').length === 1, 'the end screen added its score');
+    assert.deepEqual(await stored(), before);
+    assert.deepEqual(page.problems, []);
+  });
+
   await t.test('a reload during a stream of writes leaves whole settings', async () => {
     // A new visitor: every chain of a first game sets a new best, so the game writes its
     // settings on every chain.
@@ -89,6 +103,52 @@ test('progress in the browser', async (t) => {
     assert.deepEqual(keys.filter((key) => key.includes('corrupt')), []);
     assert.deepEqual(fresh.problems, []);
     await fresh.close();
+  });
+
+  await t.test('a stored key that cannot be restored costs no other', async () => {
+    // Keys a damaged or other build may have left beside the settings: a folder's name, a path
+    // under the settings file (which would make it a folder), a path out of the data folder and
+    // one outside it. The browser lists keys in an order of its own, so some come first.
+    const strays = ['quintavo:/data/.', 'quintavo:/data/settings.txt/x', 'quintavo:/data/../escape',
+                    'quintavo:/elsewhere.txt'];
+    const damaged = await s.openPage(browser);
+    damaged.base = server.base;
+    const warnings = [];
+    damaged.on('console', (message) => {
+      if (['warn', 'warning'].includes(message.type()) && message.text().includes('stored entry')) {
+        warnings.push(message.text());
+      }
+    });
+    await visit(damaged, 'scene=menu&frames=1');
+    await s.waitForDone(damaged);
+    await damaged.evaluate((key, others) => {
+      localStorage.clear();
+      localStorage.setItem(others[0], 'x');
+      localStorage.setItem(key, '# Quintavo settings, version 1\nHIGH_SCORE_KEY int 12345\nLEVEL_KEY int 4\n');
+      for (const other of others.slice(1)) {
+        localStorage.setItem(other, 'x');
+      }
+    }, SETTINGS_KEY, strays);
+    warnings.length = 0;
+    for (const query of ['scene=game&autoplay=1&fast=1&frames=1500&seed-bot=3', 'scene=menu&frames=10']) {
+      await visit(damaged, query);
+      await s.waitForDone(damaged);
+      const events = (await s.traceOf(damaged)).map((line) => JSON.parse(line));
+      // The stored best is the one to beat, and the level stays.
+      assert.ok(settingValues(events, 'HIGH_SCORE_KEY').every((best) => best > 12345), query);
+      const stored = await damaged.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY);
+      assert.match(stored, /LEVEL_KEY int 4\n/);
+      assert.ok(Number(/HIGH_SCORE_KEY int (\d+)/.exec(stored)[1]) >= 12345);
+    }
+    // Each stray is skipped with one warning per visit, and left in the storage as it was.
+    assert.equal(warnings.length, 2 * strays.length, warnings.join('\n'));
+    for (const stray of strays) {
+      assert.equal(warnings.filter((warning) => warning.includes("'" + stray + "'")).length, 2, stray);
+    }
+    const kept = await damaged.evaluate((keys) => keys.map((key) => localStorage.getItem(key)), strays);
+    assert.deepEqual(kept, strays.map(() => 'x'));
+    assert.deepEqual(damaged.problems, []);
+    await damaged.close();
   });
 
   await t.test('damaged settings give the defaults and are set aside', async () => {

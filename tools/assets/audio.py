@@ -269,6 +269,35 @@ def new_best():
     return fade(normalize(out + shimmer, 0.85), 0.002, 0.15)
 
 
+def time_up():
+    """A bell strikes twice and a low gong settles: the clock has run out."""
+    dur = 1.6
+    out = np.zeros(int(SR * dur))
+    for s, m, d in ((0.0, 84, 0.25), (0.18, 79, 0.9)):
+        add_at(out, bell(midi_hz(m), d + 0.4, ratio=3.5, index=1.4, decay=0.18 if d < 0.5 else 0.45), s)
+    t = t_axis(dur)
+    gong = np.zeros(len(t))
+    for m, a in ((43, 1.0), (55, 0.5), (62, 0.25)):
+        gong += a * np.sin(2 * np.pi * midi_hz(m) * t)
+    gong *= np.clip((t - 0.18) / 0.01, 0, 1) * np.exp(-np.clip(t - 0.18, 0, None) / 0.5) * 0.35
+    return fade(normalize(out * 0.7 + gong, 0.85), 0.002, 0.2)
+
+
+def no_moves():
+    """A falling three-note whistle with a rattle under it: the board shakes itself empty."""
+    dur = 0.9
+    out = np.zeros(int(SR * dur))
+    for i, m in enumerate((79, 75, 72)):
+        t = t_axis(0.28)
+        f = midi_hz(m) * (1 - 0.04 * np.clip(t / 0.28, 0, 1))
+        x = np.sin(2 * np.pi * np.cumsum(f) / SR) * np.clip(t / 0.01, 0, 1) * np.exp(-t / 0.12)
+        add_at(out, x, i * 0.12)
+    t = t_axis(dur)
+    rattle = bandpass(noise(len(t), 21), 300, 2400) * (0.5 + 0.5 * np.sin(2 * np.pi * 22 * t)) \
+        * np.clip(t / 0.05, 0, 1) * np.exp(-t / 0.25) * 0.35
+    return fade(normalize(lowpass(out, 3000) + rattle, 0.8), 0.002, 0.1)
+
+
 # ---------------------------------------------------------------- music
 
 BPM = 112
@@ -432,7 +461,7 @@ SOUNDS = {
     "enter_to_super": enter_to_super, "super_fire": super_fire, "super_thunder": super_thunder,
     "super_wind": super_wind, "end_game": end_game, "share_score_to_face": share_shutter,
     "mainmusic": music, "chain_no": chain_no, "clock_tick": clock_tick, "last_hit": last_hit,
-    "new_best": new_best,
+    "new_best": new_best, "time_up": time_up, "no_moves": no_moves,
 }
 for _step in range(CHAIN_STEPS):
     SOUNDS["chain_tick_%02d" % (_step + 1)] = (lambda k: lambda: chain_tick(k))(_step)

@@ -1,13 +1,15 @@
 #!/bin/sh
 # Regenerates every asset of the game into Resources/ (or into the folder
-# given as the first argument), and the desktop icon into packaging/linux/icons/
-# (or the second argument). Needs the Debian packages in packages.txt.
+# given as the first argument), the desktop icon into packaging/linux/icons/
+# (or the second argument) and the web page's maskable icons into web/icons/
+# (or the third). Needs the Debian packages in packages.txt.
 # The output depends on nothing but these scripts: fixed seeds, no time
 # stamps, so two runs give byte-identical files.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 OUT=${1:-$HERE/../../Resources}
 ICONS=${2:-$HERE/../../packaging/linux/icons}
+WEB_ICONS=${3:-$HERE/../../web/icons}
 ICON_NAME=org.quintavo.Quintavo
 PY=/usr/bin/python3
 FONT=/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf
@@ -24,7 +26,7 @@ trap 'rm -rf "$WAV"' EXIT INT TERM
 
 "$PY" "$HERE/pictures.py" "$OUT"
 "$PY" "$HERE/outlines.py" "$OUT"
-"$PY" "$HERE/icons.py" "$ICONS" "$ICON_NAME"
+"$PY" "$HERE/icons.py" "$ICONS" "$ICON_NAME" "$WEB_ICONS"
 "$PY" "$HERE/audio.py" "$WAV"
 
 # effects: mono mp3 at 96 kbps; the music at 64 kbps keeps the set small
@@ -35,7 +37,7 @@ lame --quiet --noreplaygain -m m -b 64 "$WAV/mainmusic.wav" "$OUT/mainmusic.mp3"
 # a fixed stream serial number: oggenc picks a random one otherwise
 oggenc --quiet --serial 20240601 -q 4 -o "$OUT/end_game.ogg" "$WAV/end_game.wav"
 # the chain ticks and the other short cues of the game's moments
-for name in chain_no clock_tick last_hit new_best $(seq -f 'chain_tick_%02g' 1 12); do
+for name in chain_no clock_tick last_hit new_best time_up no_moves $(seq -f 'chain_tick_%02g' 1 12); do
     oggenc --quiet --serial 20240601 -q 4 -o "$OUT/$name.ogg" "$WAV/$name.wav"
 done
 for name in enter_to_super super_fire super_thunder; do
@@ -51,4 +53,4 @@ cp "$FONT" "$OUT/fonts/Marker_Felt.ttf"
     echo
     cat "$FONT_COPYRIGHT"
 } > "$OUT/fonts/Marker_Felt.LICENSE.txt"
-echo "assets written to $OUT, the icon to $ICONS"
+echo "assets written to $OUT, the icon to $ICONS, the page's maskable icons to $WEB_ICONS"

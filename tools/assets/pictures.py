@@ -210,6 +210,29 @@ def dark_panel(w, h, r=26):
     return gfx.draw(w, h, paint)
 
 
+PANEL_CELL = 32
+
+
+def panel_sheet():
+    """The game's rounded panel as 3 x 3 cells of PANEL_CELL: corners kept as drawn, edges and
+    middle stretched to any size. Its rim and body are flat colours, so stretching changes
+    nothing but their length; the body is opaque, so nothing behind it shows through."""
+    n = 3 * PANEL_CELL
+
+    def paint(ctx):
+        gfx.round_rect(ctx, 0.5, 0.5, n - 1, n - 1, 30)
+        ctx.set_source_rgb(*rgb("#24135a"))
+        ctx.fill()
+        gfx.round_rect(ctx, 3.5, 3.5, n - 7, n - 7, 27)
+        ctx.set_source_rgb(*rgb("#8a62e8"))
+        ctx.fill()
+        gfx.round_rect(ctx, 12, 12, n - 24, n - 24, 19)
+        ctx.set_source_rgb(*rgb("#1a1048"))
+        ctx.fill()
+
+    return gfx.draw(n, n, paint)
+
+
 def tall_backdrop(layer):
     """A backdrop drawn for 1170 rows, mirrored at its top and bottom edges to reach TALL."""
     pad = (TALL - layer.shape[0]) // 2
@@ -692,6 +715,9 @@ def pictures():
         "skip_btn.png": skip_button,
         "guide_panel.png": lambda: dark_panel(512, 490),
         "toast.png": lambda: dark_panel(380, 52, 26),
+        "panel.png": panel_sheet,
+        "pause_title.png": lambda: crop(widgets.title("Paused", 50)),
+        "top_ten_title.png": lambda: crop(widgets.title("Your top ten", 42)),
         "anh_sang.png": lambda: effects.sun_rays(612, 632),
         "light_spark.png": effects.sparkle_picture,
         "light.png": effects.beam_picture,

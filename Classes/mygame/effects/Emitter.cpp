@@ -71,8 +71,9 @@ void Emitter::kick(float delay) {
     scheduleUpdate();
 }
 
-void Emitter::setLandData(float y) {
+void Emitter::setLandData(float y, float bottom) {
     landHeight = y;
+    screenBottom = bottom;
     hasLand = true;
 }
 
@@ -266,7 +267,7 @@ void Emitter::stepFall(float dt) {
     }
     const qe::Node* parent = getParent();
     const qe::Vec2 world = parent != nullptr ? parent->convertToWorldSpace(getPosition()) : getPosition();
-    const bool landed = nextY < landHeight || world.y < 0.0f;
+    const bool landed = nextY < landHeight || world.y < screenBottom;
     if (!landed) {
         twinkle(dt);
         moveFull(dt);

@@ -29,7 +29,9 @@ public:
     void setScaleVelocity(float v, float minimum);
     /// Starts the delay mode for delay seconds (of burst time) and the per-frame update.
     void kick(float delay);
-    void setLandData(float y);
+    /// The floor (y in the burst's coordinates) and, in world coordinates, the screen's bottom
+    /// edge, below which a falling particle has landed wherever it is.
+    void setLandData(float y, float bottom = 0.0f);
     /// The hole (x, y, strength) stays owned by the burst; the particle keeps a reference.
     void setBlackHoleData(const qe::Vec3* hole);
     /// Switches to falling, if a floor was handed over.
@@ -68,6 +70,7 @@ private:
     float delayTime = 0.0f;
     const qe::Vec3* blackHole = nullptr;
     float landHeight = 0.0f;
+    float screenBottom = 0.0f;
     bool hasBlackHole = false;
     bool hasLand = false;
     int updateMode = MODE_NORMAL;

@@ -4,8 +4,8 @@
 
 #include "mygame/effects/FireBallCallback.h"
 #include "mygame/effects/KTParticalFire.h"
-#include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "qe/PortableMath.h"
 
 namespace {
@@ -16,9 +16,8 @@ constexpr float TRAIL_LIFETIME = 0.5f;
 
 FireBall::FireBall() {
     init();
-    const GameManager* manager = GameManager::getInstance();
-    halfWidth = manager->getScreenWidth() / 2;
-    halfHeight = manager->getScreenHeight() / 2;
+    halfWidth = ScreenLayout::GAME_WIDTH / 2;
+    halfHeight = ScreenLayout::GAME_HEIGHT / 2;
     autorelease();
 }
 

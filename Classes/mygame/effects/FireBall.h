@@ -14,7 +14,10 @@ class KTParticalFire;
 /// standing still while an action of its user carries it).
 ///
 /// It may be given target points: whenever it passes one it tells its receiver, once per
-/// target. It switches itself off when it leaves the screen; a hidden ball is free for reuse.
+/// target. It switches itself off when it leaves the 540 x 960 screen the game is played on (in
+/// its parent's coordinates: the board's layers hold that frame whatever the screen's shape,
+/// ScreenLayout), since how long a ball flies decides how many numbers its trails draw. A hidden
+/// ball is free for reuse.
 class FireBall : public qe::Node {
 public:
     /// Length of the steps in which a frame's flight is cut, so the target test stays reliable.
@@ -22,7 +25,7 @@ public:
     /// What a reported target is overwritten with, so that it cannot fire again.
     static constexpr float USED_TARGET = -100000.0f;
 
-    /// Reads the screen size from the game manager and hands the ball to the autorelease pool:
+    /// Hands the ball to the autorelease pool:
     /// the user adds it to a layer (which keeps it) within the frame.
     FireBall();
     ~FireBall() override;

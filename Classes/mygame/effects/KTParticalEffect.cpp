@@ -39,6 +39,7 @@ void KTParticalEffect::setState(int stateIn) {
         }
         hasLand = false;
         hasBlackHole = false;
+        holeShift = qe::Vec2(0.0f, 0.0f);
     }
 }
 
@@ -52,17 +53,26 @@ void KTParticalEffect::setBlackHole(const qe::Vec3& hole) {
     blackHole = qe::Vec3(hole.x - getPositionX(), hole.y - getPositionY(), hole.z);
 }
 
+void KTParticalEffect::setBlackHole(const qe::Vec3& hole, const qe::Vec2& shown) {
+    if (hasBlackHole) {
+        return;
+    }
+    setBlackHole(hole);
+    holeShift = qe::Vec2(shown.x - hole.x, shown.y - hole.y);
+}
+
 void KTParticalEffect::setBlackHole(const qe::Vec3* hole) {
     if (hole != nullptr) {
         setBlackHole(*hole);
     }
 }
 
-void KTParticalEffect::setLand(float y) {
+void KTParticalEffect::setLand(float y, float bottom) {
     if (hasLand) {
         return;
     }
     hasLand = true;
+    screenBottom = bottom;
     landHeight = y - getPositionY();
 }
 
@@ -101,6 +111,8 @@ void KTParticalEffect::update(float dt) {
             // The orbit starts once the first particle has shrunk away.
             if (countVisibleParticles() < emitterCount) {
                 setState(PEFFECT_FINAL);
+                glideFrom = getPosition();
+                glideTime = 0.0f;
                 for (Emitter* emitter : listEmitter) {
                     emitter->setUpdateBlackHole();
                 }
@@ -110,9 +122,23 @@ void KTParticalEffect::update(float dt) {
         }
         break;
     default:
+        if (hasBlackHole && (holeShift.x != 0.0f || holeShift.y != 0.0f)) {
+            glide(dt);
+        }
         hideWhenEmpty();
         break;
     }
+}
+
+void KTParticalEffect::glide(float dt) {
+    if (glideTime >= GLIDE_TIME) {
+        return;
+    }
+    glideTime = std::min(glideTime + dt, GLIDE_TIME);
+    // Eased at both ends, so the burst does not jerk away nor stop short.
+    const float t = glideTime / GLIDE_TIME;
+    const float eased = t * t * (3.0f - 2.0f * t);
+    setPosition(glideFrom.x + holeShift.x * eased, glideFrom.y + holeShift.y * eased);
 }
 
 void KTParticalEffect::handOverData() {
@@ -129,7 +155,7 @@ void KTParticalEffect::handOverData() {
         for (Emitter* emitter : listEmitter) {
             if (emitter->isVisible()) {
                 ++emitterCount;
-                emitter->setLandData(landHeight + LogUtils::rand_abs1() * LAND_SPREAD);
+                emitter->setLandData(landHeight + LogUtils::rand_abs1() * LAND_SPREAD, screenBottom);
             }
         }
     }

@@ -38,6 +38,8 @@ public:
     /// The full turn used for directions (a little less than 2π).
     static constexpr double PI_2 = 6.28284;
     static constexpr int PARTICLES_PER_BURST = 18;
+    /// How long the glide towards a hole drawn elsewhere takes.
+    static constexpr float GLIDE_TIME = 0.8f;
 
     KTParticalEffect();
     ~KTParticalEffect() override;
@@ -54,8 +56,15 @@ public:
     /// The hole (x, y in the parent's coordinates, strength); taken once per use.
     void setBlackHole(const qe::Vec3& hole);
     void setBlackHole(const qe::Vec3* hole);
-    /// The floor line (y in the parent's coordinates); taken once per use.
-    void setLand(float y);
+    /// The same, for a hole drawn elsewhere than where its pull is computed (x, y of `shown`
+    /// in the parent's coordinates): the particles' paths stay those round `hole`, but once
+    /// they start orbiting the whole effect glides over the difference within GLIDE_TIME, so
+    /// they are seen to circle `shown`. Nothing the game computes reads where it is drawn.
+    void setBlackHole(const qe::Vec3& hole, const qe::Vec2& shown);
+    /// The floor line (y in the parent's coordinates) and the bottom edge of the screen the
+    /// game is played on (world y; the board is drawn higher or lower on other shapes);
+    /// taken once per use.
+    void setLand(float y, float bottom = 0.0f);
 
     void update(float dt) override;
 
@@ -74,11 +83,16 @@ public:
     /// The hole relative to the effect's position.
     const qe::Vec3& getBlackHole() const { return blackHole; }
     float getLandHeight() const { return landHeight; }
+    /// How far the effect glides once its particles orbit (0, 0 when the hole is drawn where
+    /// it pulls).
+    const qe::Vec2& getHoleShift() const { return holeShift; }
     int countVisibleParticles() const;
 
 private:
     void handOverData();
     void hideWhenEmpty();
+    /// Moves the effect along its glide towards the drawn hole.
+    void glide(float dt);
     /// getPartical with the frame already looked up (a burst looks it up once).
     Emitter* takePartical(qe::SpriteFrame* frame);
 
@@ -89,6 +103,10 @@ private:
     bool hasBlackHole = false;
     qe::Vec3 blackHole;
     float landHeight = 0.0f;
+    float screenBottom = 0.0f;
+    qe::Vec2 holeShift;
+    qe::Vec2 glideFrom;
+    float glideTime = 0.0f;
     int numberTurnGen = 1;
     float genTimer = 0.1f;
     std::vector<Emitter*> listEmitter;

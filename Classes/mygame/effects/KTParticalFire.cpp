@@ -132,7 +132,11 @@ void KTParticalFire::dropParticle() {
 
     const float x = (2.0f * LogUtils::rand_0_1() - 1.0f) * spread;
     const float y = (2.0f * LogUtils::rand_0_1() - 1.0f) * spread;
-    particle->setPosition(convertToWorldSpace(qe::Vec2(x, y)));
+    // Left behind where the ball was: the point in the world, less the offset of the node the
+    // trail lies in (the board's layer, drawn higher or lower on screens of other shapes).
+    const qe::Node* trail = particle->getParent();
+    const qe::Vec2 left = convertToWorldSpace(qe::Vec2(x, y));
+    particle->setPosition(trail != nullptr ? left - trail->getPosition() : left);
 
     particle->setColorVelocity(0.0f, 0.0f, 0.0f, PARTICLE_FADE);
     particle->setRotation(getRotation());

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "framework/ITENumber.h"
+#include "framework/KTBarShade.h"
 #include "framework/KTAniSprite.h"
 #include "mygame/effects/LightEffect.h"
 #include "mygame/fever/ManaCount.h"
@@ -66,9 +67,16 @@ constexpr float HUD_SIDE_X = 108.0f;
 // The digits' pictures have room around each figure; drawn this much closer they read as one
 // number.
 constexpr float HUD_DIGIT_SPACING = -7.0f;
-// The clock's seconds stand right of its bar, in smaller digits.
-constexpr float CLOCK_DIGIT_SCALE = 0.7f;
-constexpr float CLOCK_NUMBER_GAP = 22.0f;
+// The clock's seconds stand right of its bar, as large as the scores: the bar gives up a
+// fifth of its length for them.
+constexpr float CLOCK_BAR_SCALE_X = 0.8f;
+constexpr float CLOCK_DIGIT_SCALE = 1.1f;
+constexpr float CLOCK_NUMBER_GAP = 28.0f;
+// In the last seconds the digits turn red and beat with each tick.
+const qe::Color3B CLOCK_DIGITS_WARNING{255, 64, 40};
+constexpr float CLOCK_BEAT_SCALE = 1.45f;
+constexpr float CLOCK_BEAT_UP = 0.08f;
+constexpr float CLOCK_BEAT_DOWN = 0.3f;
 constexpr int CURTAIN_LAYER = 5;
 constexpr float CURTAIN_FADE = 1.2f;
 // The camera's shake moves the layers by up to 8 units; the curtain reaches past every edge.
@@ -144,13 +152,19 @@ void FeverMgr::setState(int newState) {
     }
 }
 
+int FeverMgr::storedBest() {
+    const int best = qe::Settings::getInstance().getIntegerForKey(HIGH_SCORE_KEY, 0);
+    return std::min(std::max(best, 0), MAX_SCORE);
+}
+
 void FeverMgr::create() {
     GameManager* manager = GameManager::getInstance();
     GameScene* scene = GameScene::getInstance();
     const float w = manager->getScreenWidth();
     const ScreenLayout& layout = scene->getLayout();
     qe::Layer* layer = scene->getLayer(DISPLAY_LAYER);
-    const qe::Vec3* hole = scene->blackHole();
+    // The rays and the emblem are drawn where the particles are seen to orbit.
+    const qe::Vec2 hole = scene->blackHoleShown();
     maxMana = tutorialGame ? TUTORIAL_MAX_MANA : NORMAL_MAX_MANA;
 
     qe::SpriteFrameCache& cache = qe::SpriteFrameCache::getInstance();
@@ -165,11 +179,12 @@ void FeverMgr::create() {
     lightEffect = new LightEffect();
     lightEffect->createLight(resource->getLightSpriteFrame());
     lightEffect->setColor(RAY_COLOUR);
-    layer->addChild(lightEffect);
+    layer->addChild(lightEffect, GameScene::HUD_Z);
     lightEffect->setVisible(false);
-    // Hidden rays need no steps until fever shows them.
+    // The rays and the emblem lie with the top bar, over the effects (on a short screen the
+    // emblem sits in the bar). Hidden rays need no steps until fever shows them.
     lightEffect->unscheduleUpdate();
-    lightEffect->setPosition(hole->x, hole->y);
+    lightEffect->setPosition(hole);
     lightEffect->setScale(layout.emblemScale());
 
     levelFrame = std::max(levelFrame, 0);
@@ -177,8 +192,8 @@ void FeverMgr::create() {
     levelEmblem = new KTAniSprite();
     levelEmblem->createAniSprite(resource->getLevelFragFrames());
     levelEmblem->retain();
-    layer->addChild(levelEmblem);
-    levelEmblem->setPosition(hole->x, hole->y);
+    layer->addChild(levelEmblem, GameScene::HUD_Z);
+    levelEmblem->setPosition(hole);
     levelEmblem->setScale(layout.emblemScale());
     levelEmblem->setOpacity(EMBLEM_DIM);
     levelEmblem->setCurrendIdex(levelFrame);
@@ -188,24 +203,24 @@ void FeverMgr::create() {
 
     qe::Sprite* scoreCaption = qe::Sprite::createWithSpriteFrame(frameAt(resource->getScoreLabelFrames(), 0));
     scoreCaption->setPosition(HUD_SIDE_X, layout.captionY());
-    layer->addChild(scoreCaption);
+    layer->addChild(scoreCaption, GameScene::HUD_Z);
 
     scoreNumber = new ITENumber();
     scoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
     scoreNumber->setValue(0);
-    layer->addChild(scoreNumber);
+    layer->addChild(scoreNumber, GameScene::HUD_Z);
     scoreNumber->setPosition(HUD_SIDE_X, layout.numberY());
 
     qe::Sprite* bestCaption = qe::Sprite::createWithSpriteFrame(frameAt(resource->getScoreLabelFrames(), 1));
     bestCaption->setPosition(w - HUD_SIDE_X, layout.captionY());
-    layer->addChild(bestCaption);
+    layer->addChild(bestCaption, GameScene::HUD_Z);
 
     highScoreNumber = new ITENumber();
     highScoreNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
-    highScore = qe::Settings::getInstance().getIntegerForKey(HIGH_SCORE_KEY, 0);
+    highScore = storedBest();
     bestAtStart = highScore;
     highScoreNumber->setValue(highScore);
-    layer->addChild(highScoreNumber);
+    layer->addChild(highScoreNumber, GameScene::HUD_Z);
     highScoreNumber->setPosition(bestCaption->getPositionX(), layout.numberY());
 
     chaseOffset = 0.0f;
@@ -224,8 +239,9 @@ void FeverMgr::create() {
     SpriteFrameList* timeFrames = resource->getGameTimeFrames();
     timeGauge = new ManaCount();
     timeGauge->create(frameAt(timeFrames, 0), frameAt(timeFrames, 1), frameAt(timeFrames, 0), 0.25f);
-    layer->addChild(timeGauge);
+    layer->addChild(timeGauge, GameScene::HUD_Z);
     timeGauge->setPosition(centerX, layout.captionY());
+    timeGauge->setScaleX(CLOCK_BAR_SCALE_X);
     timeGauge->scheduleUpdate();
     timeGauge->setFlash(false, FLASH_PERIOD);
 
@@ -467,6 +483,10 @@ void FeverMgr::update(float dt, bool settled, bool tutorial) {
             buildCurtain();
         }
     }
+    if (curtain != nullptr) {
+        // The music fades out with the picture.
+        AudioManager::getInstance()->fadeMusic(1.0f - static_cast<float>(curtain->getOpacity()) / 255.0f);
+    }
 
     timeGauge->setValue(timeOfGame / GAME_TIME, false);
     showClockSeconds();
@@ -497,6 +517,7 @@ void FeverMgr::updateClockWarning() {
     if (tickedSecond == 0) {
         timeGauge->getBar()->setColor(CLOCK_WARNING);
         timeGauge->getBase()->setColor(CLOCK_WARNING_TRACK);
+        clockNumber->setColor(CLOCK_DIGITS_WARNING);
     }
     // The second that has just begun on a clock counting down: 5 at 5.0 s left, 1 at 1.0 s.
     const int second = static_cast<int>(std::ceil(timeOfGame - 1e-4f));
@@ -504,12 +525,18 @@ void FeverMgr::updateClockWarning() {
     if (second <= expected && expected >= 1) {
         tickedSecond = expected;
         AudioManager::getInstance()->playEffect(SOUND_CLOCK_TICK);
-        // The gauge beats with the tick.
+        // The gauge and its digits beat with the tick.
         timeGauge->stopAllActions();
-        timeGauge->setScale(1.0f);
+        timeGauge->setScale(CLOCK_BAR_SCALE_X, 1.0f);
         timeGauge->runAction(qe::Sequence::create({
-            qe::ScaleTo::create(0.08f, 1.12f),
-            qe::ScaleTo::create(0.25f, 1.0f),
+            qe::ScaleTo::create(0.08f, CLOCK_BAR_SCALE_X * 1.12f, 1.12f),
+            qe::ScaleTo::create(0.25f, CLOCK_BAR_SCALE_X, 1.0f),
+        }));
+        clockNumber->stopAllActions();
+        clockNumber->setScale(CLOCK_DIGIT_SCALE);
+        clockNumber->runAction(qe::Sequence::create({
+            qe::ScaleTo::create(CLOCK_BEAT_UP, CLOCK_DIGIT_SCALE * CLOCK_BEAT_SCALE),
+            qe::ScaleTo::create(CLOCK_BEAT_DOWN, CLOCK_DIGIT_SCALE),
         }));
     }
 }
@@ -528,8 +555,12 @@ void FeverMgr::buildCurtain() {
     if (size.width > 0.0f && size.height > 0.0f) {
         curtain->setScale((w + 2 * CURTAIN_MARGIN) / size.width, (h + 2 * CURTAIN_MARGIN) / size.height);
     }
-    GameScene::getInstance()->getLayer(CURTAIN_LAYER)->addChild(curtain);
+    GameScene* scene = GameScene::getInstance();
+    scene->getLayer(CURTAIN_LAYER)->addChild(curtain);
     curtain->setPosition(manager->getOriginX() + w / 2, manager->getOriginY() + h / 2);
+    if (KTBarShade* bars = scene->getBarShade()) {
+        bars->watch(curtain);
+    }
     curtain->runAction(qe::Sequence::create({
         qe::FadeIn::create(CURTAIN_FADE),
         qe::CallFuncN::create([this](qe::Node* node) { endGame(node); }),
@@ -566,8 +597,11 @@ void FeverMgr::buildClockNumber(const ScreenLayout& layout) {
     clockNumber->createNumber(resource->getScoreNumberFrame(), HUD_DIGIT_SPACING);
     clockNumber->setShrinks(true);
     clockNumber->setScale(CLOCK_DIGIT_SCALE);
-    GameScene::getInstance()->getLayer(DISPLAY_LAYER)->addChild(clockNumber);
-    const float barRight = timeGauge->getPositionX() + timeGauge->getBase()->getContentSize().width / 2;
+    // Red in the last seconds: the colour reaches every digit.
+    clockNumber->setCascadeColorEnabled(true);
+    GameScene::getInstance()->getLayer(DISPLAY_LAYER)->addChild(clockNumber, GameScene::HUD_Z);
+    const float barRight =
+        timeGauge->getPositionX() + timeGauge->getScaleX() * timeGauge->getBase()->getContentSize().width / 2;
     clockNumber->setPosition(barRight + CLOCK_NUMBER_GAP, layout.captionY());
     showClockSeconds();
 }
@@ -690,6 +724,8 @@ void FeverMgr::updateStop(float dt) {
 void FeverMgr::timeOut() {
     const float h = GameManager::getInstance()->getScreenHeight();
     resource->stopAllTextEffect();
+    // The last ticks of the clock end on a sound of their own.
+    AudioManager::getInstance()->playEffect(SOUND_TIME_UP);
     qe::Sprite* text = resource->getTextEffect(TIME_OUT_TEXT);
     text->setScale(1.5f);
     // Just above the top edge of the screen, then it drops onto the board and bounces.
@@ -713,7 +749,7 @@ void FeverMgr::endGame(qe::Node*) {
     if (!tutorialGame) {
         TopScores::getInstance().add(score);
     }
-    GameManager::getInstance()->endGame(score, highScore, !tutorialGame && score > bestAtStart);
+    GameManager::getInstance()->endGame(score, highScore, !tutorialGame && score > bestAtStart, bestAtStart);
 }
 
 void FeverMgr::offLightNing() { mana = -0.1f; }

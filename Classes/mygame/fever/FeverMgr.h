@@ -36,6 +36,13 @@ extern const float lastHitTime;
 class FeverMgr {
 public:
     static constexpr const char* HIGH_SCORE_KEY = "HIGH_SCORE_KEY";
+    /// Far above any game's score: 100 points for every cell of the board each time an item
+    /// can shrink away and be refilled (0.43 s), through the 100 s clock and twice as long
+    /// again for the last hit and the super items set off after it, is about 3.4 million.
+    static constexpr int MAX_SCORE = 10000000;
+    /// The stored best score brought into 0 ... MAX_SCORE (a file edited by hand may hold
+    /// anything).
+    static int storedBest();
     static constexpr int RING_LIGHTS = 96;
     static constexpr float LIGHT_SPACING = 21.0f;
     static constexpr float RING_LENGTH = RING_LIGHTS * LIGHT_SPACING;
@@ -115,6 +122,7 @@ public:
     static constexpr int WARNING_SECONDS = 5;
     static constexpr const char* SOUND_CLOCK_TICK = "clock_tick.ogg";
     static constexpr const char* SOUND_LAST_HIT = "last_hit.ogg";
+    static constexpr const char* SOUND_TIME_UP = "time_up.ogg";
 
 private:
     void setState(int newState);

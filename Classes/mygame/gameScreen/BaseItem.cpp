@@ -223,9 +223,9 @@ void BaseItem::setState(ItemState s)
                 particleEffect->setNumberTurnGen(1);
                 GameScene* scene = GameScene::getInstance();
                 if (map->isFever() && scene != nullptr) {
-                    particleEffect->setBlackHole(scene->blackHole());
+                    particleEffect->setBlackHole(*scene->blackHole(), scene->getLayout().toGame(scene->blackHoleShown()));
                 } else {
-                    particleEffect->setLand(map->yLand());
+                    particleEffect->setLand(map->yLand(), map->yBottom());
                 }
             } else {
                 particleEffect->setNumberTurnGen(3);

@@ -43,6 +43,10 @@ constexpr int TUTORIAL_LAYER = 3;
 // The overlay draws over the layer's effect groups (bursts, balls, bolts, score pictures), so
 // the fever's particles flying into the emblem stay under the fog and off its texts.
 constexpr int TUTORIAL_Z = 10;
+// The layer of the praise texts.
+constexpr int BANNER_LAYER = 4;
+// The "No moves!" banner stays through the explosion and the refill.
+constexpr float NO_MOVES_STAY = 1.2f;
 }  // namespace
 
 GameMapController::GameMapController()
@@ -96,17 +100,24 @@ void GameMapController::preloadSound()
     player->preloadSound(SOUND_CHAIN_TOO_SHORT);
     player->preloadSound(FeverMgr::SOUND_CLOCK_TICK);
     player->preloadSound(FeverMgr::SOUND_LAST_HIT);
+    player->preloadSound(FeverMgr::SOUND_TIME_UP);
+    player->preloadSound(SOUND_NO_MOVES);
 }
 
 void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer* effect)
 {
     touchState = TOUCH_NOT_READY;
     landY = (cy - 260.0f) / 2.0f;
+    if (const GameScene* scene = GameScene::getInstance()) {
+        layout = scene->getLayout();
+    }
+    // The board's own texts lie in the screen's layers, where the board is seen.
+    const qe::Vec2 shown = layout.toScreen(qe::Vec2(cx, cy));
 
     mapResource->create();
 
     feverMgr = std::make_unique<FeverMgr>();
-    feverMgr->init(mapResource.get(), cx, cy);
+    feverMgr->init(mapResource.get(), shown.x, shown.y);
     feverMgr->setTutorial(tutorial);
     feverMgr->create();
 
@@ -133,14 +144,15 @@ void GameMapController::create(qe::Layer* parent, float cx, float cy, qe::Layer*
         trace.emit("board", {{"types", qe::Trace::array(types)}});
     }
 
+    // Over the effects' layer, whose particles the exploding board throws across it.
     noMovesBanner = qe::Sprite::create("no_moves.png");
-    GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(noMovesBanner);
-    noMovesBanner->setPosition(cx, cy);
+    GameScene::getInstance()->getLayer(BANNER_LAYER)->addChild(noMovesBanner);
+    noMovesBanner->setPosition(shown);
     noMovesBanner->setVisible(false);
 
     if (tutorial) {
         guideFog = new GuideFog();
-        guideFog->create(cx, cy, feverMgr.get());
+        guideFog->create(shown.x, shown.y, feverMgr.get());
         GameScene::getInstance()->getLayer(TUTORIAL_LAYER)->addChild(guideFog, TUTORIAL_Z);
     }
 }
@@ -193,20 +205,28 @@ void GameMapController::update(float dt)
     }
 
     if (settled) {
+        // The tutorial acts on the rest first: the kinds it gives its path may be the one move
+        // left, and the banner only comes up for a board that is going to explode.
+        onBoardAtRest();
+        if (retyped) {
+            // The tutorial gave its path one kind after the board was traced: the trace shows
+            // the board as it now is.
+            retyped = false;
+            traceBoard();
+            if (!noMoveLeft()) {
+                hideNoMoves();
+                noMoveCounter = 0;
+            } else if (noMoveCounter == 0) {
+                noMoveCounter = 1;
+                showNoMoves();
+            }
+        }
         if (!moveChecked) {
             if (noMoveLeft()) {
                 noMoveCounter = 1;
                 showNoMoves();
             }
             moveChecked = true;
-        }
-        onBoardAtRest();
-        if (retyped) {
-            // The tutorial gave its path one kind after the board was traced and checked: the
-            // trace shows the board as it now is, and the path may be the one move left.
-            retyped = false;
-            traceBoard();
-            noMoveCounter = noMoveLeft() ? std::max(noMoveCounter, 1) : 0;
         }
     } else {
         moveChecked = false;
@@ -260,7 +280,8 @@ void GameMapController::updateSmooth(float dt)
 
 void GameMapController::showNoMoves()
 {
-    // Up before the board explodes, and gone as the new items fall in.
+    // Up before the board explodes, and gone as the new items land.
+    audio->playEffect(SOUND_NO_MOVES);
     noMovesBanner->stopAllActions();
     noMovesBanner->setVisible(true);
     noMovesBanner->setOpacity(255);
@@ -268,10 +289,16 @@ void GameMapController::showNoMoves()
     noMovesBanner->runAction(qe::Sequence::create({
         qe::ScaleTo::create(0.2f, 1.05f),
         qe::ScaleTo::create(0.1f, 1.0f),
-        qe::DelayTime::create(0.8f),
+        qe::DelayTime::create(NO_MOVES_STAY),
         qe::FadeOut::create(0.4f),
         qe::CallFuncN::create([](qe::Node* node) { node->setVisible(false); }),
     }));
+}
+
+void GameMapController::hideNoMoves()
+{
+    noMovesBanner->stopAllActions();
+    noMovesBanner->setVisible(false);
 }
 
 void GameMapController::onBoardAtRest()

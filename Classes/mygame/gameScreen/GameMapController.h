@@ -8,6 +8,7 @@
 #include "framework/AniSpriteCallback.h"
 #include "framework/SpriteFrameList.h"
 #include "mygame/effects/FireBallCallback.h"
+#include "mygame/shell/ScreenLayout.h"
 #include "qe/Vec2.h"
 
 namespace qe {
@@ -60,6 +61,8 @@ public:
     /// Preloads the board's six sound effects (needs no board).
     static void preloadSound();
     /// Builds the board on the parent layer around (cx, cy); bubbles go to the effect layer.
+    /// Both layers hold the game's 540 x 960 frame (GameScene::getBoardLayer): the running
+    /// scene's layout says where that is drawn; its texts and the tutorial's fog go there.
     void create(qe::Layer* parent, float cx, float cy, qe::Layer* effect);
     /// The frame step, cut into steps of at most 0.02 s; nothing while paused.
     void update(float dt);
@@ -85,6 +88,13 @@ public:
     qe::Vec2 getTruePosition(int id) const;
     float gWorld() const { return static_cast<float>(gravity); }
     float yLand() const { return landY; }
+    /// The bottom edge of the 540 x 960 screen the game is played on, in the world.
+    float yBottom() const { return layout.gameShift(); }
+    /// Where the centre of a cell is seen, in the screen's coordinates (the board lies in the
+    /// game's 540 x 960 frame, drawn where the layout puts it).
+    qe::Vec2 getShownPosition(int id) const { return layout.toScreen(getTruePosition(id)); }
+    /// Where the board's frame is drawn on the screen it was built for.
+    const ScreenLayout& getLayout() const { return layout; }
     bool isFever() const;
 
     SpriteFrameList* getBaseItemlSpriteFrame(int type, int state, bool super);
@@ -109,6 +119,7 @@ public:
     /// up to a top pitch).
     static const std::string& chainTickSound(std::size_t length);
     static constexpr const char* SOUND_CHAIN_TOO_SHORT = "chain_no.ogg";
+    static constexpr const char* SOUND_NO_MOVES = "no_moves.ogg";
     void soundEvolSuper();
     void soundEat();
     /// The soft "no" of a released chain too short to eat.
@@ -179,6 +190,8 @@ private:
     /// The board came to rest (every settled update): the tutorial's hand-over point.
     void onBoardAtRest();
     void showNoMoves();
+    /// The board found a move after all: the banner goes at once.
+    void hideNoMoves();
     /// An item destroyed by an effect: a super item's own effect first, then it explodes and
     /// is scored once with its score picture.
     void blowUp(BaseItem* item);
@@ -201,6 +214,8 @@ private:
     int touchState = TOUCH_NOT_READY;
     int gravity = -720;
     float landY = 0.0f;
+    /// Of the scene the board was built in: where the game's frame is drawn.
+    ScreenLayout layout;
     qe::Layer* parentLayer = nullptr;
     qe::Layer* effectLayer = nullptr;
     std::vector<BaseItem*> items;

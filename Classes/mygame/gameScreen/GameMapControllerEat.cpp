@@ -255,8 +255,8 @@ bool GameMapController::tutorialRefusesRelease()
 
 void GameMapController::soundTooShort()
 {
-    // Only a chain that was held: a tap between cells or a release with nothing says nothing.
-    if (!listTouch.empty()) {
+    // Only a chain that was drawn: a tap on one item, between cells or on nothing says nothing.
+    if (listTouch.size() >= 2) {
         audio->playEffect(SOUND_CHAIN_TOO_SHORT);
     }
 }

@@ -77,27 +77,32 @@ void GameMapController::onTouchBegan(qe::Touch* touch, qe::Event*)
     if (!sawBegin(touchId)) {
         seenTouches.push_back(touchId);
     }
-    // The chain belongs to the touch that started it; other fingers cannot start another.
-    if (chainTouchId >= 0 && chainTouchId != touchId) {
+    // The chain belongs to the touch that started it; other fingers cannot start another once
+    // it has grown. A finger resting on one cell has drawn nothing yet: a new finger that lands
+    // on a cell takes the chain over (a thumb on the board does not block the finger drawing).
+    const bool otherFinger = chainTouchId >= 0 && chainTouchId != touchId;
+    if (otherFinger && listTouch.size() > 1) {
         return;
     }
     if (touchState != TOUCH_READY || feverMgr->getTimeOfGame() <= 0.0f) {
+        return;
+    }
+    const qe::Vec2 at = layout.toGame(touch->getLocation());
+    const bool finite = std::isfinite(at.x) && std::isfinite(at.y);
+    // The first cell takes a press anywhere in its square; only moves need the circles that
+    // tell a diagonal from its neighbours.
+    const int id = finite ? MapUtils::getSquareId(at.x, at.y, centerX, centerY) : -1;
+    const bool starts = id >= 0 && checkTargetOK(id) && !tutorialRefuses(id, true);
+    if (otherFinger && !starts) {
         return;
     }
     // A second touch-down of the same finger (it never ended) starts afresh.
     if (!listTouch.empty()) {
         dropChain();
     }
-    const qe::Vec2& at = touch->getLocation();
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
-        return;
-    }
-    // The first cell takes a press anywhere in its square; only moves need the circles that
-    // tell a diagonal from its neighbours.
-    const int id = MapUtils::getSquareId(at.x, at.y, centerX, centerY);
-    if (id >= 0 && checkTargetOK(id) && !tutorialRefuses(id, true)) {
+    if (starts) {
+        // Silent until a second item joins: a tap on one item says nothing.
         pushCell(id);
-        soundChainTick(id);
         chainTouchId = touchId;
         lastTouchX = at.x;
         lastTouchY = at.y;
@@ -109,7 +114,7 @@ void GameMapController::onTouchMoved(qe::Touch* touch, qe::Event*)
     if (listTouch.empty() || touch->getId() != chainTouchId) {
         return;
     }
-    const qe::Vec2& at = touch->getLocation();
+    const qe::Vec2 at = layout.toGame(touch->getLocation());
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
         return;
     }

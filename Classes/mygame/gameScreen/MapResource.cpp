@@ -49,7 +49,7 @@ constexpr int FEVER_PICTURES = 6;
 
 qe::Layer* sceneLayer(int index) {
     GameScene* scene = GameScene::getInstance();
-    return scene != nullptr ? scene->getLayer(index) : nullptr;
+    return scene != nullptr ? scene->getBoardLayer(index) : nullptr;
 }
 
 // The pool keeps its own reference, so a pointer in a pool stays valid even when the scene

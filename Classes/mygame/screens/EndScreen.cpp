@@ -1,9 +1,12 @@
 #include "mygame/screens/EndScreen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/ITEButton.h"
 #include "framework/ITENumber.h"
+#include "framework/KTBarShade.h"
+#include "framework/KTPanel.h"
 #include "framework/SpriteUtils.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
@@ -36,6 +39,10 @@ constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
 // The blue star's centre stays this far above the bottom edge (its radius and a margin).
 constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
+// The level row keeps at least this far from the screen's left and top edges (its text stands
+// higher than the emblem; on a 4:3 screen the result panel's title is right under it).
+constexpr float LEVEL_ROW_INSET = 18.0f;
+constexpr float LEVEL_ROW_TOP_INSET = 12.0f;
 // The level text: bright and solid on the dark sky, gold once a level-up is shown.
 const qe::Color3B LEVEL_TEXT{235, 235, 255};
 const qe::Color3B LEVEL_UP_TEXT{255, 222, 96};
@@ -50,6 +57,30 @@ constexpr float SAVED_FONT_SIZE = 24.0f;
 constexpr float SAVED_MARGIN = 16.0f;
 constexpr float SAVED_NOTE_Y = -200.0f;
 constexpr float SAVED_NOTE_TIME = 4.0f;
+// The card of the shared picture, about the screen's centre: the score's digits stand at 117,
+// the best's at 39. It covers the result panel of the background whole.
+constexpr float CARD_WIDTH = 480.0f;
+// On a short screen its top comes down to keep inside the screen's margin, and the logo
+// between the top and the score's caption shrinks to fit.
+constexpr float CARD_TOP = 352.0f;
+constexpr float CARD_BOTTOM = -192.0f;
+constexpr float CARD_EDGE_MARGIN = 18.0f;
+constexpr float CARD_LOGO_ROOM_BOTTOM = 182.0f;
+constexpr float CARD_LOGO_PAD = 16.0f;
+constexpr float CARD_LOGO_SCALE = 0.58f;
+constexpr float CARD_CAPTION_SIZE = 28.0f;
+constexpr float CARD_SCORE_CAPTION_Y = 158.0f;
+constexpr float CARD_BEST_CAPTION_Y = 76.0f;
+constexpr float CARD_DIVIDER_Y = -14.0f;
+constexpr float CARD_DIVIDER_WIDTH = 340.0f;
+constexpr float CARD_LEVEL_Y = -96.0f;
+constexpr float CARD_EMBLEM_SCALE = 0.66f;
+constexpr float CARD_LEVEL_SIZE = 34.0f;
+constexpr float CARD_LEVEL_GAP = 12.0f;
+// The screen comes up out of black in this time.
+constexpr float FADE_IN_TIME = 0.45f;
+constexpr float FADE_IN_MARGIN = 16.0f;
+constexpr int FADE_IN_Z = 100;
 // Share attempts left after a success or a fresh screen.
 constexpr int SHARE_TRIES = 10;
 
@@ -124,7 +155,13 @@ std::string EndScreen::levelUpText(int level)
 
 void EndScreen::createScene(int score, int best, bool beatBest)
 {
+    createScene(score, best, beatBest, beatBest ? 0 : best);
+}
+
+void EndScreen::createScene(int score, int best, bool beatBest, int previousBest)
+{
     newBest = beatBest;
+    finalBest = best;
     GameManager* manager = GameManager::getInstance();
     const float cx = manager->getOriginX() + manager->getScreenWidth() / 2;
     const float cy = manager->getOriginY() + manager->getScreenHeight() / 2;
@@ -143,7 +180,8 @@ void EndScreen::createScene(int score, int best, bool beatBest)
 
     bestNumber = new ITENumber();
     bestNumber->createNumber(digitFrames.get(), 0);
-    bestNumber->setValue(best);
+    // A best this game beats is not given away before the count gets there.
+    bestNumber->setValue(beatBest ? std::min(previousBest, best) : best);
     bestNumber->setPosition(cx, cy + 39);
     getLayer(2)->addChild(bestNumber);
 
@@ -175,13 +213,6 @@ void EndScreen::createScene(int score, int best, bool beatBest)
                          std::max(cy - 340, manager->getOriginY() + LOW_STAR_MIN_Y));
     starPink = addSprite("end_star_pink.png", getLayer(0), cx + 205, cy - 253);
 
-    // Stands in for the buttons while the picture to share is taken.
-    capturePanel = qe::Node::create();
-    getLayer(0)->addChild(capturePanel);
-    capturePanel->setPosition(cx, cy);
-    glowSprite = addSprite("anh_sang.png", capturePanel, 0, -163);
-    logoSprite = addSprite("game_logo.png", capturePanel, 0, -163);
-    capturePanel->setVisible(false);
     shareTries = SHARE_TRIES;
 
     // What the player had before this game's experience is added.
@@ -193,9 +224,10 @@ void EndScreen::createScene(int score, int best, bool beatBest)
     // On the scene itself, so it is drawn above every layer.
     levelRow = qe::Node::create();
     addChild(levelRow);
-    // Below a tall phone's status bar, as the game's top bar is.
+    // Below a tall phone's status bar, as the game's top bar is, and clear of a screen's
+    // rounded corners on every shape.
     const float safeTop = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight()).safeTop();
-    levelRow->setPosition(0, 2 * cy - 48 - safeTop);
+    levelRow->setPosition(LEVEL_ROW_INSET, 2 * cy - 48 - std::max(safeTop, LEVEL_ROW_TOP_INSET));
 
     emblemFrames = std::unique_ptr<SpriteFrameList>(SpriteUtils::loadResourceData(
         "itemNew.png", 768, 256, 256, 512, 2, 4, 8, "level_frag.png%d"));
@@ -240,9 +272,82 @@ void EndScreen::createScene(int score, int best, bool beatBest)
     levelLabel->setPosition(96, 15);
     levelLabel->setColor(LEVEL_TEXT);
 
+    buildCaptureCard(cx, cy);
     addHostPanels();
+    fadeInFromBlack();
     audio->playEffect("end_game.ogg");
     updateScore();
+}
+
+void EndScreen::buildCaptureCard(float cx, float cy)
+{
+    // The picture to share is a card: the logo, the score and the best (the numbers of layer 2
+    // lie on it), the level, on an opaque panel with the rays behind it. It stands in for the
+    // buttons and the level row while the picture is taken.
+    capturePanel = qe::Node::create();
+    getLayer(0)->addChild(capturePanel);
+    capturePanel->setPosition(cx, cy);
+    const float top = std::min(CARD_TOP, cy - GameManager::getInstance()->getOriginY() - CARD_EDGE_MARGIN);
+    const float centreY = (top + CARD_BOTTOM) / 2;
+    glowSprite = addSprite("anh_sang.png", capturePanel, 0, centreY);
+    KTPanel* card = KTPanel::create(CARD_WIDTH, top - CARD_BOTTOM);
+    capturePanel->addChild(card);
+    card->setPosition(0, centreY);
+    const float logoRoom = top - CARD_LOGO_PAD - CARD_LOGO_ROOM_BOTTOM;
+    logoSprite = addSprite("game_logo.png", capturePanel, 0, (top - CARD_LOGO_PAD + CARD_LOGO_ROOM_BOTTOM) / 2);
+    const float logoHeight = logoSprite->getContentSize().height;
+    logoSprite->setScale(logoHeight > 0.0f ? std::min(CARD_LOGO_SCALE, logoRoom / logoHeight) : CARD_LOGO_SCALE);
+    auto caption = [this](const char* text, float y, const qe::Color3B& colour) {
+        qe::Label* label = qe::Label::createWithTTF(text, LEVEL_FONT, CARD_CAPTION_SIZE);
+        label->setColor(colour);
+        label->setPosition(0, y);
+        capturePanel->addChild(label);
+    };
+    caption("Score", CARD_SCORE_CAPTION_Y, LEVEL_TEXT);
+    caption("Best", CARD_BEST_CAPTION_Y, LEVEL_UP_TEXT);
+    qe::Sprite* divider = SpriteUtils::createBlock(CARD_DIVIDER_WIDTH, 2.0f, qe::Color3B::WHITE, 46);
+    capturePanel->addChild(divider);
+    divider->setPosition(0, CARD_DIVIDER_Y);
+    qe::Sprite* emblem = qe::Sprite::createWithSpriteFrame(frameAt(emblemFrames.get(), newLevel - 1));
+    capturePanel->addChild(emblem);
+    emblem->setScale(CARD_EMBLEM_SCALE);
+    qe::Label* level = qe::Label::createWithTTF("level " + std::to_string(newLevel), LEVEL_FONT, CARD_LEVEL_SIZE);
+    level->setColor(LEVEL_TEXT);
+    capturePanel->addChild(level);
+    // The emblem and its text side by side, centred on the card.
+    const float emblemWidth = emblem->getContentSize().width * CARD_EMBLEM_SCALE;
+    const float rowWidth = emblemWidth + CARD_LEVEL_GAP + level->getContentSize().width;
+    emblem->setPosition(-rowWidth / 2 + emblemWidth / 2, CARD_LEVEL_Y);
+    level->setAnchorPoint(qe::Vec2(0, 0.5f));
+    level->setPosition(-rowWidth / 2 + emblemWidth + CARD_LEVEL_GAP, CARD_LEVEL_Y);
+    capturePanel->setVisible(false);
+}
+
+void EndScreen::showCaptureCard(bool on)
+{
+    capturePanel->setVisible(on);
+    buttonPanel->setVisible(!on);
+    levelRow->setVisible(!on);
+    // Its tips would peek out beside the card.
+    starGreen->setVisible(!on);
+}
+
+void EndScreen::fadeInFromBlack()
+{
+    GameManager* manager = GameManager::getInstance();
+    const float w = manager->getScreenWidth();
+    const float h = manager->getScreenHeight();
+    fadeIn = SpriteUtils::createBlock(w + 2 * FADE_IN_MARGIN, h + 2 * FADE_IN_MARGIN, qe::Color3B::BLACK, 255);
+    fadeIn->setPosition(manager->getOriginX() + w / 2, manager->getOriginY() + h / 2);
+    // Over everything of the screen, the level row and the top ten included.
+    addChild(fadeIn, FADE_IN_Z);
+    fadeIn->runAction(qe::Sequence::create({
+        qe::FadeOut::create(FADE_IN_TIME),
+        qe::CallFuncN::create([](qe::Node* node) { node->setVisible(false); }),
+    }));
+    KTBarShade* bars = KTBarShade::create();
+    addChild(bars);
+    bars->watch(fadeIn);
 }
 
 void EndScreen::addHostPanels()
@@ -295,6 +400,10 @@ void EndScreen::updateScore()
         step = finalScore - value;
     }
     scoreNumber->setValue(value + step);
+    // A new best follows the count once it has passed the old one.
+    if (newBest && value + step > bestNumber->getValue()) {
+        bestNumber->setValue(std::min(value + step, finalBest));
+    }
     runAction(qe::Sequence::create({
         qe::DelayTime::create(0.03f),
         qe::CallFuncN::create([this](qe::Node*) { updateScore(); }),
@@ -412,8 +521,7 @@ void EndScreen::shareFace()
     }
     frameCount = 0;
     scheduleUpdate();
-    buttonPanel->setVisible(false);
-    capturePanel->setVisible(true);
+    showCaptureCard(true);
 }
 
 void EndScreen::update(float)
@@ -436,8 +544,7 @@ void EndScreen::update(float)
         LogUtils::log("EndScreen", "Path = %s", path.c_str());
     }
     if (frameCount == 8) {
-        capturePanel->setVisible(false);
-        buttonPanel->setVisible(true);
+        showCaptureCard(false);
     }
 }
 
@@ -445,8 +552,7 @@ void EndScreen::afterCaptured(bool success, const std::string& path)
 {
     if (success) {
         shareTries = SHARE_TRIES;
-        capturePanel->setVisible(false);
-        buttonPanel->setVisible(true);
+        showCaptureCard(false);
         unscheduleUpdate();
         if (AndroidPlugin::offers("shareFace")) {
             AndroidPlugin::shareFace();

@@ -44,6 +44,10 @@ public:
     /// The same, told whether the game beat the best score it started with (the two-argument
     /// form takes a positive score equal to the best as one).
     void createScene(int score, int best, bool newBest);
+    /// The same, told the best score the game started with: while the count is below it the
+    /// best field shows it, and a new best rises with the count from there (the three-argument
+    /// form takes 0 for a new best, else the best).
+    void createScene(int score, int best, bool newBest, int previousBest);
     /// The text of a level-up: "Level 3 - thunder unlocked" (with the formatter's line feed).
     static std::string levelUpText(int level);
     using IScenePattern::createScene;
@@ -85,6 +89,8 @@ public:
     qe::Label* getSavedNote() const { return savedNote; }
     qe::Sprite* getNewBestBadge() const { return newBestBadge; }
     float getFrameCount() const { return frameCount; }
+    /// The black that the screen fades in from.
+    qe::Sprite* getFadeIn() const { return fadeIn; }
 
 private:
     /// The count has reached the score: a new best shows its badge and plays its sound.
@@ -95,6 +101,11 @@ private:
     void addHostPanels();
     /// Says on screen where the picture was saved.
     void showSavedPicture(const std::string& path);
+    /// The screen comes up out of the black the game ended in, the bars beside it too.
+    void fadeInFromBlack();
+    /// The card that the picture to share shows in place of the buttons and the level row.
+    void buildCaptureCard(float cx, float cy);
+    void showCaptureCard(bool on);
 
     TopScoresPanel* topScores = nullptr;
     qe::Label* savedNote = nullptr;
@@ -111,6 +122,8 @@ private:
     ITENumber* scoreNumber = nullptr;
     ITENumber* bestNumber = nullptr;
     int finalScore = 0;
+    int finalBest = 0;
+    qe::Sprite* fadeIn = nullptr;
     ITEButton* shareButton = nullptr;
     ITEButton* leaderboardButton = nullptr;
     ITEButton* replayButton = nullptr;

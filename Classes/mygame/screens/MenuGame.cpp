@@ -16,6 +16,7 @@
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/LogUtils.h"
 #include "mygame/shell/ScreenLayout.h"
+#include "qe/Application.h"
 #include "qe/AudioPlayer.h"
 #include "qe/BlendFunc.h"
 #include "qe/ClippingNode.h"
@@ -243,7 +244,7 @@ void MenuGame::fitHostButtons()
 void MenuGame::buildRecordLine(float cx, float top)
 {
     GameManager* manager = GameManager::getInstance();
-    const int best = qe::Settings::getInstance().getIntegerForKey(FeverMgr::HIGH_SCORE_KEY, 0);
+    const int best = FeverMgr::storedBest();
     const std::string text = "best " + std::to_string(best) + "     level " + std::to_string(manager->getLevel());
     recordLabel = qe::Label::createWithTTF(text, FONT, RECORD_FONT_SIZE, qe::TextHAlignment::Center);
     recordLabel->setColor(RECORD_COLOUR);
@@ -367,6 +368,11 @@ void MenuGame::onKeyReleased(int keyCode, qe::Event*)
     // Back closes the top ten first; it does not count towards leaving.
     if (topScores != nullptr && topScores->isOpen()) {
         topScores->close();
+        return;
+    }
+    // Where the app cannot leave (a web page), back on the menu neither counts nor promises an
+    // exit.
+    if (!qe::canEndApplication()) {
         return;
     }
     // Each key event arrives twice, so one press lifts the counter to 2; it decays by one per

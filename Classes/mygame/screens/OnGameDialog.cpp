@@ -1,12 +1,20 @@
 #include "mygame/screens/OnGameDialog.h"
 
 #include "framework/ITEButton.h"
+#include "framework/KTPanel.h"
 #include "framework/SpriteUtils.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/GameScene.h"
+#include "qe/Sprite.h"
 
 namespace {
+
+// The game's panel behind the buttons, its title sitting on its top edge as the end screen's
+// does. The buttons stand at y 90, 0 and -90 (the switches 80 high).
+constexpr float PANEL_WIDTH = 300.0f;
+constexpr float PANEL_TOP = 176.0f;
+constexpr float PANEL_BOTTOM = -156.0f;
 
 // Button sheets: two frames side by side, normal then pressed.
 std::unique_ptr<SpriteFrameList> cutSheet(const char* file, int w, int h, const char* format)
@@ -37,6 +45,13 @@ void OnGameDialog::create(float, float)
     AudioManager* audio = AudioManager::getInstance();
     // The backdrop first: the touch layer tries the last registered first, so the buttons win.
     scene->registerTouch(this, this, ID_BACKDROP);
+
+    panel = KTPanel::create(PANEL_WIDTH, PANEL_TOP - PANEL_BOTTOM);
+    m_content->addChild(panel);
+    panel->setPosition(0, (PANEL_TOP + PANEL_BOTTOM) / 2);
+    title = qe::Sprite::create("pause_title.png");
+    m_content->addChild(title);
+    title->setPosition(0, PANEL_TOP);
 
     auto addButton = [this, scene](SpriteFrameList* frames, float x, float y, int id) {
         auto* button = new ITEButton(frames);

@@ -7,8 +7,14 @@
 #include "framework/SpriteFrameList.h"
 
 class ITEButton;
+class KTPanel;
 
-/// The pause pop-up of a game: resume, back to the menu, and the sound and music switches.
+namespace qe {
+class Sprite;
+}
+
+/// The pause pop-up of a game, on the game's panel under its title: resume, back to the menu, and
+/// the sound and music switches.
 /// While visible it takes every touch, so the board cannot be played behind it.
 ///
 /// The dialog base already hands the object to the autorelease pool in its constructor; create
@@ -39,6 +45,8 @@ public:
     ITEButton* getMenuButton() const { return menuButton; }
     ITEButton* getSoundButton() const { return soundButton; }
     ITEButton* getMusicButton() const { return musicButton; }
+    KTPanel* getPanel() const { return panel; }
+    qe::Sprite* getTitle() const { return title; }
 
 private:
     std::unique_ptr<SpriteFrameList> resumeFrames;
@@ -51,4 +59,6 @@ private:
     ITEButton* menuButton = nullptr;
     ITEButton* soundButton = nullptr;
     ITEButton* musicButton = nullptr;
+    KTPanel* panel = nullptr;
+    qe::Sprite* title = nullptr;
 };

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "framework/IScenePattern.h"
-#include "mygame/shell/LogUtils.h"
+#include "framework/KTPanel.h"
+#include "framework/KTTable.h"
 #include "mygame/shell/TopScores.h"
 #include "qe/Label.h"
 #include "qe/Sprite.h"
@@ -11,44 +12,30 @@
 namespace {
 
 constexpr const char* FONT = "fonts/Marker_Felt.ttf";
-constexpr float TITLE_SIZE = 40.0f;
 constexpr float ROW_SIZE = 28.0f;
+constexpr float HINT_SIZE = 21.0f;
 constexpr float PANEL_WIDTH = 440.0f;
-constexpr float PANEL_HEIGHT = 560.0f;
+constexpr float PANEL_HEIGHT = 580.0f;
 constexpr float ROW_PITCH = 40.0f;
-constexpr float FIRST_ROW_Y = 160.0f;
+constexpr float TITLE_Y = PANEL_HEIGHT / 2 - 48;
+constexpr float FIRST_ROW_Y = 176.0f;
+constexpr float HINT_Y = -PANEL_HEIGHT / 2 + 34;
 constexpr float SHOW_TIME = 0.3f;
 constexpr float HIDE_TIME = 0.2f;
 
-const qe::Color3B PANEL_COLOUR{24, 14, 64};
-const qe::Color3B RIM_COLOUR{255, 210, 58};
-const qe::Color3B TITLE_COLOUR{255, 222, 96};
+// Place and score end on their right edges, the date starts on its left: figures of any width
+// line up.
+constexpr float PLACE_RIGHT = -128.0f;
+constexpr float SCORE_RIGHT = 24.0f;
+constexpr float DATE_LEFT = 52.0f;
+// The highlight band spans the panel's body.
+constexpr float BAND_HALF = PANEL_WIDTH / 2 - KTPanel::RIM - 6;
+
 const qe::Color3B ROW_COLOUR{240, 240, 255};
+const qe::Color3B NEWEST_COLOUR{255, 222, 96};
+const qe::Color3B BAND_COLOUR{255, 190, 60};
+constexpr uint8_t BAND_OPACITY = 56;
 const qe::Color3B HINT_COLOUR{170, 160, 220};
-
-qe::Sprite* block(qe::Node* parent, float w, float h, const qe::Color3B& colour, uint8_t opacity)
-{
-    qe::Sprite* sprite = qe::Sprite::create("none.png");
-    const qe::Size size = sprite->getContentSize();
-    if (size.width > 0.0f && size.height > 0.0f) {
-        sprite->setScale(w / size.width, h / size.height);
-    }
-    sprite->setColor(colour);
-    sprite->setOpacity(opacity);
-    parent->addChild(sprite);
-    return sprite;
-}
-
-qe::Label* text(qe::Node* parent, const std::string& value, float size, const qe::Color3B& colour,
-                float x, float y, float anchorX)
-{
-    qe::Label* label = qe::Label::createWithTTF(value, FONT, size);
-    label->setColor(colour);
-    label->setAnchorPoint(qe::Vec2(anchorX, 0.5f));
-    label->setPosition(x, y);
-    parent->addChild(label);
-    return label;
-}
 
 }  // namespace
 
@@ -59,15 +46,26 @@ TopScoresPanel* TopScoresPanel::create(IScenePattern* screen)
     return panel;
 }
 
+KTTable* TopScoresPanel::createScoreTable()
+{
+    const KTTable::Style style{FONT, ROW_SIZE, ROW_PITCH, ROW_COLOUR, NEWEST_COLOUR, BAND_COLOUR, BAND_OPACITY,
+                               -BAND_HALF, BAND_HALF};
+    return KTTable::create({{PLACE_RIGHT, 1.0f}, {SCORE_RIGHT, 1.0f}, {DATE_LEFT, 0.0f}}, style);
+}
+
 void TopScoresPanel::build(IScenePattern* screen)
 {
-    // A gold rim around a dark panel.
-    block(m_content, PANEL_WIDTH + 8, PANEL_HEIGHT + 8, RIM_COLOUR, 255);
-    block(m_content, PANEL_WIDTH, PANEL_HEIGHT, PANEL_COLOUR, 255);
-    text(m_content, "Your top ten", TITLE_SIZE, TITLE_COLOUR, 0, PANEL_HEIGHT / 2 - 48, 0.5f);
-    text(m_content, "Tap to close", ROW_SIZE * 0.75f, HINT_COLOUR, 0, -PANEL_HEIGHT / 2 + 28, 0.5f);
-    rows = qe::Node::create();
-    m_content->addChild(rows);
+    m_content->addChild(KTPanel::create(PANEL_WIDTH, PANEL_HEIGHT));
+    qe::Sprite* title = qe::Sprite::create("top_ten_title.png");
+    m_content->addChild(title);
+    title->setPosition(0, TITLE_Y);
+    qe::Label* hint = qe::Label::createWithTTF("Tap to close", FONT, HINT_SIZE);
+    hint->setColor(HINT_COLOUR);
+    hint->setPosition(0, HINT_Y);
+    m_content->addChild(hint);
+    table = createScoreTable();
+    table->setPosition(0, FIRST_ROW_Y);
+    m_content->addChild(table);
     // Registered after everything under it: the touch layer tries it first.
     screen->registerTouch(this, this, 0);
     setVisible(false);
@@ -75,19 +73,18 @@ void TopScoresPanel::build(IScenePattern* screen)
 
 void TopScoresPanel::fill()
 {
-    rows->removeAllChildren();
-    lines.clear();
-    const std::vector<TopScores::Entry>& entries = TopScores::getInstance().entries();
+    table->clear();
+    TopScores& scores = TopScores::getInstance();
+    const std::vector<TopScores::Entry>& entries = scores.entries();
     if (entries.empty()) {
-        lines.push_back(text(rows, "No scores yet: play a game!", ROW_SIZE, ROW_COLOUR, 0, 40, 0.5f));
+        table->addNote("No scores yet: play a game!");
         return;
     }
-    float y = FIRST_ROW_Y;
+    const int newest = scores.newestPlace();
     int place = 1;
     for (const TopScores::Entry& entry : entries) {
-        lines.push_back(text(rows, LogUtils::getString("%d.   %d   %s", place, entry.score, entry.date.c_str()),
-                             ROW_SIZE, ROW_COLOUR, 0, y, 0.5f));
-        y -= ROW_PITCH;
+        table->addRow({std::to_string(place) + ".", std::to_string(entry.score), entry.date},
+                      place == newest);
         ++place;
     }
 }

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <vector>
-
 #include "framework/ITEDialog.h"
 #include "framework/ITETouchCallback.h"
 
 class IScenePattern;
+class KTTable;
 
-namespace qe {
-class Label;
-}
-
-/// The player's local leaderboard on a dark panel: the ten best scores with their dates, from
-/// TopScores. It pops in over the screen that opened it; a tap anywhere or the back key closes
-/// it, and while it shows it takes every touch, so nothing under it can be pressed.
+/// The player's local leaderboard on the game's rounded panel: the ten best scores in columns
+/// of place, score and date, from TopScores, the newest entry highlighted. It pops in over the
+/// screen that opened it; a tap anywhere or the back key closes it, and while it shows it takes
+/// every touch, so nothing under it can be pressed.
 class TopScoresPanel : public ITEDialog, public ITETouchCallback {
 public:
     /// Autoreleased and hidden; the screen adds it above everything it draws.
@@ -28,14 +24,16 @@ public:
     using ITEDialog::onRelease;
     void onRelease(int id, float x, float y) override;
 
-    /// Read access for tests: the score label of each row, best first (or the empty-list line).
-    const std::vector<qe::Label*>& getLines() const { return lines; }
+    /// Read access for tests: the rows, best first (or the empty-list note).
+    KTTable* getTable() const { return table; }
+
+    /// The columns and look of a list of scores on the panel, for other lists of the kind.
+    static KTTable* createScoreTable();
 
 private:
     TopScoresPanel() = default;
     void build(IScenePattern* screen);
     void fill();
 
-    qe::Node* rows = nullptr;
-    std::vector<qe::Label*> lines;
+    KTTable* table = nullptr;
 };

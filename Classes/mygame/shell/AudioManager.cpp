@@ -27,6 +27,8 @@ constexpr EffectLevel LEVELS[] = {
     {"clock_tick.ogg", 0.4f},
     {"last_hit.ogg", 0.55f},
     {"new_best.ogg", 0.6f},
+    {"time_up.ogg", 0.55f},
+    {"no_moves.ogg", 0.45f},
 };
 constexpr float OTHER_EFFECTS = 0.5f;
 }  // namespace
@@ -56,6 +58,8 @@ void AudioManager::dimMusic(bool dim) {
     musicDimmed = dim;
     applyMusicVolume();
 }
+
+void AudioManager::fadeMusic(float level) { player.setBackgroundMusicFade(level); }
 
 void AudioManager::applyMusicVolume() {
     player.setBackgroundMusicVolume(!musicOn ? 0.0f : musicDimmed ? PAUSED_MUSIC : 1.0f);

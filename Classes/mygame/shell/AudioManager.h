@@ -36,6 +36,9 @@ public:
     void dimMusic(bool dim);
     bool isMusicDimmed() const { return musicDimmed; }
     static constexpr float PAUSED_MUSIC = 0.35f;
+    /// Fades the music (0 silent to 1 its level) under its volume and the switch, as the
+    /// picture fades; music that starts again plays at its level.
+    void fadeMusic(float level);
     /// Preloads whatever the switches say.
     void preloadSound(const std::string& file);
 

@@ -35,9 +35,15 @@ GameManager::GameManager() : audio(qe::AudioPlayer::getInstance()) {
     screenHeight = size.height;
     originX = origin.x;
     originY = origin.y;
+    readStoredProgress();
+}
+
+void GameManager::readStoredProgress() {
     qe::Settings& settings = qe::Settings::getInstance();
-    level = settings.getIntegerForKey(LEVEL_KEY, 1);
-    exp = settings.getIntegerForKey(EXP_KEY, 0);
+    // A file edited by hand may hold anything: each value is brought into its range here, so
+    // nothing downstream meets a level of -2147483648 or an experience past its level's.
+    level = std::min(std::max(settings.getIntegerForKey(LEVEL_KEY, 1), 1), MAX_LEVEL);
+    exp = std::min(std::max(settings.getIntegerForKey(EXP_KEY, 0), 0), listExpLevel[level]);
     tutorialDone = settings.getBoolForKey(TUTORIAL_KEY, false);
 }
 
@@ -78,9 +84,11 @@ void GameManager::createGameScreen(bool tutorial) {
 
 void GameManager::endGame(int score, int best) { endGame(score, best, score > 0 && score >= best); }
 
-void GameManager::endGame(int score, int best, bool newBest) {
+void GameManager::endGame(int score, int best, bool newBest) { endGame(score, best, newBest, newBest ? 0 : best); }
+
+void GameManager::endGame(int score, int best, bool newBest, int previousBest) {
     audio.stopBackgroundMusic(false);
-    showEndScreen(score, best, newBest);
+    showEndScreen(score, best, newBest, previousBest);
     AndroidPlugin::enterEndgame();
 }
 
@@ -115,8 +123,7 @@ void GameManager::levelUp() {
 }
 
 void GameManager::incExp(int amount) {
-    // A stored experience is used as it is, even near the end of the int range: the sum
-    // stops there instead of overflowing.
+    // The sum stops at the end of the int range instead of overflowing.
     const int64_t sum = static_cast<int64_t>(exp) + amount;
     exp = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(sum, INT32_MIN), INT32_MAX));
     // The surplus is dropped: at most one level per finished game.
@@ -154,8 +161,8 @@ void GameManager::runGameScene() {
     qe::Director::getInstance().replaceScene(gameScene->getScene());
 }
 
-void GameManager::showEndScreen(int score, int best, bool newBest) {
+void GameManager::showEndScreen(int score, int best, bool newBest, int previousBest) {
     endScreen = new EndScreen();
-    endScreen->createScene(score, best, newBest);
+    endScreen->createScene(score, best, newBest, previousBest);
     qe::Director::getInstance().replaceScene(endScreen->getScene());
 }

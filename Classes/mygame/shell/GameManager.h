@@ -58,6 +58,9 @@ public:
     void endGame(int score, int best);
     /// The same, told whether the game beat the best score it started with.
     void endGame(int score, int best, bool newBest);
+    /// The same, told the best score the game started with (the end screen shows it until
+    /// the count passes it).
+    void endGame(int score, int best, bool newBest, int previousBest);
     /// Ends the app after this frame.
     void exit();
     /// The window lost the focus: a game that is running (not one still waiting to start)
@@ -65,6 +68,9 @@ public:
     void onFocusLost();
 
     // --- progress ------------------------------------------------------------------------------
+    /// Reads level, experience and tutorial from the settings store, as construction does,
+    /// each brought into its range (level 1 to 6, experience 0 to the level's threshold).
+    void readStoredProgress();
     void finishTutorial();
     bool isTutorialDone() const { return tutorialDone; }
     /// True with force (the tutorial), otherwise whether the level reached the type's unlock level.
@@ -90,7 +96,7 @@ private:
     // together with their scenes.
     void showMenuScene();
     void runGameScene();
-    void showEndScreen(int score, int best, bool newBest);
+    void showEndScreen(int score, int best, bool newBest, int previousBest);
 
     qe::AudioPlayer& audio;
     int32_t level = 1;

@@ -2,6 +2,7 @@
 
 #include "framework/ITEButton.h"
 #include "framework/ITECamera.h"
+#include "framework/KTBarShade.h"
 #include "framework/SpriteUtils.h"
 #include "mygame/gameScreen/GameMapController.h"
 #include "mygame/screens/OnGameDialog.h"
@@ -32,12 +33,16 @@ constexpr float SEAM_ABOVE_CENTRE = 242.0f;
 constexpr float BAND_DIVIDER_ROW = 150.0f;
 // The scene's buttons sit above the tutorial's fog and shake with the top bar.
 constexpr int CONTROLS_LAYER = 4;
+// The layer of the clock, the scores and the effects.
+constexpr int HUD_LAYER = 3;
 // The pause button in the top bar's right corner, the skip button in its left corner.
 constexpr float PAUSE_FROM_RIGHT = 30.0f;
 constexpr float PAUSE_SCALE = 0.62f;
 constexpr float SKIP_FROM_LEFT = 42.0f;
 constexpr float SKIP_SCALE = 0.7f;
 constexpr float DIM_FADE = 0.2f;
+// Above the clock, score and gauges of layer 3, under the tutorial's fog.
+constexpr int EFFECTS_Z = 1;
 }  // namespace
 
 GameScene::GameScene()
@@ -45,7 +50,7 @@ GameScene::GameScene()
     s_instance = this;
     GameManager* manager = GameManager::getInstance();
     layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
-    blackHolePoint = std::make_unique<qe::Vec3>(layout.boardX(), layout.emblemY(), 68000.0f);
+    blackHolePoint = std::make_unique<qe::Vec3>(layout.boardX(), ScreenLayout::GAME_HOLE_Y, 68000.0f);
     scheduleUpdate();
     loadGame();
 }
@@ -91,9 +96,10 @@ void GameScene::createScene(bool tutorialGame)
     pauseDialog->setVisible(false);
 
     buildBackground();
+    buildBoardLayers();
 
     board->tutorial = tutorialGame;
-    board->create(getLayer(1), layout.boardX(), layout.boardY(), getLayer(2));
+    board->create(getBoardLayer(1), layout.boardX(), ScreenLayout::GAME_BOARD_Y, getBoardLayer(2));
 
     qe::Trace::getInstance().emit("game", {{"tutorial", qe::Trace::boolean(tutorialGame)}});
 }
@@ -128,14 +134,33 @@ void GameScene::buildBackground()
 
     // The top bar's band hangs from the top of the screen, its divider under the numbers.
     hudBand = qe::Sprite::create("hud_band.png");
-    getLayer(2)->addChild(hudBand);
+    getLayer(HUD_LAYER)->addChild(hudBand, HUD_Z);
     const float bandHeight = hudBand->getContentSize().height;
     hudBand->setPosition(cx, layout.dividerY() + BAND_DIVIDER_ROW - bandHeight / 2);
 
+    // Behind the emblem, which sits in the top bar on a short screen.
     qe::Sprite* glow = qe::Sprite::create("emblem_glow.png");
-    getLayer(2)->addChild(glow);
-    glow->setPosition(blackHolePoint->x, blackHolePoint->y);
+    getLayer(HUD_LAYER)->addChild(glow, HUD_Z);
+    glow->setPosition(blackHoleShown());
     glow->setScale(layout.emblemScale());
+}
+
+void GameScene::buildBoardLayers()
+{
+    for (int i = 0; i < BOARD_LAYERS; ++i) {
+        qe::Layer* frame = qe::Layer::create();
+        frame->setPosition(0.0f, layout.gameShift());
+        getLayer(i)->addChild(frame, i == 3 ? EFFECTS_Z : 0);
+        boardLayers[i] = frame;
+    }
+}
+
+qe::Layer* GameScene::getBoardLayer(int index)
+{
+    if (index >= 0 && index < BOARD_LAYERS && boardLayers[index] != nullptr) {
+        return boardLayers[index];
+    }
+    return getLayer(index);
 }
 
 void GameScene::buildControls()
@@ -167,6 +192,13 @@ void GameScene::buildControls()
     }
     dim->setPosition(layout.width() / 2, layout.height() / 2);
     getLayer(LAYER_COUNT - 1)->addChild(dim, -1);
+
+    // The bars beside the game darken with the board: under the pause dialog, and with the end
+    // curtain (which the fever manager hands over when it comes).
+    barShade = KTBarShade::create();
+    addChild(barShade);
+    barShade->watch(dim);
+    barShade->watch(pauseDialog->getBackdrop());
 }
 
 void GameScene::onPress(int id, float, float)

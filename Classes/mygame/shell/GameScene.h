@@ -11,6 +11,7 @@
 
 class GameMapController;
 class ITEButton;
+class KTBarShade;
 class OnGameDialog;
 
 namespace qe {
@@ -29,6 +30,10 @@ public:
     static constexpr int BTN_SKIP = 2;
     /// How dark the board gets behind the pause dialog.
     static constexpr int DIM_OPACITY = 150;
+    /// The top bar (its band, the scores, the clock) and the level emblem lie at this z-order
+    /// in layer 3, over the board's effects (bursts, balls, bolts, score pictures) and under
+    /// the tutorial's overlay: an effect flying up passes under the top bar.
+    static constexpr int HUD_Z = 5;
 
     GameScene();
     ~GameScene() override;
@@ -77,8 +82,16 @@ public:
     GameMapController* getBoard() const { return board.get(); }
     OnGameDialog* getPauseDialog() const { return pauseDialog; }
 
-    /// The point exploding items' particles fly to in fever mode; z is handed on untouched.
+    /// The point exploding items' particles fly to in fever mode, in the board's layers (the
+    /// game's 540 x 960 frame); z is handed on untouched.
     qe::Vec3* blackHole() const { return blackHolePoint.get(); }
+    /// Where that point is seen, in the screen's coordinates: the level emblem. At 540 x 960
+    /// the same point.
+    qe::Vec2 blackHoleShown() const { return qe::Vec2(layout.boardX(), layout.emblemY()); }
+    /// The layer the board's own nodes of screen layer `index` go in: for layers 0 to 3 a layer
+    /// inside it that holds the game's 540 x 960 frame where the layout draws the board
+    /// (ScreenLayout::gameShift higher); for the others the screen layer itself.
+    qe::Layer* getBoardLayer(int index);
     /// Where the screen's parts go at this screen's size.
     const ScreenLayout& getLayout() const { return layout; }
 
@@ -91,6 +104,8 @@ public:
     ITEButton* getSkipButton() const { return skipButton; }
     /// The shade over the board while the pause dialog is open.
     qe::Sprite* getDim() const { return dim; }
+    /// Darkens the letterbox bars with the pause and the end curtain.
+    KTBarShade* getBarShade() const { return barShade; }
     bool isTutorial() const { return tutorial; }
 
 private:
@@ -102,10 +117,14 @@ private:
     void showPauseDialog();
     void togglePauseDialog();
     void setGamePaused(bool on);
+    /// The board's layers, each over what the scene itself put in its screen layer.
+    void buildBoardLayers();
 
     std::unique_ptr<GameMapController> board;
     std::unique_ptr<qe::Vec3> blackHolePoint;
     ScreenLayout layout;
+    static constexpr int BOARD_LAYERS = 4;
+    qe::Layer* boardLayers[BOARD_LAYERS] = {};
     OnGameDialog* pauseDialog = nullptr;
 
     qe::Sprite* upperBackground = nullptr;
@@ -116,6 +135,7 @@ private:
     ITEButton* pauseButton = nullptr;
     ITEButton* skipButton = nullptr;
     qe::Sprite* dim = nullptr;
+    KTBarShade* barShade = nullptr;
     bool tutorial = false;
     bool gamePaused = false;
 };

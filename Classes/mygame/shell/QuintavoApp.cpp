@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "framework/KTBarShade.h"
 #include "mygame/screens/MenuGame.h"
 #include "mygame/screens/Splash.h"
 #include "mygame/shell/AndroidPlugin.h"
@@ -10,6 +11,8 @@
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/ScreenLayout.h"
+#include "mygame/shell/StartScene.h"
 #include "qe/Director.h"
 #include "qe/GLView.h"
 #include "qe/LocalTime.h"
@@ -46,9 +49,14 @@ void QuintavoApp::onLaunch() {
     if (qe::GLView* view = director.getOpenGLView()) {
         frame = view->getFrameSize();
         // The height follows the screen's aspect ratio, so the design fills the screen at one
-        // scale on both axes. A window resized afterwards keeps this design and shows it whole.
-        designHeight = frame.width > 0.0f ? DESIGN_WIDTH * frame.height / frame.width : 0.0f;
+        // scale on both axes; a screen wider than 4:3 shows the 9:16 design between bars. A
+        // window resized afterwards keeps this design and shows it whole.
+        designHeight = ScreenLayout::designHeightFor(frame.width, frame.height);
         view->setDesignResolutionSize(DESIGN_WIDTH, designHeight, qe::ResolutionPolicy::ShowAll);
+        if (designHeight > 0.0f && DESIGN_WIDTH * frame.height / frame.width < ScreenLayout::SHORTEST_HEIGHT) {
+            qe::log("Quintavo: a %d x %d screen is wider than 3:4; the game is shown at 9:16 with bars at the sides",
+                    static_cast<int>(frame.width), static_cast<int>(frame.height));
+        }
         LogUtils::log("screen size w=%f, h=%f", static_cast<double>(frame.width),
                       static_cast<double>(frame.height));
     } else {
@@ -58,7 +66,7 @@ void QuintavoApp::onLaunch() {
     director.setAnimationInterval(FRAME_INTERVAL);
     // On screens taller than 16:9 the game background's upper part ends below the top edge;
     // clearing to the colour of its top rows makes the two meet without a seam.
-    director.setClearColor(qe::Color4F(30.0f / 255.0f, 18.0f / 255.0f, 82.0f / 255.0f, 1.0f));
+    KTBarShade::setBarColour(qe::Color4F(30.0f / 255.0f, 18.0f / 255.0f, 82.0f / 255.0f, 1.0f));
 
     if (AndroidPlugin::getHost() == nullptr) {
         AndroidPlugin::setHost(std::make_unique<DesktopHost>());
@@ -85,18 +93,17 @@ void QuintavoApp::onFocusLost() {
 }
 
 void QuintavoApp::runFirstScene() {
-    const std::string& name = m_startScene;
-    int score = 0;
-    int best = 0;
-    if (name == "menu") {
+    StartScene scene;
+    StartScene::parse(m_startScene, scene);  // a name it does not take starts the splash
+    if (scene.kind == StartScene::Kind::Menu) {
         GameManager::getInstance()->enterMenu();
-    } else if (name == "game" || name == "tutorial") {
+    } else if (scene.kind == StartScene::Kind::Game || scene.kind == StartScene::Kind::Tutorial) {
         // Started without the menu: the game gets from here what the menu would have left.
         MenuGame::cacheGameFrames();
-        GameManager::getInstance()->restartGame(name == "tutorial");
-    } else if (std::sscanf(name.c_str(), "end:%d:%d", &score, &best) == 2) {
+        GameManager::getInstance()->restartGame(scene.kind == StartScene::Kind::Tutorial);
+    } else if (scene.kind == StartScene::Kind::End) {
         MenuGame::cacheGameFrames();  // for the game its replay button starts
-        GameManager::getInstance()->endGame(score, best);
+        GameManager::getInstance()->endGame(scene.score, scene.best);
     } else {
         auto* splash = new Splash();
         splash->createSplash();

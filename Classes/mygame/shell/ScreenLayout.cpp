@@ -31,6 +31,15 @@ float mix(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
+float ScreenLayout::designHeightFor(float pixelWidth, float pixelHeight)
+{
+    if (!(pixelWidth > 0.0f) || !(pixelHeight > 0.0f)) {
+        return 0.0f;
+    }
+    const float height = GAME_WIDTH * pixelHeight / pixelWidth;
+    return height < SHORTEST_HEIGHT ? GAME_HEIGHT : height;
+}
+
 ScreenLayout ScreenLayout::forScreen(float width, float height)
 {
     std::size_t upper = 0;

@@ -101,6 +101,7 @@ void TopScores::load()
     loaded = true;
     loadedFrom = filePath();
     list.clear();
+    newest = -1;
     writesBlocked = false;
     if (loadedFrom.empty()) {
         return;
@@ -129,6 +130,12 @@ void TopScores::load()
 
 int TopScores::add(int score) { return add(score, today()); }
 
+int TopScores::newestPlace()
+{
+    entries();
+    return newest + 1;
+}
+
 int TopScores::add(int score, const std::string& date)
 {
     entries();
@@ -146,6 +153,7 @@ int TopScores::add(int score, const std::string& date)
     if (list.size() > static_cast<std::size_t>(SIZE)) {
         list.resize(SIZE);
     }
+    newest = place - 1;
     save();
     qe::Trace& trace = qe::Trace::getInstance();
     if (trace.isOpen()) {

@@ -33,6 +33,9 @@ public:
     int add(int score);
     /// The same with a given date (YYYY-MM-DD).
     int add(int score, const std::string& date);
+    /// The place (1-10) of the score that entered the list last since it was loaded, 0 when
+    /// none did. A later score that enters above it is the newest then.
+    int newestPlace();
 
     /// The file's text for a list, and the list of a file's text (false when it is not one).
     static std::string serialize(const std::vector<Entry>& list);
@@ -46,6 +49,8 @@ private:
     void save();
 
     std::vector<Entry> list;
+    /// The index of the newest entry in list, -1 for none.
+    int newest = -1;
     /// The path the list was loaded from.
     std::string loadedFrom;
     bool loaded = false;

@@ -98,8 +98,19 @@ constexpr float PANEL_BACK_DY = 34.5f;
 constexpr float PANEL_INSET = 14.0f;
 constexpr float PANEL_ROW_SCALE = 0.8f;
 constexpr float ARROW_BOB = 0.5f;
-// Texts stay this far inside the screen's edges.
-constexpr float TEXT_MARGIN = 8.0f;
+// Texts stay this far inside the screen's safe edges (rounded corners, status bars).
+constexpr float TEXT_MARGIN = 24.0f;
+// A row's text keeps this far inside the super items' backing; a text this far from the arrow
+// beside it.
+constexpr float ROW_TEXT_MARGIN = 8.0f;
+constexpr float ARROW_GAP = 8.0f;
+// The top bar's divider is a line, not an edge: a text may come closer to it.
+constexpr float TOP_BAR_GAP = 10.0f;
+// A text keeps this far from whatever the step uncovers; it moves in steps of this size, at
+// most this far from where it is meant to be.
+constexpr float TEXT_CLEARANCE = 6.0f;
+constexpr float TEXT_SEARCH_STEP = 6.0f;
+constexpr float TEXT_SEARCH_REACH = 276.0f;
 // Steps 12 and 13 place their texts and arrow below the clock bar, from the top bar's top.
 constexpr float CLOCK_TEXT_BELOW_TOP = 130.0f;
 constexpr float CLOCK_ARROW_BELOW_TOP = 85.0f;
@@ -230,7 +241,7 @@ qe::Node* GuideFog::createFakeSuperItem(int type, const std::string& text)
     // backing. The row is drawn smaller as a whole: the text's own scale makes up for it.
     const float screenWidth = GameManager::getInstance()->getScreenWidth();
     const float room =
-        screenWidth - PANEL_INSET - 2 * TEXT_MARGIN - (centerX + PANEL_DX) - PANEL_ROW_SCALE * PANEL_TEXT_X;
+        screenWidth - PANEL_INSET - 2 * ROW_TEXT_MARGIN - (centerX + PANEL_DX) - PANEL_ROW_SCALE * PANEL_TEXT_X;
     const float width = caption->getContentSize().width;
     const float scale = width > room && room > 0.0f ? room / width : 1.0f;
     caption->setScale(scale / PANEL_ROW_SCALE);
@@ -317,6 +328,7 @@ void GuideFog::nextStep()
     } else {
         showTapStep();
     }
+    keepTextClear();
     waiting = false;
     traceStep();
 }
@@ -354,10 +366,127 @@ void GuideFog::placeText()
     float right = manager->getScreenWidth() - TEXT_MARGIN;
     if (arrowBesideText(stepId)) {
         // The text's trailing blanks make room for the arrow; the text itself stays left of it.
-        right = manaArrowPlace().x - arrow->getContentSize().width / 2 - TEXT_MARGIN;
+        right = manaArrowPlace().x - arrow->getContentSize().width / 2 - ARROW_GAP;
         dropTrailingBlanks();
     }
     fitLabel(label, TEXT_MARGIN, right);
+    textLeft = TEXT_MARGIN;
+    textRight = right;
+}
+
+std::vector<qe::Rect> GuideFog::uncoveredAreas() const
+{
+    std::vector<qe::Rect> areas;
+    auto add = [&areas](const qe::Rect& r, float grow) {
+        areas.emplace_back(r.getMinX() - grow, r.getMinY() - grow, r.size.width + 2 * grow, r.size.height + 2 * grow);
+    };
+    // The holes live in the stencil, which lies on the overlay as the clip does.
+    const qe::Vec2 clipAt = clip->getPosition() + stencil->getPosition();
+    auto addNode = [&add, &clipAt](const qe::Node* node, const qe::Vec2& offset, float grow) {
+        qe::Rect r = node->getBoundingBox();
+        r.origin = r.origin + offset;
+        add(r, grow);
+    };
+    for (const qe::Sprite* hole : holes) {
+        if (hole->isVisible()) {
+            addNode(hole, clipAt, 0.0f);
+        }
+    }
+    for (const qe::Sprite* hole : {timeHole, superHole}) {
+        if (hole->isVisible()) {
+            addNode(hole, clipAt, 0.0f);
+        }
+    }
+    if (superPanel->isVisible()) {
+        // The rows' pictures and texts where the panel comes to rest, not where its slide
+        // starts; a title may lie on the backing's margin above them.
+        const qe::Vec2 slide = qe::Vec2(centerX + PANEL_DX, centerY + PANEL_DY) - superPanel->getPosition();
+        for (const qe::Node* row : superPanel->getChildren()) {
+            if (row == panelBacking) {
+                continue;
+            }
+            for (const qe::Node* part : row->getChildren()) {
+                const qe::Rect box = part->getBoundingBox();
+                const qe::Vec2 low = convertToNodeSpace(row->convertToWorldSpace(box.origin)) + slide;
+                const qe::Vec2 high =
+                    convertToNodeSpace(row->convertToWorldSpace(qe::Vec2(box.getMaxX(), box.getMaxY()))) + slide;
+                add(qe::Rect(low.x, low.y, high.x - low.x, high.y - low.y), 0.0f);
+            }
+        }
+    }
+    if (arrow->isVisible()) {
+        // It bobs a few units; the slack covers that.
+        addNode(arrow, qe::Vec2(), CLOCK_ARROW_BOB);
+    }
+    return areas;
+}
+
+void GuideFog::keepTextClear()
+{
+    if (stepId == LAST_STEP || label->getString().empty()) {
+        return;
+    }
+    // Where no place is free at the text's size (a short screen's panel of super items leaves
+    // little room under the top bar), it is drawn a little smaller.
+    const float fitted = label->getScaleX();
+    for (float shrink : {1.0f, 0.9f, 0.8f, 0.7f}) {
+        label->setScale(fitted * shrink);
+        if (moveTextClear()) {
+            return;
+        }
+    }
+    label->setScale(fitted);
+}
+
+bool GuideFog::moveTextClear()
+{
+    GameManager* manager = GameManager::getInstance();
+    const ScreenLayout layout = ScreenLayout::forScreen(manager->getScreenWidth(), manager->getScreenHeight());
+    const float halfW = label->getContentSize().width * label->getScaleX() / 2 + TEXT_CLEARANCE;
+    const float halfH = label->getContentSize().height * label->getScaleY() / 2 + TEXT_CLEARANCE;
+    const float minX = textLeft + halfW - TEXT_CLEARANCE;
+    const float maxX = textRight - halfW + TEXT_CLEARANCE;
+    const float minY = layout.safeBottom() + TEXT_MARGIN + halfH - TEXT_CLEARANCE;
+    const float maxY = layout.dividerY() - TOP_BAR_GAP - halfH + TEXT_CLEARANCE;
+    const std::vector<qe::Rect> areas = uncoveredAreas();
+    auto clear = [&](float x, float y) {
+        for (const qe::Rect& r : areas) {
+            if (x + halfW > r.getMinX() && x - halfW < r.getMaxX() && y + halfH > r.getMinY() &&
+                y - halfH < r.getMaxY()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The nearest free place on a grid around the intended one (kept inside the room); of
+    // places as near, the first found, the lowest.
+    const qe::Vec2 home(std::clamp(label->getPositionX(), minX, std::max(minX, maxX)),
+                        std::clamp(label->getPositionY(), std::min(minY, maxY), maxY));
+    bool found = false;
+    qe::Vec2 best = home;
+    float bestCost = 0.0f;
+    const int reach = static_cast<int>(TEXT_SEARCH_REACH / TEXT_SEARCH_STEP);
+    for (int j = -reach; j <= reach; ++j) {
+        for (int i = -reach; i <= reach; ++i) {
+            const float dx = static_cast<float>(i) * TEXT_SEARCH_STEP;
+            const float dy = static_cast<float>(j) * TEXT_SEARCH_STEP;
+            const float x = home.x + dx;
+            const float y = home.y + dy;
+            const float cost = dx * dx + dy * dy;
+            if (x < minX || x > maxX || y < minY || y > maxY || (found && cost >= bestCost)) {
+                continue;
+            }
+            if (clear(x, y)) {
+                found = true;
+                best = qe::Vec2(x, y);
+                bestCost = cost;
+            }
+        }
+    }
+    if (found) {
+        label->setPosition(best);
+    }
+    return found;
 }
 
 void GuideFog::dropTrailingBlanks()
@@ -424,18 +553,18 @@ void GuideFog::showChainStep()
     openPath();
     for (int id : path) {
         qe::Sprite* hole = getHole();
-        hole->setPosition(board->getTruePosition(id));
+        hole->setPosition(board->getShownPosition(id));
         LogUtils::log("GuideFog", "hole: x =%f, y=%f", static_cast<double>(hole->getPositionX()),
                       static_cast<double>(hole->getPositionY()));
     }
 
     guideBall->setVisible(true);
     guideBall->create(3, 48, 5, 15.707107f, 8, 0, 0, GUIDE_COLOUR, 33, "star4");
-    const qe::Vec2 first = board->getTruePosition(path.front());
+    const qe::Vec2 first = board->getShownPosition(path.front());
     guideBall->setPosition(first);
     std::vector<qe::Action*> moves;
     for (std::size_t i = 1; i < path.size(); ++i) {
-        moves.push_back(qe::MoveTo::create(HAND_MOVE, board->getTruePosition(path[i])));
+        moves.push_back(qe::MoveTo::create(HAND_MOVE, board->getShownPosition(path[i])));
     }
     moves.push_back(qe::DelayTime::create(HAND_REST));
     moves.push_back(qe::MoveTo::create(HAND_BACK, first));
@@ -497,7 +626,7 @@ void GuideFog::showTapStep()
     const qe::Vec2 manaArrow = manaArrowPlace();
     switch (stepId) {
     case 3: {
-        const qe::Vec2 c = GameMapController::getInstance()->getTruePosition(12);
+        const qe::Vec2 c = GameMapController::getInstance()->getShownPosition(12);
         qe::Sprite* hole = getHole();
         hole->setPosition(c);
         LogUtils::log("GuideFog", "hole: x =%f, y=%f", static_cast<double>(c.x), static_cast<double>(c.y));

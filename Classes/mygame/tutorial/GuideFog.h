@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qe/Node.h"
+#include "qe/Rect.h"
 #include "qe/Vec2.h"
 
 namespace qe {
@@ -105,6 +106,14 @@ private:
     /// Fever has to run when its step shows: until it does, the hand-over waits.
     bool readyFor(int step);
     void placeText();
+    /// Moves the text the least it takes to lie clear of what the step uncovers (holes, the
+    /// super items' panel, the arrow) and inside the screen's safe area, below the top bar.
+    void keepTextClear();
+    /// The same at the text's present size; false (the text left where it was) when no place
+    /// within reach is free.
+    bool moveTextClear();
+    /// What the step shows through the fog, in the overlay's coordinates.
+    std::vector<qe::Rect> uncoveredAreas() const;
     /// A text that keeps room for the arrow with trailing blanks shows its words only.
     void dropTrailingBlanks();
     /// Scales a label down so that it fits between left and right, and keeps it there.
@@ -122,6 +131,9 @@ private:
     void bobArrow(float rotation, const qe::Vec2& from, const qe::Vec2& to);
     /// Where a node of the game scene is, in the overlay's coordinates.
     qe::Vec2 placeOf(const qe::Node* node) const;
+    // The text's room across the screen, set with its place.
+    float textLeft = 0.0f;
+    float textRight = 0.0f;
     void showSuperHoleAtGauge();
     void traceStep() const;
 

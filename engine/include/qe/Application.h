@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct AppConfig {
     /// Fixed frame time in seconds; 0 means the wall clock.
     double fixedDt = 0.0;
     std::string dataDir;
+    /// Where pictures and caches go when it is not decided by dataDir (a data folder given, or a
+    /// headless run, keeps them in dataDir; else the user's folders): a run on a throw-away copy
+    /// of the data folder keeps them in the real one ("" for the user's folders).
+    std::optional<std::string> writeFolder;
     std::string assetsDir;
     std::string tracePath;
     bool mute = false;
@@ -80,6 +85,10 @@ public:
 /// run unless config.sizeGiven, and leaves them for the next (WindowMemory); F11 and Alt+Enter
 /// switch it between fullscreen and windowed.
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder = nullptr);
+
+/// Whether the app can leave by itself when the game asks the director to end: a desktop
+/// window closes, but a web page cannot close itself, so there the game offers no way out.
+bool canEndApplication();
 
 /// Ends the process with this status once the output streams are flushed, without running the
 /// static destructors or unloading the libraries one by one. Builds with the leak checker exit

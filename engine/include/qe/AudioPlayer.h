@@ -34,6 +34,11 @@ public:
     /// 0..1; kept for music started later.
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return m_musicVolume; }
+    /// A fader (0..1) on the music under its volume, for fading the music out with the
+    /// picture: set as often as each frame, so it is not traced, and back at 1 whenever music
+    /// starts to play.
+    void setBackgroundMusicFade(float level);
+    float getBackgroundMusicFade() const { return m_musicFade; }
 
     void preloadEffect(const std::string& file);
     /// Starts an effect; returns its id (0 when nothing plays). pitch is accepted for
@@ -83,6 +88,7 @@ private:
     bool m_open = false;
     bool m_muted = false;
     float m_musicVolume = 1.0f;
+    float m_musicFade = 1.0f;
     std::string m_musicFile;
     void* m_music = nullptr;
     std::map<std::string, void*> m_musicCache;

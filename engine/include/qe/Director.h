@@ -66,6 +66,7 @@ public:
     double getTotalTime() const { return m_totalTime; }
 
     void setClearColor(const Color4F& color) { m_clearColor = color; }
+    const Color4F& getClearColor() const { return m_clearColor; }
 
     /// Whether mainLoop draws the scene (on by default). A frame run without drawing is updated
     /// exactly like a drawn one; the host switches drawing off for frames nobody looks at.
@@ -80,6 +81,9 @@ public:
     /// The next frame is drawn whatever its draw list: what is on screen was lost (the window
     /// was exposed) or the GL state was changed from outside.
     void invalidateFrame() { m_drawnListValid = false; }
+    /// The view's GL context was lost and is back (a browser's WebGL context): the renderer's
+    /// objects and every texture are made again, and the next frame is drawn.
+    void graphicsContextRestored();
     /// Frames drawn and put on screen so far, and frames left undrawn because nothing changed.
     uint64_t getDrawnFrames() const { return m_drawnFrames; }
     uint64_t getUnchangedFrames() const { return m_unchangedFrames; }

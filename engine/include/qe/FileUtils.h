@@ -19,6 +19,9 @@ public:
     bool isFileExist(const std::string& path) const;
     bool readFile(const std::string& path, std::string& contents) const;
     bool readFile(const std::string& path, std::vector<unsigned char>& contents) const;
+    /// The first `limit` bytes of a file, or all of a shorter one: a caller that takes at most
+    /// N bytes asks for N + 1 to tell a longer file, without ever holding more.
+    bool readFileUpTo(const std::string& path, std::string& contents, std::size_t limit) const;
     /// Writes to path.tmp, optionally syncs it, then renames it over path.
     bool writeFileAtomically(const std::string& path, const std::string& contents, bool sync) const;
     /// The same replace for a small file rewritten often: the version replaced is kept as
@@ -32,6 +35,10 @@ public:
     bool removeFile(const std::string& path) const;
     /// Reads a file that may be gzip-compressed (a plain one is read as it is).
     bool readFileDecompressing(const std::string& path, std::string& contents) const;
+    /// The same, stopping after `limit` bytes of the text (as readFileUpTo): a small file that
+    /// decompresses to gigabytes costs no more than the limit.
+    bool readFileDecompressingUpTo(const std::string& path, std::string& contents,
+                                   std::size_t limit) const;
     /// Writes a gzip-compressed copy of from at to (replaced atomically); from stays.
     bool compressFile(const std::string& from, const std::string& to) const;
     /// A new empty folder under the system's temporary folder, "" when none could be made.
@@ -48,6 +55,11 @@ public:
     /// The user's pictures folder: XDG_PICTURES_DIR of user-dirs.dirs (in $XDG_CONFIG_HOME, by
     /// default ~/.config), else ~/Pictures; "" without a home folder. Not created here.
     std::string getPicturesPath() const;
+    /// Keeps every folder the game writes to inside dir from now on ("" lets go again): on the
+    /// desktop the cache is dir/cache/ and the pictures folder dir/Pictures, so a run given a
+    /// data folder, and every headless run, writes nowhere else (nothing in the user's home).
+    void keepWritesIn(const std::string& dir);
+    const std::string& getWriteFolder() const { return m_writeFolder; }
     /// The user's home folder (no trailing slash), "" when there is none.
     std::string getHomeDirectory() const;
     /// The pictures folder named by the text of a user-dirs.dirs file (lines such as
@@ -59,6 +71,7 @@ public:
 private:
     FileUtils() = default;
     std::string m_resourceDir;
+    std::string m_writeFolder;
 };
 
 }  // namespace qe

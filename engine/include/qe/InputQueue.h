@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "qe/Vec2.h"
@@ -50,7 +51,8 @@ private:
 
     std::vector<Item> m_items;
     std::vector<Item> m_dispatching;
-    std::vector<Touch*> m_activeTouches;
+    // The fingers down, by id: a batch of n touches costs n look-ups, not n times the fingers.
+    std::unordered_map<int, Touch*> m_activeTouches;
     Observer* m_observer = nullptr;
 };
 

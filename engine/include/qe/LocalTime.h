@@ -17,6 +17,12 @@ struct LocalTime {
     static LocalTime wallClock();
     static void setFixed(const LocalTime& time);
     static void clearFixed();
+
+    /// The moment of a real calendar date (years 0 to 9999, as four digits write them) and a
+    /// time of day, with its day of the year; false, leaving out unchanged, for 30 February,
+    /// hour 24 and the like.
+    static bool fromDate(int year, int month, int day, int hour, int minute, LocalTime& out);
+    static bool isLeapYear(int year);
 };
 
 }  // namespace qe

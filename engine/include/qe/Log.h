@@ -11,6 +11,11 @@ void log(const char* format, ...)
 #endif
     ;
 
+/// Where log() and systemLog() lines go instead of stderr, each without its line feed; nullptr
+/// for stderr again. A fuzzer that opens a million bad files a minute drops them.
+using LogSink = void (*)(const char* line);
+void setLogSink(LogSink sink);
+
 /// True the first time a problem of this kind with this name comes up in the run, so that it is
 /// logged once however many objects run into it (a missing font, a missing sprite frame).
 bool firstReport(const char* kind, const std::string& name);

@@ -39,6 +39,9 @@ public:
 
     /// Creates GL objects (shaders, buffers, the white texture). Needs a current GL context.
     bool initGL();
+    /// The GL context was lost: its objects went with it. Forgets them without deleting them
+    /// and is not ready until initGL runs again (with the new context current).
+    void forgetContext();
     bool isReady() const;
 
     /// Starts a frame: the whole framebuffer cleared to the colour (and the stencil to 0), so

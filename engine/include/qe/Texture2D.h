@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qe/Ref.h"
 #include "qe/Size.h"
@@ -76,6 +77,18 @@ public:
     /// Replaces the pixels; the size may change. A picture in a page leaves it for a GL
     /// texture of its own.
     void updatePixels(const uint8_t* rgba, int width, int height);
+
+    /// Whether textures made from pixels (labels' text) keep a copy of them, so that they can
+    /// be uploaded again after the GL context was lost (a browser's WebGL context can be); off
+    /// by default, as a desktop context is never lost.
+    static void setKeepsPixels(bool on);
+    /// The file a texture made from pixels was decoded from: after a lost context it is
+    /// decoded again from there, so no copy of its pixels is kept.
+    void setSourceFile(const std::string& path);
+    /// The GL context was lost and a new one is current: every texture forgets its GL name
+    /// (gone with the old context, so not deleted) and makes it again when it is next drawn,
+    /// from its file, from its page's pictures, or from its kept pixels.
+    static void contextRestored();
     /// Names the texture's content: no two textures made in a run, nor two contents of one
     /// texture (after updatePixels), share a number. A picture's decoding on first draw is no
     /// change of content.
@@ -101,6 +114,12 @@ private:
     mutable bool m_opaque = false;
     mutable bool m_white = false;
     mutable std::string m_pendingPath;
+    // What the texels are made from again after a lost context: the file (pictures, and
+    // pixel textures given setSourceFile), or a copy of the pixels (with setKeepsPixels).
+    std::string m_source;
+    std::vector<uint8_t> m_keptPixels;
+    // A page: GL storage only, filled by the pictures placed in it.
+    bool m_isPage = false;
     std::shared_ptr<const FrameOutlines> m_outlines;
     int m_width = 0;
     int m_height = 0;

@@ -894,6 +894,21 @@ bool Renderer::initGL() {
     return true;
 }
 
+void Renderer::forgetContext() {
+    Impl& r = *m_impl;
+    r.plain.program.release();
+    r.alphaTest.program.release();
+    r.vertexBuffer.release();
+    r.indexBuffer.release();
+    r.quadIndexBuffer.release();
+    r.white.release();
+    r.glProgram = nullptr;
+    r.glIndexBuffer = 0;
+    r.batchTexture = 0;
+    r.batchPicture = nullptr;
+    r.ready = false;
+}
+
 bool Renderer::isReady() const {
     return m_impl->ready;
 }

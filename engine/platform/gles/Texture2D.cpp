@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "GLContext.h"
@@ -28,7 +29,15 @@ private:
 
 int g_pendingDecodes = 0;
 bool g_sizesOnly = false;
+bool g_keepsPixels = false;
 uint64_t g_lastContentVersion = 0;
+
+// Every texture alive, for a lost context to reach them all. Never destroyed: textures held by
+// other statics go at exit after it would.
+std::unordered_set<Texture2D*>& liveTextures() {
+    static auto* textures = new std::unordered_set<Texture2D*>();
+    return *textures;
+}
 
 bool allOpaque(const uint8_t* rgba, int width, int height) {
     const std::size_t n = std::size_t(width) * std::size_t(height);
@@ -103,7 +112,32 @@ void upload(GLuint name, const uint8_t* rgba, int width, int height, bool sameSi
 
 void Texture2D::setSizesOnly(bool on) { g_sizesOnly = on; }
 
-Texture2D::Texture2D() : m_contentVersion(++g_lastContentVersion) {}
+void Texture2D::setKeepsPixels(bool on) { g_keepsPixels = on; }
+
+Texture2D::Texture2D() : m_contentVersion(++g_lastContentVersion) { liveTextures().insert(this); }
+
+void Texture2D::setSourceFile(const std::string& path) {
+    m_source = path;
+    m_keptPixels.clear();
+    m_keptPixels.shrink_to_fit();
+}
+
+void Texture2D::contextRestored() {
+    for (Texture2D* texture : liveTextures()) {
+        if (texture->m_name == 0 && texture->m_pending) {
+            continue;  // never made yet: it is made when first drawn, as it would have been
+        }
+        texture->m_name = 0;
+        if (texture->m_isPage) {
+            texture->m_pending = true;
+        } else if (!texture->m_source.empty()) {
+            texture->m_pendingPath = texture->m_source;
+            texture->m_pending = true;
+        } else if (!texture->m_keptPixels.empty()) {
+            texture->m_pending = true;
+        }
+    }
+}
 
 Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int height) {
     if (g_sizesOnly) {
@@ -135,6 +169,7 @@ Texture2D* Texture2D::createFromFile(const std::string& path, int width, int hei
     }
     auto* texture = new Texture2D();
     texture->m_pendingPath = path;
+    texture->m_source = path;
     texture->m_pending = true;
     texture->m_width = width;
     texture->m_height = height;
@@ -150,6 +185,7 @@ Texture2D* Texture2D::createPage(int width, int height) {
     page->m_width = width;
     page->m_height = height;
     page->m_pending = true;
+    page->m_isPage = true;
     page->autorelease();
     return page;
 }
@@ -177,11 +213,12 @@ void Texture2D::loadPending() const {
         return;  // tried again on the next draw
     }
     m_pending = false;
-    if (m_pendingPath.empty()) {
-        // A page: storage only, each picture in it brings its own texels.
+    if (m_isPage || m_pendingPath.empty()) {
+        // A page: storage only, each picture in it brings its own texels. Else the pixels kept
+        // for a lost context.
         glGenTextures(1, &m_name);
         setParameters(m_name);
-        upload(m_name, nullptr, m_width, m_height, false);
+        upload(m_name, m_isPage ? nullptr : m_keptPixels.data(), m_width, m_height, false);
         return;
     }
     const std::string path = std::move(m_pendingPath);
@@ -218,6 +255,7 @@ void Texture2D::loadPending() const {
 }
 
 Texture2D::~Texture2D() {
+    liveTextures().erase(this);
     if (m_page != nullptr) {
         m_page->release();  // the GL name is the page's
     } else if (m_name != 0 && gl::hasCurrentContext()) {
@@ -227,6 +265,7 @@ Texture2D::~Texture2D() {
 
 void Texture2D::ownTexture() {
     m_pendingPath.clear();
+    m_source.clear();
     m_pending = false;
     if (m_page != nullptr) {
         m_page->release();
@@ -256,6 +295,10 @@ void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
     }
     const bool sameSize = width == m_width && height == m_height && width * height > 0;
     upload(m_name, rgba, width, height, sameSize);
+    m_source.clear();
+    if (g_keepsPixels) {
+        m_keptPixels.assign(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
+    }
     m_opaque = allOpaque(rgba, width, height);
     m_white = m_opaque && allWhite(rgba, width, height);
     m_width = width;

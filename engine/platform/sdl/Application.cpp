@@ -439,6 +439,8 @@ void finishBeforeExit() {
 
 }  // namespace
 
+bool canEndApplication() { return true; }
+
 void exitProcess(int status) {
     if (kLeakChecked) {
         platform::shutdownEngine();
@@ -474,6 +476,14 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     FileUtils& files = FileUtils::getInstance();
     files.setResourceDirectory(config.assetsDir);
     const std::string dataDir = config.dataDir.empty() ? files.getWritablePath() : config.dataDir;
+    // A run given its data folder, and every headless run (tests, tools), leaves the user's
+    // pictures and cache folders alone, the GL driver's shader cache included.
+    const std::string writeFolder = config.writeFolder.value_or(
+        !config.dataDir.empty() || config.headless ? dataDir : std::string());
+    if (!writeFolder.empty()) {
+        files.keepWritesIn(writeFolder);
+        setenv("XDG_CACHE_HOME", files.getCachePath().c_str(), 1);
+    }
     Settings::getInstance().open(dataDir);
     const RememberedWindow remembered(config, dataDir);
     platform::ViewRequest request;

@@ -116,7 +116,7 @@ bool AudioPlayer::open(bool muted) {
     m_muted = muted;
     if (m_open) {
         mixer().Volume(-1, muted ? 0 : mixerVolume(1.0f));
-        mixer().VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
+        mixer().VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume * m_musicFade));
         return true;
     }
     forgetReports();
@@ -150,7 +150,7 @@ bool AudioPlayer::open(bool muted) {
         log("audio: the device took another sample format; the mix plays without its limiter");
     }
     mixer().Volume(-1, muted ? 0 : mixerVolume(1.0f));
-    mixer().VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume));
+    mixer().VolumeMusic(muted ? 0 : mixerVolume(m_musicVolume * m_musicFade));
     m_open = true;
     m_frameVoices.reserve(MIXING_CHANNELS);
     return true;
@@ -218,6 +218,7 @@ void AudioPlayer::preloadBackgroundMusic(const std::string& file) {
 void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
     Trace::getInstance().emit("music",
                               {{"action", Trace::str("play")}, {"file", Trace::str(file)}});
+    m_musicFade = 1.0f;
     m_musicFile = file;
     m_music = nullptr;
     if (!m_open) {
@@ -239,7 +240,7 @@ void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
     if (mixer().PlayMusic(music(m_music), loop ? -1 : 0) != 0) {
         reportOnce(file, "cannot play the music");
     }
-    mixer().VolumeMusic(m_muted ? 0 : mixerVolume(m_musicVolume));
+    mixer().VolumeMusic(m_muted ? 0 : mixerVolume(m_musicVolume * m_musicFade));
 }
 
 void AudioPlayer::stopBackgroundMusic(bool release) {
@@ -270,7 +271,14 @@ void AudioPlayer::setBackgroundMusicVolume(float volume) {
     Trace::getInstance().emit(
         "music", {{"action", Trace::str("volume")}, {"volume", Trace::num(double(m_musicVolume))}});
     if (m_open && !m_muted) {
-        mixer().VolumeMusic(mixerVolume(m_musicVolume));
+        mixer().VolumeMusic(mixerVolume(m_musicVolume * m_musicFade));
+    }
+}
+
+void AudioPlayer::setBackgroundMusicFade(float level) {
+    m_musicFade = std::clamp(level, 0.0f, 1.0f);
+    if (m_open && !m_muted) {
+        mixer().VolumeMusic(mixerVolume(m_musicVolume * m_musicFade));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "qe/FileUtils.h"
 
@@ -11,6 +13,11 @@
 namespace qe {
 
 bool FileUtils::readFileDecompressing(const std::string& path, std::string& contents) const {
+    return readFileDecompressingUpTo(path, contents, std::numeric_limits<std::size_t>::max());
+}
+
+bool FileUtils::readFileDecompressingUpTo(const std::string& path, std::string& contents,
+                                          std::size_t limit) const {
     contents.clear();
     gzFile file = gzopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -18,8 +25,14 @@ bool FileUtils::readFileDecompressing(const std::string& path, std::string& cont
     }
     char chunk[16384];
     int n = 0;
-    while ((n = gzread(file, chunk, sizeof chunk)) > 0) {
+    while (contents.size() < limit &&
+           (n = gzread(file, chunk, unsigned(std::min(sizeof chunk, limit - contents.size())))) >
+               0) {
         contents.append(chunk, std::size_t(n));
+    }
+    if (contents.size() >= limit) {
+        gzclose(file);
+        return true;
     }
     // A compressed file cut short still gives what came before the cut, as a plain file does.
     int error = Z_OK;

@@ -34,6 +34,9 @@ std::string FileUtils::getHomeDirectory() const {
 }
 
 std::string FileUtils::getCachePath() const {
+    if (!m_writeFolder.empty()) {
+        return m_writeFolder + "/cache/";
+    }
     const char* cacheVar = SDL_getenv("XDG_CACHE_HOME");
     std::string cache = cacheVar != nullptr && cacheVar[0] == '/' ? cacheVar : "";
     if (cache.empty()) {
@@ -50,6 +53,9 @@ std::string FileUtils::getCachePath() const {
 }
 
 std::string FileUtils::getPicturesPath() const {
+    if (!m_writeFolder.empty()) {
+        return m_writeFolder + "/Pictures";
+    }
     const std::string home = getHomeDirectory();
     const char* configVar = SDL_getenv("XDG_CONFIG_HOME");
     std::string config = configVar != nullptr && configVar[0] == '/' ? configVar : "";

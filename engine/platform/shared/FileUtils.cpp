@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "Platform.h"
 
@@ -41,7 +43,8 @@ bool isSafeAssetName(const std::string& name) {
 }
 
 template <typename Buffer>
-bool readWhole(const std::string& path, Buffer& contents) {
+bool readWhole(const std::string& path, Buffer& contents,
+               std::size_t limit = std::numeric_limits<std::size_t>::max()) {
     contents.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -49,10 +52,11 @@ bool readWhole(const std::string& path, Buffer& contents) {
     }
     char chunk[16384];
     bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+    while (contents.size() < limit) {
+        const std::size_t want = std::min(sizeof chunk, limit - contents.size());
+        const std::size_t n = std::fread(chunk, 1, want, file);
         contents.insert(contents.end(), chunk, chunk + n);
-        if (n < sizeof chunk) {
+        if (n < want) {
             ok = std::ferror(file) == 0;
             break;
         }
@@ -134,6 +138,13 @@ void FileUtils::setResourceDirectory(const std::string& dir) {
     }
 }
 
+void FileUtils::keepWritesIn(const std::string& dir) {
+    m_writeFolder = dir;
+    while (m_writeFolder.size() > 1 && m_writeFolder.back() == '/') {
+        m_writeFolder.pop_back();
+    }
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (!isSafeAssetName(name)) {
         return std::string();
@@ -157,6 +168,11 @@ bool FileUtils::readFile(const std::string& path, std::string& contents) const {
 
 bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& contents) const {
     return readWhole(path, contents);
+}
+
+bool FileUtils::readFileUpTo(const std::string& path, std::string& contents,
+                             std::size_t limit) const {
+    return readWhole(path, contents, limit);
 }
 
 namespace {

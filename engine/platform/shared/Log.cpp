@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace qe {
 
@@ -13,7 +14,13 @@ char priorityLetter(int priority) {
     return priority >= 2 && priority <= 7 ? letters[priority - 2] : '\0';
 }
 
+LogSink g_sink = nullptr;
+
 }  // namespace
+
+void setLogSink(LogSink sink) {
+    g_sink = sink;
+}
 
 void log(const char* format, ...) {
     // One write per line, so lines of the engine and the game never interleave mid-line.
@@ -25,16 +32,22 @@ void log(const char* format, ...) {
     if (n < 0) {
         return;
     }
+    if (g_sink != nullptr) {
+        g_sink(buffer);
+        return;
+    }
     std::fprintf(stderr, "%s\n", buffer);
 }
 
 void systemLog(int priority, const char* tag, const char* text) {
     const char letter = priorityLetter(priority);
-    if (letter != '\0') {
-        std::fprintf(stderr, "%c %s: %s\n", letter, tag ? tag : "", text ? text : "");
-    } else {
-        std::fprintf(stderr, "%d %s: %s\n", priority, tag ? tag : "", text ? text : "");
+    const std::string level = letter != '\0' ? std::string(1, letter) : std::to_string(priority);
+    const std::string line = level + " " + (tag ? tag : "") + ": " + (text ? text : "");
+    if (g_sink != nullptr) {
+        g_sink(line.c_str());
+        return;
     }
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace qe

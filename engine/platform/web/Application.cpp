@@ -17,6 +17,7 @@
 #include "qe/InputQueue.h"
 #include "qe/KeyCode.h"
 #include "qe/Settings.h"
+#include "qe/Texture2D.h"
 #include "qe/Trace.h"
 
 // The browser host: brings the services up, turns the page's touch, mouse, key, visibility and
@@ -25,6 +26,8 @@
 
 extern "C" {
 void qe_app_done();
+void qe_app_context_lost();
+void qe_app_context_restored();
 int qe_app_has_mouse();
 void qe_app_frame(double workMs, int drawn);
 }
@@ -77,11 +80,14 @@ public:
         emscripten_set_visibilitychange_callback(this, false, &PageEvents::onVisibility);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &PageEvents::onFocus);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &PageEvents::onFocus);
+        emscripten_set_webglcontextlost_callback("#canvas", this, false, &PageEvents::onContextLost);
+        emscripten_set_webglcontextrestored_callback("#canvas", this, false, &PageEvents::onContextRestored);
     }
 
     // True once after the page came back from the background: the time away is not game time.
     bool takeReturn() { return std::exchange(m_returned, false); }
     bool isInBackground() const { return m_background; }
+    bool isContextLost() const { return m_contextLost; }
 
 private:
     static void pushTouch(InputQueue::Kind kind, int id, float cssX, float cssY) {
@@ -186,6 +192,34 @@ private:
         return EM_FALSE;
     }
 
+    // The browser took the WebGL context away (a reset of the graphics, too many pages
+    // drawing): nothing can be drawn, so the game pauses as when the player looks away, and
+    // the frame loop waits, its progress stored. Asking the browser to prevent its default lets
+    // it give the context back; the page says so if it does not.
+    static EM_BOOL onContextLost(int, const void*, void* self) {
+        auto* events = static_cast<PageEvents*>(self);
+        if (!events->m_contextLost) {
+            events->m_contextLost = true;
+            events->m_hooks.onFocusLost();
+            Settings::getInstance().flush();
+            qe_app_context_lost();
+        }
+        return EM_TRUE;
+    }
+
+    // The context is back, empty: the renderer, the textures and the text are made again and
+    // the frames go on (the game stays paused until the player resumes it).
+    static EM_BOOL onContextRestored(int, const void*, void* self) {
+        auto* events = static_cast<PageEvents*>(self);
+        if (events->m_contextLost) {
+            events->m_contextLost = false;
+            events->m_returned = true;
+            Director::getInstance().graphicsContextRestored();
+            qe_app_context_restored();
+        }
+        return EM_TRUE;
+    }
+
     void enterBackground() {
         if (m_background) {
             return;
@@ -223,6 +257,7 @@ private:
     bool m_returned = false;
     bool m_focused = true;
     bool m_mouseDown = false;
+    bool m_contextLost = false;
     std::map<long, int> m_fingers;
 };
 
@@ -284,7 +319,7 @@ bool runFrame(Loop& l, bool draw) {
 
 void animationFrame(void*) {
     Loop& l = loop();
-    if (l.finished || l.events->isInBackground()) {
+    if (l.finished || l.events->isInBackground() || l.events->isContextLost()) {
         return;
     }
     if (l.events->takeReturn()) {
@@ -321,6 +356,9 @@ void platform::shutdownEngine() {
     Trace::getInstance().close();
 }
 
+// The page stays until the player closes its tab.
+bool canEndApplication() { return false; }
+
 int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder) {
     if (!config.tracePath.empty() && !Trace::getInstance().open(config.tracePath)) {
         std::fprintf(stderr, "quintavo: cannot write the trace to %s\n", config.tracePath.c_str());
@@ -340,6 +378,9 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     }
     director.setOpenGLView(view);
 
+    // A lost WebGL context takes the textures with it: the text's pixels are kept to upload
+    // them again (pictures are decoded again from their files).
+    Texture2D::setKeepsPixels(true);
     AudioPlayer::getInstance().open(config.mute);
     // A frame that would draw what the canvas already shows is skipped: the page then keeps
     // presenting the last drawn one. A resized canvas changes the frame's size, so it is drawn.

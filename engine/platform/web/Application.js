@@ -26,6 +26,19 @@ mergeInto(LibraryManager.library, {
     return window.matchMedia && window.matchMedia('(any-pointer: fine)').matches ? 1 : 0;
   },
 
+  // The WebGL context was lost, and came back.
+  qe_app_context_lost: function () {
+    if (Module['onContextLost']) {
+      Module['onContextLost']();
+    }
+  },
+
+  qe_app_context_restored: function () {
+    if (Module['onContextRestored']) {
+      Module['onContextRestored']();
+    }
+  },
+
   qe_app_no_webgl: function () {
     if (Module['showError']) {
       Module['showError']('This browser cannot draw the game: WebGL is off or missing.');

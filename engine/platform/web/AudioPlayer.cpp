@@ -97,6 +97,7 @@ void AudioPlayer::preloadBackgroundMusic(const std::string& file) {
 void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
     Trace::getInstance().emit("music",
                               {{"action", Trace::str("play")}, {"file", Trace::str(file)}});
+    m_musicFade = 1.0f;
     m_musicFile = file;
     m_music = nullptr;
     if (!m_open) {
@@ -136,7 +137,14 @@ void AudioPlayer::setBackgroundMusicVolume(float volume) {
     Trace::getInstance().emit(
         "music", {{"action", Trace::str("volume")}, {"volume", Trace::num(double(m_musicVolume))}});
     if (m_open) {
-        qe_audio_music_volume(m_musicVolume);
+        qe_audio_music_volume(m_musicVolume * m_musicFade);
+    }
+}
+
+void AudioPlayer::setBackgroundMusicFade(float level) {
+    m_musicFade = std::clamp(level, 0.0f, 1.0f);
+    if (m_open) {
+        qe_audio_music_volume(m_musicVolume * m_musicFade);
     }
 }
 

@@ -6,7 +6,8 @@
 // (browsers allow sound only after a gesture) and is resumed on the first touch, click or key.
 //
 // window.quintavoAudio lists what the page did, for the page's tests: the file of each effect
-// start heard (a start joining its frame's voice included) and the context's state.
+// start heard (a start joining its frame's voice included), the context's state and the
+// music's volume.
 mergeInto(LibraryManager.library, {
   $qeAudio: {
     context: null,
@@ -20,6 +21,7 @@ mergeInto(LibraryManager.library, {
     music: null,      // { sound, loop, source }
     musicVolume: 1,
     sourceLevel: 0.25,
+    hidden: false,    // suspended because the page was hidden
 
     report: function () {
       if (!window.quintavoAudio) {
@@ -78,7 +80,7 @@ mergeInto(LibraryManager.library, {
     },
 
     resume: function () {
-      if (qeAudio.context === null || qeAudio.context.state === 'running') {
+      if (qeAudio.context === null || qeAudio.context.state === 'running' || qeAudio.hidden) {
         return;
       }
       qeAudio.context.resume().then(function () {
@@ -139,6 +141,22 @@ mergeInto(LibraryManager.library, {
     };
     ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
       window.addEventListener(type, gesture, true);
+    });
+    // Nothing is heard from a hidden page: the context is suspended while it is hidden and
+    // resumed when it shows again (one still waiting for the first gesture goes on waiting).
+    document.addEventListener('visibilitychange', function () {
+      if (qeAudio.context === null) {
+        return;
+      }
+      if (document.visibilityState === 'hidden') {
+        if (qeAudio.context.state === 'running') {
+          qeAudio.hidden = true;
+          qeAudio.context.suspend();
+        }
+      } else if (qeAudio.hidden) {
+        qeAudio.hidden = false;
+        qeAudio.resume();
+      }
     });
     qeAudio.resume();
     return 1;
@@ -271,6 +289,7 @@ mergeInto(LibraryManager.library, {
     }
     qeAudio.music = { sound: soundId, loop: !!loop, source: null, ended: false };
     qeAudio.musicVolume = volume;
+    qeAudio.report().musicVolume = volume;
     qeAudio.musicGain.gain.value = volume * qeAudio.sourceLevel;
     qeAudio.startMusic();
   },
@@ -287,6 +306,7 @@ mergeInto(LibraryManager.library, {
   qe_audio_music_volume__deps: ['$qeAudio'],
   qe_audio_music_volume: function (volume) {
     qeAudio.musicVolume = volume;
+    qeAudio.report().musicVolume = volume;
     if (qeAudio.musicGain !== null) {
       qeAudio.musicGain.gain.value = volume * qeAudio.sourceLevel;
     }

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "qe/FileUtils.h"
 #include "qe/Log.h"
 
@@ -7,7 +9,12 @@
 namespace qe {
 
 bool FileUtils::readFileDecompressing(const std::string& path, std::string& contents) const {
-    if (!readFile(path, contents)) {
+    return readFileDecompressingUpTo(path, contents, std::numeric_limits<std::size_t>::max());
+}
+
+bool FileUtils::readFileDecompressingUpTo(const std::string& path, std::string& contents,
+                                          std::size_t limit) const {
+    if (!readFileUpTo(path, contents, limit)) {
         return false;
     }
     if (contents.size() >= 2 && static_cast<unsigned char>(contents[0]) == 0x1f &&

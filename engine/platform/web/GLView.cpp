@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "Platform.h"
-#include "qe/Log.h"
 
 // The platform handle of a view is its WebGL context. The canvas fills the page; the page
 // (page.js) keeps its drawing buffer at the CSS size times the device pixel ratio, so frames
@@ -37,8 +36,7 @@ GLView* GLView::create(const std::string& /*title*/, const GLContextAttrs& attrs
     wanted.majorVersion = 1;  // WebGL 1 is OpenGL ES 2.0
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &wanted);
     if (gl <= 0) {
-        log("view: this browser gives no WebGL context (%d)", int(gl));
-        qe_app_no_webgl();
+        qe_app_no_webgl();  // the page's one line says so
         return nullptr;
     }
     emscripten_webgl_make_context_current(gl);

@@ -48,28 +48,64 @@ mergeInto(LibraryManager.library, {
       return bytes;
     },
 
-    // Before the game starts: every stored file back into /data.
+    // Before the game starts: every stored file back into /data. The game keeps only plain
+    // files directly in /data, so a key is restored only when it names one: nothing stored can
+    // make a folder, or turn a file into one. Each key is restored on its own; one that cannot
+    // be (from a damaged or other build) is left in the storage, skipped with a warning, and
+    // costs no other key.
+    maxWarnings: 8,
+
+    fileOf: function (key) {
+      var folder = qeStorage.prefix + '/data/';
+      if (key.indexOf(folder) !== 0) {
+        return null;
+      }
+      var name = key.substring(folder.length);
+      return /^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$/.test(name) ? '/data/' + name : null;
+    },
+
     restore: function () {
       var area = qeStorage.area();
       if (area === null) {
         qeStorage.warn('no storage');
         return;
       }
+      var keys = [];
       try {
         for (var i = 0; i < area.length; ++i) {
-          var key = area.key(i);
-          if (key.indexOf(qeStorage.prefix) !== 0) {
-            continue;
-          }
-          var path = key.substring(qeStorage.prefix.length);
-          if (path.indexOf('/data/') !== 0 || path.indexOf('..') >= 0) {
-            continue;
-          }
-          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-          FS.writeFile(path, qeStorage.decode(area.getItem(key)));
+          keys.push(area.key(i));
         }
       } catch (e) {
         qeStorage.warn(e);
+      }
+      var skipped = 0;
+      var quote = Module['quote'] || JSON.stringify;
+      var skip = function (key, why) {
+        if (++skipped <= qeStorage.maxWarnings) {
+          console.warn('quintavo: the stored entry ' + quote(key) + ' ' + why + '; it is left alone');
+        }
+      };
+      FS.mkdirTree('/data');
+      keys.forEach(function (key) {
+        if (typeof key !== 'string' || key.indexOf(qeStorage.prefix) !== 0) {
+          return;  // not this game's
+        }
+        var path = qeStorage.fileOf(key);
+        if (path === null) {
+          skip(key, 'is not one of the game\'s files');
+          return;
+        }
+        try {
+          var text = area.getItem(key);
+          if (typeof text === 'string') {
+            FS.writeFile(path, qeStorage.decode(text));
+          }
+        } catch (e) {
+          skip(key, 'cannot be restored (' + e + ')');
+        }
+      });
+      if (skipped > qeStorage.maxWarnings) {
+        console.warn('quintavo: ' + (skipped - qeStorage.maxWarnings) + ' more stored entries are left alone');
       }
     },
 
@@ -91,6 +127,9 @@ mergeInto(LibraryManager.library, {
     },
 
     store: function (path) {
+      if (qeStorage.fileOf(qeStorage.prefix + path) === null) {
+        return;  // a later visit would not restore it
+      }
       var area = qeStorage.area();
       var replay = qeStorage.isReplay(path);
       if (replay && qeStorage.replaysRefused && area !== null) {
