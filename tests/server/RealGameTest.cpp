@@ -85,6 +85,8 @@ protected:
 TEST_F(RealGameTest, ARecordedRankedGameIsVerifiedAndItsForgeriesAreNot) {
     TestServer::Options options;
     options.game = QUINTAVO_EXE;
+    // A sanitizer build's game plays several times slower.
+    options.verifySeconds = 120;
     TestServer server(options);
     ASSERT_TRUE(server.ready());
     const json player = server.newPlayer();

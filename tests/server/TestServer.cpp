@@ -6,11 +6,11 @@
 
 namespace {
 
-Verifier fakeVerifier(const std::string& game) {
+Verifier testVerifier(const std::string& game, int wallSeconds) {
     Verifier::Options options;
     options.game = game;
     options.cpuSeconds = Limits::VERIFY_CPU_SECONDS;
-    options.wallSeconds = 5;
+    options.wallSeconds = wallSeconds;
 #ifndef QUINTAVO_SANITIZED_GAME
     options.addressSpace = Limits::VERIFY_ADDRESS_SPACE;
 #endif
@@ -29,7 +29,7 @@ TestServer::TestServer(Options options) : m_options(std::move(options)), m_datab
     if (!m_storage) {
         return;
     }
-    m_pool = std::make_unique<VerifierPool>(*m_storage, fakeVerifier(m_options.game), m_options.workers);
+    m_pool = std::make_unique<VerifierPool>(*m_storage, testVerifier(m_options.game, m_options.verifySeconds), m_options.workers);
     ApiServer::Options api;
     api.site = m_options.site;
     api.requestsPerSecond = m_options.rate;
@@ -82,7 +82,7 @@ httplib::Result TestServer::submit(const std::string& token, const std::string& 
 
 nlohmann::json TestServer::waitForVerdict(const std::string& game) {
     nlohmann::json body;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 9000; ++i) {
         httplib::Result result = client().Get("/api/games/" + game);
         if (result && result->status == 200) {
             body = nlohmann::json::parse(result->body);

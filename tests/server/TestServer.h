@@ -22,6 +22,7 @@ public:
         std::string site;
         double rate = 0.0;
         int workers = 2;
+        int verifySeconds = 5;  ///< the wall-clock limit of one verification
         bool verify = true;  ///< false: games stay queued
     };
 

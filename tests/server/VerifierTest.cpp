@@ -15,8 +15,9 @@ namespace {
 Verifier::Options fakeOptions() {
     Verifier::Options options;
     options.game = fakeGame();
-    options.cpuSeconds = 2;
-    options.wallSeconds = 4;
+    // Room for a spinning game's second of CPU on a loaded machine before the wall-clock limit.
+    options.cpuSeconds = 1;
+    options.wallSeconds = 8;
     options.addressSpace = 256UL * 1024 * 1024;
     options.traceBytes = 1024 * 1024;
     return options;
