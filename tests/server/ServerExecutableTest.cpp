@@ -133,8 +133,8 @@ TEST_P(ServerKillTest, AfterKillNineAndARestartEveryAcceptedGameIsVerified) {
     if (database.url().empty()) {
         GTEST_SKIP() << database.missing();
     }
-    // A short verification limit: the dead server's claims come free 5 s after it.
-    const std::vector<std::string> arguments = withDb(database.url(), {"--verify-seconds", "2"});
+    // A short verification limit: the dead server's claims come free 10 s after the kill.
+    const std::vector<std::string> arguments = withDb(database.url(), {"--verify-seconds", "5"});
     ServerProcess server;
     ASSERT_TRUE(server.start(arguments)) << server.log();
     const Player player = newPlayer(server.port());
