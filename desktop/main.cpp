@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,16 @@
 #include "ReplayArchive.h"
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
+#include "RankedRecording.h"
+#include "RankedSender.h"
+#include "RecordingHeader.h"
 #include "ReplayRecorder.h"
+#include "ScoreServer.h"
 #include "TextLines.h"
+#include "mygame/shell/GameManager.h"
 #include "mygame/shell/QuintavoApp.h"
+#include "mygame/shell/RankedGame.h"
+#include "mygame/shell/RankedStatus.h"
 #include "mygame/shell/StartScene.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
@@ -35,16 +43,37 @@ int runWithFrameTimes(qe::AppHooks& hooks, const qe::AppConfig& config, qe::Fram
     return status;
 }
 
-// What a recording starts with: everything that fixes the run but the size, which the
-// recorder takes from the view once the game has launched. The top ten is part of it: a
-// finished game's rank in it is traced.
-ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
-    ReplayFile::Header header;
-    header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
-                                             : qe::LocalTime::wallClock();
-    header.scene = commandLine.getScene();
-    DataFolder(dataDir).readInto(header);
-    return header;
+// F.txt, F.txt.gz or F: F.ranked-
+std::string rankedPrefix(const std::string& recordPath) {
+    std::string base = recordPath;
+    for (const char* extension : {".gz", ".txt"}) {
+        const std::string ending = extension;
+        if (base.size() > ending.size() &&
+            base.compare(base.size() - ending.size(), ending.size(), ending) == 0) {
+            base.erase(base.size() - ending.size());
+        }
+    }
+    return base + ".ranked-";
+}
+
+// A ranked start scene's game with its seeds: a daily's from its date, a challenge's from the
+// server. False (with the one line said) when a challenge's cannot be had.
+bool rankedStart(const CommandLine& commandLine, QuintavoApp& app) {
+    RankedGame game;
+    if (!commandLine.getRankedGame(game)) {
+        return true;
+    }
+    if (!game.hasSeeds()) {
+        ScoreServer server(commandLine.getServerUrl());
+        std::string error;
+        if (!server.fetchSeeds(game, error)) {
+            std::fprintf(stderr, "quintavo: --scene %s: %s\n", commandLine.getScene().c_str(),
+                         error.c_str());
+            return false;
+        }
+    }
+    app.setStartRanked(game);
+    return true;
 }
 
 // A screen that earned nothing (an end screen started by name) plays on a throw-away copy of
@@ -71,6 +100,9 @@ int play(const CommandLine& commandLine) {
 
     QuintavoApp app;
     app.setStartScene(commandLine.getScene());
+    if (!rankedStart(commandLine, app)) {
+        return 2;
+    }
     // The bot runs after the script each frame, so scripted events come first.
     AutoplayBot bot(commandLine.getBotSeed(), &script);
     qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
@@ -103,7 +135,7 @@ int play(const CommandLine& commandLine) {
     }
     ReplayRecorder recorder(app, feeder);
     if (!recordPath.empty()) {
-        if (recorder.open(recordPath, recordingHeader(commandLine, dataDir),
+        if (recorder.open(recordPath, RecordingHeader::forRun(commandLine, dataDir),
                           config.fixedDt <= 0.0, !commandLine.hasFixedTime())) {
             feeder = &recorder;
             hooks = &recorder;
@@ -120,8 +152,31 @@ int play(const CommandLine& commandLine) {
         }
     }
 
+    // Each ranked game's own replay goes beside the run's: the window's in its data folder,
+    // where it waits to be sent; --record F's as F.ranked-K.txt.
+    const std::string prefix = keep ? dataDir + "/ranked-" : rankedPrefix(recordPath);
+    RankedRecording ranked(recorder, prefix, dataDir);
+    // With a server, the boards show online, and the games recorded go to it.
+    std::unique_ptr<RankedSender> sender;
+    if (!commandLine.getServerUrl().empty()) {
+        sender = std::make_unique<RankedSender>(commandLine.getServerUrl(), dataDir, prefix,
+                                                commandLine.getPlayerName(), feeder);
+        feeder = sender.get();
+    }
+    if (hooks == &recorder) {
+        GameManager::setRankedObserver(&ranked);
+        if (sender) {
+            ranked.setFinished([&sender](const RankedRecording::Finished& game) { sender->add(game); });
+        } else {
+            ranked.setFinished([](const RankedRecording::Finished&) {
+                RankedStatus::getInstance().set("Not sent: no score server (--server URL)");
+            });
+        }
+    }
+
     const int status = runWithFrameTimes(*hooks, config, feeder, commandLine.getFrameTimesPath());
     recorder.finish();
+    GameManager::setRankedObserver(nullptr);
     if (keep) {
         archive.archiveCurrent();
     }
@@ -183,6 +238,10 @@ int replay(const CommandLine& commandLine) {
     qe::LocalTime::setFixed(header.time);
     QuintavoApp app;
     app.setStartScene(header.scene);
+    RankedGame ranked;
+    if (RankedGame::parse(header.scene, ranked) && ranked.setSeeds(header.generalSeed, header.boardSeed)) {
+        app.setStartRanked(ranked);
+    }
     ReplayPlayer player(file, app);
     const int status = runWithFrameTimes(app, config, &player, commandLine.getFrameTimesPath());
     if (temporary) {

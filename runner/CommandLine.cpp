@@ -10,6 +10,7 @@
 
 #include "InputLimits.h"
 #include "mygame/fever/FeverMgr.h"
+#include "mygame/shell/RankedGame.h"
 #include "mygame/shell/StartScene.h"
 #include "qe/DecimalText.h"
 #include "qe/FileUtils.h"
@@ -34,7 +35,8 @@ const OptionInfo OPTIONS[] = {
     {"--data-dir", true}, {"--assets", true},   {"--input", true},     {"--screenshot", true},
     {"--trace", true},    {"--scene", true},    {"--autoplay", false}, {"--seed-bot", true},
     {"--fast", false},    {"--frame-times", true},
-    {"--record", true},   {"--replay", true},
+    {"--record", true},   {"--replay", true},   {"--server", true},   {"--seeds", true},
+    {"--name", true},
 };
 
 const OptionInfo* findOption(const std::string& name) {
@@ -108,6 +110,39 @@ std::string defaultIconPath() {
                                                                         : QUINTAVO_SOURCE_ICON;
 }
 
+// http:// or https://, a host, an optional port, and nothing after the host but slashes.
+bool isServerUrl(const std::string& url) {
+    std::size_t at = 0;
+    if (url.compare(0, 7, "http://") == 0) {
+        at = 7;
+    } else if (url.compare(0, 8, "https://") == 0) {
+        at = 8;
+    } else {
+        return false;
+    }
+    std::string rest = url.substr(at);
+    while (!rest.empty() && rest.back() == '/') {
+        rest.pop_back();
+    }
+    const std::size_t colon = rest.find(':');
+    const std::string host = rest.substr(0, colon);
+    if (host.empty() || host.size() > 253) {
+        return false;
+    }
+    for (const char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    if (colon == std::string::npos) {
+        return true;
+    }
+    int port = 0;
+    return parseInteger(rest.substr(colon + 1), port) && port >= 1 && port <= 65535;
+}
+
 // Exactly `width` digits at text[pos...].
 bool digitsAt(const std::string& text, std::size_t pos, std::size_t width, int& out) {
     out = 0;
@@ -140,6 +175,18 @@ bool CommandLine::isScreenSize(int width, int height) {
 
 bool CommandLine::isFrameTime(double seconds) {
     return std::isfinite(seconds) && seconds > 0.0 && seconds <= 1.0;
+}
+
+bool CommandLine::getRankedGame(RankedGame& out) const {
+    RankedGame game;
+    if (!RankedGame::parse(m_scene, game)) {
+        return false;
+    }
+    if (m_seedsGiven) {
+        game.setSeeds(m_seeds[0], m_seeds[1]);
+    }
+    out = game;
+    return true;
 }
 
 bool CommandLine::fail(const std::string& message) {
@@ -288,9 +335,41 @@ bool CommandLine::applyOption(const std::string& name, const std::string& value)
         m_config.tracePath = value;
     } else if (name == "--record" || name == "--replay") {
         return applyReplayOption(name, value);
+    } else if (name == "--server") {
+        if (!isServerUrl(value)) {
+            return fail("--server: expected http://HOST[:PORT] or https://HOST[:PORT], got " +
+                        quote(value));
+        }
+        m_serverUrl = value;
+        while (!m_serverUrl.empty() && m_serverUrl.back() == '/') {
+            m_serverUrl.pop_back();
+        }
+    } else if (name == "--seeds") {
+        const std::size_t comma = value.find(',');
+        long long general = 0;
+        long long board = 0;
+        if (comma == std::string::npos || !parseInteger(value.substr(0, comma), general) ||
+            !parseInteger(value.substr(comma + 1), board) || !RankedGame::isSeed(general) ||
+            !RankedGame::isSeed(board)) {
+            return fail("--seeds: expected GENERAL,BOARD, whole numbers from 1 to 2147483646, got " +
+                        quote(value));
+        }
+        m_seeds[0] = int32_t(general);
+        m_seeds[1] = int32_t(board);
+        m_seedsGiven = true;
+    } else if (name == "--name") {
+        if (!RankedGame::isPlayerName(value)) {
+            return fail("--name: expected 1 to 20 letters, digits, spaces, '-', '_' or '.', got " +
+                        quote(value));
+        }
+        m_playerName = RankedGame::trimmedName(value);
     } else if (name == "--scene") {
         StartScene scene;
         if (!StartScene::parse(value, scene)) {
+            if (RankedGame::looksRanked(value)) {
+                return fail("--scene: expected a ranked game daily:YYYY-MM-DD (a real date) or "
+                            "challenge:ID (1-32 letters and digits), got " + quote(value));
+            }
             return fail("--scene: expected " + StartScene::expected() + ", got " + quote(value));
         }
         m_scene = value;
@@ -326,6 +405,7 @@ bool CommandLine::checkReplayOptions() {
                            : m_dtGiven            ? "--dt"
                            : m_hasTime            ? "--time"
                            : !m_scene.empty()     ? "--scene"
+                           : m_seedsGiven         ? "--seeds"
                                                   : nullptr;
     if (conflict != nullptr) {
         return fail(std::string(conflict) +
@@ -337,6 +417,16 @@ bool CommandLine::checkReplayOptions() {
 bool CommandLine::checkAfterParsing() {
     if (!checkReplayOptions()) {
         return false;
+    }
+    RankedGame ranked;
+    const bool isRanked = RankedGame::parse(m_scene, ranked);
+    if (m_seedsGiven && (!isRanked || !ranked.setSeeds(m_seeds[0], m_seeds[1]))) {
+        return fail(isRanked ? "--seeds are not those of " + m_scene
+                             : std::string("--seeds go with --scene challenge:ID"));
+    }
+    if (isRanked && !ranked.hasSeeds() && m_serverUrl.empty()) {
+        return fail("--scene " + m_scene +
+                    " needs --server URL: a challenge's board comes from the score server");
     }
     if (m_config.assetsDir.empty()) {
         m_config.assetsDir = defaultAssetsDir();
@@ -390,7 +480,15 @@ std::string CommandLine::usage() {
            std::to_string(FeverMgr::MAX_SCORE) +
            "); an\n"
            "                           end screen plays on a throw-away copy of the\n"
-           "                           settings and top ten, leaving the stored ones alone\n"
+           "                           settings and top ten, leaving the stored ones alone;\n"
+           "                           or play a ranked game:\n"
+           "                           daily:YYYY-MM-DD (that day's board) or challenge:ID\n"
+           "                           (the board of the server's game ID; needs --server)\n"
+           "  --server URL             the score server (http://HOST:PORT): a challenge's\n"
+           "                           board comes from it, ranked games go to it\n"
+           "  --seeds GENERAL,BOARD    a challenge's two seeds, known already (no --server\n"
+           "                           needed to play it)\n"
+           "  --name N                 the player's name on the server's boards\n"
            "  --autoplay               a bot plays: chains on the board, play on the menu,\n"
            "                           replay on the end screen, through real touches\n"
            "  --seed-bot N             the bot's own random seed (default 1)\n"
@@ -409,7 +507,8 @@ std::string CommandLine::usage() {
            "\n"
            "Replay files: the input-script lines (FRAME began|moved|ended|cancelled|key|\n"
            "drag ...) after a header (quintavo-replay 1, size W H, time DAY HOUR MINUTE\n"
-           "[YEAR MONTH DAY], scene NAME, settings TEXT, scores TEXT), and the lines FRAME\n"
+           "[YEAR MONTH DAY], scene NAME, seeds GENERAL BOARD, settings TEXT, scores TEXT),\n"
+           "and the lines FRAME\n"
            "press|release CODE, FRAME focus lost|gained, FRAME background|foreground, FRAME\n"
            "time DAY HOUR MINUTE [YEAR MONTH DAY], FRAME\n"
            "autoplay CELL..., and FRAME dt S (0 < S <= 1), the last line of every frame.\n"

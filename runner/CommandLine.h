@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mygame/shell/RankedGame.h"
 #include "qe/Application.h"
 #include "qe/LocalTime.h"
 
@@ -37,6 +38,17 @@ public:
     const std::string& getRecordPath() const { return m_recordPath; }
     /// --replay: the replay file to play back ("" for none).
     const std::string& getReplayPath() const { return m_replayPath; }
+    /// --server: the score server's address, without a trailing slash ("" for none).
+    const std::string& getServerUrl() const { return m_serverUrl; }
+    /// --name: the player's name on the boards, trimmed ("" for none).
+    const std::string& getPlayerName() const { return m_playerName; }
+    /// --seeds: a ranked start scene's seeds given on the command line (general, board).
+    bool hasSeeds() const { return m_seedsGiven; }
+    int32_t getGeneralSeed() const { return m_seeds[0]; }
+    int32_t getBoardSeed() const { return m_seeds[1]; }
+    /// The ranked game of --scene, with the --seeds given or its date's; false when the scene
+    /// is not a ranked game.
+    bool getRankedGame(RankedGame& out) const;
     bool hasFixedTime() const { return m_hasTime; }
     const qe::LocalTime& getFixedTime() const { return m_time; }
     /// One line, without the program name or a line feed.
@@ -72,6 +84,10 @@ private:
     std::string m_recordPath;
     std::string m_replayPath;
     std::string m_frameTimesPath;
+    std::string m_serverUrl;
+    std::string m_playerName;
+    int32_t m_seeds[2] = {0, 0};
+    bool m_seedsGiven = false;
     bool m_hasTime = false;
     qe::LocalTime m_time;
     std::string m_error;

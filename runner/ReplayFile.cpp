@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "InputLimits.h"
 #include "TextLines.h"
+#include "mygame/shell/RankedGame.h"
 #include "mygame/shell/StartScene.h"
 #include "qe/DecimalText.h"
 #include "qe/QuotedText.h"
@@ -174,6 +175,26 @@ bool readTime(const HeaderText& line, ReplayFile::Header& header, std::string& r
     return true;
 }
 
+// Once both the scene and the seeds are read: seeds belong to a ranked game only, and a daily
+// board's are its date's.
+bool seedsFitScene(const ReplayFile::Header& header, std::string& reason) {
+    if (!header.hasSeeds || header.scene.empty()) {
+        return true;
+    }
+    RankedGame ranked;
+    if (!RankedGame::parse(header.scene, ranked)) {
+        reason = "'seeds' belong to a ranked game, not to the scene " + qe::QuotedText::quote(header.scene);
+        return false;
+    }
+    if (!ranked.setSeeds(header.generalSeed, header.boardSeed)) {
+        reason = "the seeds " + std::to_string(header.generalSeed) + " " + std::to_string(header.boardSeed) +
+                 " are not those of " + header.scene + " (" + std::to_string(ranked.getGeneralSeed()) + " " +
+                 std::to_string(ranked.getBoardSeed()) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool readScene(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
     StartScene scene;
     if (line.words.size() != 2 || !StartScene::parse(line.words[1], scene)) {
@@ -181,7 +202,23 @@ bool readScene(const HeaderText& line, ReplayFile::Header& header, std::string& 
         return false;
     }
     header.scene = line.words[1];
-    return true;
+    return seedsFitScene(header, reason);
+}
+
+bool readSeeds(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
+    const std::vector<std::string>& words = line.words;
+    long long general = 0;
+    long long board = 0;
+    if (words.size() != 3 || !parseNumber(words[1], general) || !parseNumber(words[2], board) ||
+        !RankedGame::isSeed(general) || !RankedGame::isSeed(board)) {
+        reason = "'seeds' needs GENERAL BOARD, whole numbers from " + std::to_string(RankedGame::MIN_SEED) +
+                 " to " + std::to_string(RankedGame::MAX_SEED);
+        return false;
+    }
+    header.hasSeeds = true;
+    header.generalSeed = int32_t(general);
+    header.boardSeed = int32_t(board);
+    return seedsFitScene(header, reason);
 }
 
 bool readDataFile(const DataFileLine& kind, const std::string& text, ReplayFile::Header& header,
@@ -215,6 +252,7 @@ const HeaderLine HEADER_LINES[] = {
     {"size", "size W H", false, true, readSize},
     {"time", "time DAY HOUR MINUTE", false, true, readTime},
     {"scene", "scene NAME", false, false, readScene},
+    {"seeds", "seeds GENERAL BOARD", false, false, readSeeds},
     {"settings", "settings TEXT", true, false, readSettings},
     {"scores", "scores TEXT", true, false, readScores},
 };
@@ -339,6 +377,17 @@ private:
                 reason = std::string("the header has no '") + HEADER_LINES[i].form + "' line";
                 return false;
             }
+        }
+        // A ranked game is its seeds' game: the one needs the other.
+        const Header& header = m_out.m_header;
+        const bool ranked = RankedGame::looksRanked(header.scene);
+        if (ranked && !header.hasSeeds) {
+            reason = "the ranked game " + header.scene + " has no 'seeds GENERAL BOARD' line";
+            return false;
+        }
+        if (header.hasSeeds && !ranked) {
+            reason = "'seeds' belong to a ranked game, and the header names none";
+            return false;
         }
         return true;
     }
@@ -625,6 +674,13 @@ void ReplayFile::writeHeader(std::string& out, const Header& header) {
     out += '\n';
     if (!header.scene.empty()) {
         out += "scene " + header.scene + "\n";
+    }
+    if (header.hasSeeds) {
+        out += "seeds ";
+        appendNumber(out, header.generalSeed);
+        out += ' ';
+        appendNumber(out, header.boardSeed);
+        out += '\n';
     }
     for (const DataFileLine& kind : DATA_FILE_LINES) {
         if (header.*kind.present) {

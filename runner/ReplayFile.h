@@ -18,7 +18,10 @@
 ///   size W H                          the screen size in pixels the run started with
 ///   time DAY HOUR MINUTE [YEAR MONTH DAY]  the local time read at launch (DAY of the year,
 ///                                     from 0), and the date the player sees (scores' dates)
-///   scene NAME                        the --scene it started on (none: the splash)
+///   scene NAME                        the --scene it started on (none: the splash), also a
+///                                     ranked game (daily:YYYY-MM-DD, challenge:ID)
+///   seeds GENERAL BOARD               a ranked game's two random seeds (only with a ranked
+///                                     scene, which needs it; a daily's are its date's)
 ///   settings TEXT                     the settings file's bytes at start, '\\' and control
 ///                                     characters as \xHH (none: there was no file)
 ///   scores TEXT                       the same for the top-ten file
@@ -65,6 +68,9 @@ public:
         int height = 0;
         qe::LocalTime time;
         std::string scene;  ///< "" for the splash
+        bool hasSeeds = false;  ///< a ranked game's seeds
+        int32_t generalSeed = 0;
+        int32_t boardSeed = 0;
         bool hasSettings = false;
         std::string settings;
         bool hasScores = false;

@@ -40,6 +40,10 @@ void ReplayRecorder::finish() {
     if (m_frameTimed) {
         writeFrame();
     }
+    // A game cut off by the end of the run keeps what it has, as the run's replay does.
+    if (m_side.isOpen()) {
+        closeSide();
+    }
     qe::InputQueue::getInstance().setObserver(nullptr);
     m_file.close();
 }
@@ -49,8 +53,76 @@ void ReplayRecorder::writeFrame() {
     if (m_file.isOpen() && !m_file.append(m_pending)) {
         std::fprintf(stderr, "quintavo: cannot write the replay any more; recording stops\n");
     }
+    writeSide();
     m_pending.clear();
     m_frameTimed = false;
+}
+
+bool ReplayRecorder::startSide(const std::string& path, ReplayFile::Header header) {
+    m_side.close();
+    if (!m_side.open(path)) {
+        return false;
+    }
+    if (qe::GLView* view = qe::Director::getInstance().getOpenGLView()) {
+        const qe::Size size = view->getFrameSize();
+        header.width = int(size.width);
+        header.height = int(size.height);
+    }
+    header.time = m_clock;
+    std::string text;
+    ReplayFile::writeHeader(text, header);
+    if (!m_side.append(text)) {
+        m_side.close();
+        return false;
+    }
+    m_sidePath = path;
+    m_sideStart = m_frame;
+    m_sideEnding = false;
+    return true;
+}
+
+void ReplayRecorder::endSide() {
+    m_sideEnding = m_side.isOpen();
+}
+
+// The frame's lines again, each numbered from the side file's first frame. Every pending line
+// begins with the frame number of the frame being written.
+void ReplayRecorder::writeSide() {
+    if (!m_side.isOpen()) {
+        return;
+    }
+    std::string lines;
+    if (m_frame == m_sideStart) {
+        // Only the frame's time: the input before the game began went to the screen before it.
+        ReplayFile::writeFrameTime(lines, 0, m_frameTime);
+    } else if (m_frameTimed) {
+        const std::string live = std::to_string(m_frame);
+        const std::string own = std::to_string(m_frame - m_sideStart);
+        std::size_t start = 0;
+        while (start < m_pending.size()) {
+            const std::size_t end = m_pending.find('\n', start);
+            lines += own;
+            lines.append(m_pending, start + live.size(), end - start - live.size() + 1);
+            start = end + 1;
+        }
+    }
+    if (!lines.empty() && !m_side.append(lines)) {
+        std::fprintf(stderr, "quintavo: cannot write the ranked game's replay; it stops\n");
+        m_side.close();
+        return;
+    }
+    if (m_sideEnding) {
+        closeSide();
+    }
+}
+
+void ReplayRecorder::closeSide() {
+    const bool complete = m_sideEnding;
+    m_side.close();
+    m_sideEnding = false;
+    if (m_sideClosed) {
+        m_sideClosed(m_sidePath, complete);
+    }
 }
 
 void ReplayRecorder::beforeFrame(unsigned long frame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,25 @@ public:
               bool followClock);
     /// Writes the last frame when it ran, and closes the file.
     void finish();
+    /// Stops writing the run's file (it ends with the last frame written) but goes on with a
+    /// second file being written (startSide).
+    void stopRunFile() { m_file.close(); }
     /// The bot started dragging a chain (its trace line is written again on replay).
     void noteAutoplay(const std::vector<int>& cells);
+
+    /// Also writes the frames from the one running now on to a second file, with its own
+    /// header, numbered from 0: one game's replay inside the run's. This frame's input is left
+    /// out of it (it reached the screen before the game); its time and everything after are in.
+    /// The size and local time are the run's now. False when the file cannot be opened.
+    bool startSide(const std::string& path, ReplayFile::Header header);
+    /// The second file ends with the frame running now, closed once that frame is written.
+    void endSide();
+    bool isSideOpen() const { return m_side.isOpen(); }
+    /// Told the path of each second file once it is closed, and whether it got to its
+    /// endSide() (else the run ended first) (nullptr: nobody).
+    void setSideClosed(std::function<void(const std::string& path, bool complete)> closed) {
+        m_sideClosed = std::move(closed);
+    }
 
     void beforeFrame(unsigned long frame) override;
     double frameTime(unsigned long frame, double measured) override;
@@ -51,6 +69,8 @@ public:
 
 private:
     void writeFrame();
+    void writeSide();
+    void closeSide();
 
     qe::AppHooks& m_game;
     qe::FrameFeeder* m_inner;
@@ -63,4 +83,9 @@ private:
     bool m_frameTimed = false;
     double m_frameTime = 0.0;
     std::string m_pending;
+    qe::AppendFile m_side;
+    std::string m_sidePath;
+    unsigned long m_sideStart = 0;
+    bool m_sideEnding = false;
+    std::function<void(const std::string&, bool)> m_sideClosed;
 };

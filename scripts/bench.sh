@@ -189,16 +189,24 @@ else
     row "windowed frame times under Xvfb" "not measured: no Xvfb" ""
 fi
 
-# The web page: what a visitor downloads (gzip, as a server sends it), and its rows measured in
-# headless Chromium against this build (tests/web/bench.js).
+# The web page: what a visitor downloads (each file as the server sends it: its .br copy where
+# the build wrote one, else the file), and its rows measured in headless Chromium against this
+# build (tests/web/bench.js).
 if bash scripts/web.sh build >/dev/null 2>&1; then
-    gz() { cat "$@" | gzip -9 | wc -c; }
     dist=build-web/dist
-    row "web: transfer size of the code (quintavo.wasm + quintavo.js + page.js, gzip)" \
-        "$(awk -v b="$(gz $dist/quintavo.wasm $dist/quintavo.js $dist/page.js)" 'BEGIN { printf "%.0f KB", b / 1024 }')" \
-        "<= 1.5 MB"
-    row "web: transfer size of the data (quintavo.data, gzip; icons and manifest beside it)" \
-        "$(awk -v b="$(gz $dist/quintavo.data)" -v i="$(gz $dist/icons/* $dist/index.html $dist/manifest.webmanifest $dist/sw.js)" 'BEGIN { printf "%.2f MB + %.0f KB", b / 1048576, i / 1024 }')" \
+    sent() {
+        local total=0 f
+        for f in "$@"; do
+            if [ -f "$f.br" ]; then f="$f.br"; fi
+            total=$((total + $(wc -c <"$f")))
+        done
+        echo "$total"
+    }
+    row "web: bytes before the first frame (page, code, the splash's pack and logo, brotli where worth it)" \
+        "$(awk -v b="$(sent $dist/index.html $dist/loading.js $dist/page.js $dist/quintavo.*.js $dist/quintavo.*.wasm $dist/quintavo-splash.*.pack $dist/phon.*.png $dist/icons/icon-32.png)" 'BEGIN { printf "%.0f KB", b / 1024 }')" \
+        "<= 800 KB"
+    row "web: the menu's and the game's packs (behind the first frame)" \
+        "$(awk -v m="$(sent $dist/quintavo-menu.*.pack)" -v g="$(sent $dist/quintavo-game.*.pack)" 'BEGIN { printf "%.0f KB + %.2f MB", m / 1024, g / 1048576 }')" \
         ""
     if (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null 2>&1); then
         QUINTAVO_EXE=$exe node tests/web/bench.js >>"$rows" 2>/dev/null

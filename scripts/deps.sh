@@ -7,6 +7,8 @@ QUINTAVO_PACKAGES=(
     libgles-dev libegl-dev zlib1g-dev
     # Mesa's EGL vendor and its DRI drivers: llvmpipe draws headless runs and tests.
     libegl-mesa0 libgl1-mesa-dri
+    # The score server's client: HTTP (cpp-httplib) and its JSON answers.
+    libcpp-httplib-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # stb_image: the PNG decoder of the desktop and the web build (checked against SDL2_image).
     libstb-dev
@@ -17,8 +19,8 @@ QUINTAVO_PACKAGES=(
 # The score server's tests on PostgreSQL start a throw-away cluster (scripts/pg-cluster.sh).
 QUINTAVO_SERVER_TEST_PACKAGES=(postgresql)
 # The web page (scripts/web.sh): emscripten's compiler needs node-acorn; stb_image decodes the
-# pictures; chromium runs the page's tests.
-QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev nodejs chromium)
+# pictures; brotli writes the .br copies the page is served as; chromium runs the page's tests.
+QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev brotli nodejs chromium)
 # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
 QUINTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

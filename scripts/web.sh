@@ -23,4 +23,4 @@ if [ "$mode" = build ]; then
     exit 0
 fi
 echo "Serving it on http://127.0.0.1:8080/ (Ctrl+C stops)"
-exec python3 -m http.server --bind 127.0.0.1 8080 --directory build-web/dist
+exec /usr/bin/python3 scripts/webserve.py build-web/dist 127.0.0.1 8080

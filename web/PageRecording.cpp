@@ -42,7 +42,8 @@ void PageRecording::beforeFrame(unsigned long frame) {
     struct stat info {};
     if (::stat(current.c_str(), &info) == 0 && info.st_size >= LIMIT) {
         m_recording = false;
-        m_recorder.finish();
+        // The ranked game being played, if any, keeps its own replay to its end.
+        m_recorder.stopRunFile();
         std::fprintf(stderr, "quintavo: warning: the replay of this run is kept up to frame %lu only\n",
                      frame);
     }

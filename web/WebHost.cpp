@@ -8,12 +8,16 @@
 extern "C" {
 void qe_host_share_picture(const char* path);
 void qe_host_share_page();
+void qe_host_notify(const char* method);
+int qe_host_offers_boards();
 }
 
 void WebHost::callVoid(const char* method, int arg) {
     const bool sharePicture = std::strcmp(method, "shareFace") == 0;
     if (!sharePicture && std::strcmp(method, "shareApp") != 0) {
         DesktopHost::callVoid(method, arg);  // traced, and logged where a page has nothing to do
+        // The page's ranked script follows the screens and opens the online boards.
+        qe_host_notify(method);
         return;
     }
     qe::Trace::getInstance().emit("host", {{"method", qe::Trace::str(method)}, {"arg", qe::Trace::num(arg)}});
@@ -33,6 +37,10 @@ std::string WebHost::callString(const char* method, int arg) {
 }
 
 bool WebHost::offers(const char* method) const {
+    // The leaderboard is the online boards' when the page has a score server.
+    if (std::strcmp(method, "showHighScore") == 0 && qe_host_offers_boards() != 0) {
+        return true;
+    }
     return std::strcmp(method, "shareFace") == 0 || std::strcmp(method, "shareApp") == 0 ||
            DesktopHost::offers(method);
 }

@@ -82,4 +82,15 @@ mergeInto(LibraryManager.library, {
       qeHostNote('This browser cannot share the link');
     }
   },
+
+  // Screen switches and the leaderboard button, for the page's ranked script (web/ranked.js).
+  qe_host_notify: function (methodPointer) {
+    if (Module['onHost']) {
+      Module['onHost'](UTF8ToString(methodPointer));
+    }
+  },
+
+  qe_host_offers_boards: function () {
+    return Module['offersBoards'] && Module['offersBoards']() ? 1 : 0;
+  },
 });

@@ -8,9 +8,15 @@
 #include "DataFolder.h"
 #include "InputScript.h"
 #include "PageRecording.h"
+#include "RankedRecording.h"
+#include "RecordingHeader.h"
+#include "ReplayFile.h"
+#include "ReplayPlayer.h"
 #include "WebHost.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/QuintavoApp.h"
+#include "mygame/shell/GameManager.h"
+#include "mygame/shell/RankedGame.h"
 #include "mygame/shell/StartScene.h"
 #include "qe/Application.h"
 #include "qe/FileUtils.h"
@@ -20,19 +26,54 @@
 // rules, the same messages), fetches the input script into /input/ and calls this. Everything
 // here outlives main, which returns once the page's frame loop is set up.
 
-extern "C" void qe_page_error(const char* message);
+extern "C" {
+void qe_page_error(const char* message);
+void qe_ranked_finished(const char* path, const char* board, int score);
+}
 
 namespace {
 
-// What the page's recording starts with, as a desktop window's: the local time, the scene and
-// the stored settings and top-ten files (the size is the recorder's, once the game launched).
-ReplayFile::Header recordingHeader(const CommandLine& commandLine, const std::string& dataDir) {
-    ReplayFile::Header header;
-    header.time = commandLine.hasFixedTime() ? commandLine.getFixedTime()
-                                             : qe::LocalTime::wallClock();
-    header.scene = commandLine.getScene();
-    DataFolder(dataDir).readInto(header);
-    return header;
+const char* const WATCH_DATA = "/watch";
+// In memory only: the page's script takes each finished one into its own storage.
+const char* const RANKED_PREFIX = "/tmp/ranked-";
+
+// Watching a verified game: its replay plays on a data folder of its own in memory, so the
+// watcher's progress stays as it is and nothing is recorded or sent.
+int watch(const CommandLine& commandLine) {
+    static ReplayFile file;
+    std::string text;
+    std::string error;
+    std::vector<std::string> warnings;
+    const std::string& path = commandLine.getReplayPath();
+    if (!qe::FileUtils::getInstance().readFile(path, text)) {
+        qe_page_error(("watch: cannot read the game's replay " + path).c_str());
+        return 2;
+    }
+    if (!file.parse(text, path, error, warnings)) {
+        qe_page_error(error.c_str());
+        return 2;
+    }
+    for (const std::string& warning : warnings) {
+        std::fprintf(stderr, "quintavo: warning: %s\n", warning.c_str());
+    }
+    const ReplayFile::Header& header = file.getHeader();
+    qe::AppConfig config = commandLine.getConfig();
+    config.dataDir = WATCH_DATA;
+    config.liveInput = false;
+    config.frames = long(file.getFrameTimes().size());
+    qe::FileUtils::getInstance().createDirectories(WATCH_DATA);
+    DataFolder(WATCH_DATA).writeFrom(header);
+
+    qe::LocalTime::setFixed(header.time);
+    static QuintavoApp app;
+    app.setStartScene(header.scene);
+    RankedGame ranked;
+    if (RankedGame::parse(header.scene, ranked) && ranked.setSeeds(header.generalSeed, header.boardSeed)) {
+        app.setStartRanked(ranked);
+    }
+    AndroidPlugin::setHost(std::make_unique<WebHost>());
+    static ReplayPlayer player(file, app);
+    return qe::runApplication(app, config, &player);
 }
 
 }  // namespace
@@ -52,6 +93,10 @@ int main(int argc, char** argv) {
             break;
     }
 
+    if (!commandLine.getReplayPath().empty()) {
+        return watch(commandLine);
+    }
+
     static InputScript script;
     if (!commandLine.getInputPath().empty()) {
         std::string error;
@@ -66,6 +111,10 @@ int main(int argc, char** argv) {
 
     static QuintavoApp app;
     app.setStartScene(commandLine.getScene());
+    RankedGame startRanked;
+    if (commandLine.getRankedGame(startRanked)) {
+        app.setStartRanked(startRanked);
+    }
     AndroidPlugin::setHost(std::make_unique<WebHost>());
     static AutoplayBot bot(commandLine.getBotSeed(), &script);
     qe::FrameFeeder* feeder = commandLine.isAutoplay() ? static_cast<qe::FrameFeeder*>(&bot) : &script;
@@ -88,13 +137,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (recording.start(recordingHeader(commandLine, dataDir), config.fixedDt <= 0.0,
+    if (recording.start(RecordingHeader::forRun(commandLine, dataDir), config.fixedDt <= 0.0,
                         !commandLine.hasFixedTime())) {
         feeder = &recording;
         hooks = &recording.recorder();
         bot.setChainObserver([](const std::vector<int>& cells) {
             recording.recorder().noteAutoplay(cells);
         });
+        // Each ranked game's replay is handed to the page's script as it ends, which keeps it
+        // in the browser's storage until the server has answered.
+        static RankedRecording ranked(recording.recorder(), RANKED_PREFIX, dataDir);
+        ranked.setFinished([](const RankedRecording::Finished& game) {
+            qe_ranked_finished(game.path.c_str(), game.board.c_str(), game.score);
+        });
+        GameManager::setRankedObserver(&ranked);
     }
     return qe::runApplication(*hooks, config, feeder);
 }

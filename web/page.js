@@ -29,15 +29,23 @@
   }
 
   function showError(text) {
+    document.getElementById('loading').hidden = true;
     const line = escapeUnsafe(text);
     message.textContent = line;
     console.error('quintavo: ' + line);
   }
 
-  // The canvas covers the viewport; its drawing buffer has the screen's own pixels. The game
+  // The canvas covers the viewport; its drawing buffer has the screen's pixels, up to what a
+  // phone draws in time: at most 2 pixels per CSS pixel and 1.7 million in all (a 412 × 915
+  // phone at 2, a 768 × 1024 tablet at 1.47). Past that a frame's fill costs more than the
+  // frame has, while the 540-wide design (its pictures a texel a unit) keeps at least a pixel a
+  // texel. The browser scales the buffer to the screen (README: the load benchmark). The game
   // letterboxes its design into whatever shape this gives.
+  const MAX_PIXEL_RATIO = 2;
+  const MAX_PIXELS = 1.7e6;
   function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
+    const area = Math.max(1, canvas.clientWidth * canvas.clientHeight);
+    const ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO, Math.sqrt(MAX_PIXELS / area));
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
     const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -87,6 +95,8 @@
         } else if (on) {
           args.push('--' + name);
         }
+      } else if (window.quintavoRanked.PARAMETERS.includes(name)) {
+        // ranked.js reads its own: daily, challenge, watch, server, name.
       } else if (name === 'input') {
         if (value === '') {
           throw new Error('input: expected the address of an input script');
@@ -110,8 +120,10 @@
     window.quintavoTrace = [];
   }
 
+  // The worker caches the build once the page has all of it, so its fetches never compete
+  // with the page's own (and come from the browser's cache).
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((error) => {
+    window.quintavoLoading.complete.then(() => navigator.serviceWorker.register('sw.js')).catch((error) => {
       console.warn('quintavo: no offline play (' + error + ')');
     });
   }
@@ -223,6 +235,7 @@
       args.push('--trace=-');
     }
     try {
+      await window.quintavoLoading.install(Module.FS);
       Module.qeRestoreStorage();
       await Module.qeLoadFonts('/assets');
       if (options.input !== null) {
@@ -234,6 +247,7 @@
         Module.FS.writeFile('/input/' + name, bytes);
         args.push('--input=/input/' + name);
       }
+      await window.quintavoRanked.beforeStart(args);
     } catch (error) {
       showError(error.message);
       return;
@@ -251,9 +265,11 @@
     Module.callMain(args);
     fitCanvas();
     replayButton.hidden = !options.replays;
+    window.quintavoRanked.afterStart();
   }
 
   window.Module = {
+    ...window.quintavoLoading.hooks,
     canvas: canvas,
     // The trace's lines (JSON Lines on the game's standard output) and nothing else.
     print: (line) => {
@@ -268,13 +284,16 @@
     onContextLost: contextLost,
     onContextRestored: contextRestored,
     onAbort: (what) => showError('the game stopped (' + what + ')'),
+    onRankedGame: (game) => window.quintavoRanked.onRankedGame(game),
+    onHost: (method) => window.quintavoRanked.onHost(method),
+    offersBoards: () => window.quintavoRanked.offersBoards(),
     onRuntimeInitialized: () => {
       start();
     },
   };
 
   const script = document.createElement('script');
-  script.src = 'quintavo.js';
+  script.src = window.quintavoLoading.script;
   script.onerror = () => showError('the game could not be loaded; check the connection and reload');
   document.body.appendChild(script);
 })();

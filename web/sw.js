@@ -20,10 +20,22 @@ self.addEventListener('activate', (event) => {
 });
 
 // The game's own files from the cache (the page with any parameters is the page); anything else,
-// such as an input script, from the network, falling back to the cache.
+// such as an input script, from the network, falling back to the cache. A file the page asks
+// for past every cache (its retry after a damaged or cut download) comes from the network and
+// replaces the cached copy.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+    return;
+  }
+  if (request.cache === 'reload') {
+    event.respondWith(fetch(request).then((response) => {
+      if (response.ok) {
+        const copy = response.clone();
+        caches.open(CACHE).then((cache) => cache.put(request, copy));
+      }
+      return response;
+    }));
     return;
   }
   event.respondWith(caches.open(CACHE).then((cache) =>

@@ -109,11 +109,29 @@ TEST(CommandLineTest, HeadlessRunsOnAFixedSixtiethOfASecondUnlessToldOtherwise) 
 }
 
 TEST(CommandLineTest, EachSceneNameIsAccepted) {
-    for (const char* scene : {"menu", "game", "tutorial", "end:0:0", "end:10000000:0"}) {
+    for (const char* scene : {"menu", "game", "tutorial", "end:0:0", "end:10000000:0",
+                              "daily:2027-01-04", "daily:2028-02-29"}) {
         CommandLine line;
         EXPECT_EQ(line.parse({"--scene", scene}), CommandLine::Outcome::Run) << scene;
         EXPECT_EQ(line.getScene(), scene);
     }
+}
+
+TEST(CommandLineTest, AChallengeNeedsTheServerItsBoardComesFrom) {
+    CommandLine line;
+    ASSERT_EQ(line.parse({"--scene", "challenge:Ab12", "--server", "http://127.0.0.1:8090/"}),
+              CommandLine::Outcome::Run)
+        << line.getError();
+    EXPECT_EQ(line.getScene(), "challenge:Ab12");
+    EXPECT_EQ(line.getServerUrl(), "http://127.0.0.1:8090");
+    CommandLine named;
+    ASSERT_EQ(named.parse({"--name", "  Ann B.  "}), CommandLine::Outcome::Run) << named.getError();
+    EXPECT_EQ(named.getPlayerName(), "Ann B.");
+    CommandLine known;
+    ASSERT_EQ(known.parse({"--scene", "challenge:Ab12", "--seeds", "5,2147483646"}), CommandLine::Outcome::Run)
+        << known.getError();
+    EXPECT_EQ(known.getGeneralSeed(), 5);
+    EXPECT_EQ(known.getBoardSeed(), 2147483646);
 }
 
 TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
@@ -187,6 +205,24 @@ TEST(CommandLineTest, BadInputIsOneClearError) {
         {{"--scene", "\u202eemag"}, "got '\\u202eemag'"},
         {{"--scene", "a\x1b[31mb"}, "got 'a\\x1b[31mb'"},
         {{"--assets", "\xff\xfe"}, "--assets: '\\xff\\xfe' is not a folder"},
+        {{"--scene", "daily:2027-02-29"}, "--scene: expected a ranked game daily:YYYY-MM-DD"},
+        {{"--scene", "daily:2027-1-4"}, "--scene: expected"},
+        {{"--scene", "daily:today"}, "--scene: expected"},
+        {{"--scene", "challenge:"}, "--scene: expected"},
+        {{"--scene", "challenge:abc-1"}, "--scene: expected"},
+        {{"--scene", "challenge:" + std::string(33, 'a')}, "--scene: expected"},
+        {{"--scene", "challenge:Ab12"}, "needs --server URL"},
+        {{"--server", "ftp://host"}, "--server: expected http://HOST"},
+        {{"--server", "http://"}, "--server: expected http://HOST"},
+        {{"--server", "http://host:0"}, "--server: expected http://HOST"},
+        {{"--server", "http://host/api"}, "--server: expected http://HOST"},
+        {{"--scene", "challenge:Ab12", "--seeds", "5"}, "--seeds: expected GENERAL,BOARD"},
+        {{"--scene", "challenge:Ab12", "--seeds", "0,5"}, "--seeds: expected GENERAL,BOARD"},
+        {{"--scene", "daily:2027-01-04", "--seeds", "5,6"}, "--seeds are not those of daily"},
+        {{"--scene", "game", "--seeds", "5,6"}, "--seeds go with --scene challenge:ID"},
+        {{"--name", "   "}, "--name: expected 1 to 20 letters"},
+        {{"--name", "Ann<b>"}, "--name: expected 1 to 20 letters"},
+        {{"--name", std::string(21, 'a')}, "--name: expected 1 to 20 letters"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--fast=yes"}, "--fast takes no value"},
         {{"--seed-bot"}, "--seed-bot needs a value"},

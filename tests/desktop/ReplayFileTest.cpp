@@ -112,6 +112,29 @@ TEST(ReplayFileTest, WhatTheRecorderWritesReadsBackExactly) {
     EXPECT_EQ(actions[10].input.keyCode, 6);
 }
 
+TEST(ReplayFileTest, ARankedGamesSeedsReadBack) {
+    for (const char* scene : {"daily:2027-01-04", "challenge:Q7x"}) {
+        ReplayFile::Header header;
+        header.width = 540;
+        header.height = 960;
+        header.scene = scene;
+        header.hasSeeds = true;
+        header.generalSeed = 843639073;
+        header.boardSeed = 510537768;
+        std::string text;
+        ReplayFile::writeHeader(text, header);
+        EXPECT_THAT(text, HasSubstr("\nseeds 843639073 510537768\n"));
+        ReplayFile file;
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(file.parse(text + "0 dt 0.1\n", "r.txt", error, warnings)) << error;
+        EXPECT_EQ(file.getHeader().scene, scene);
+        EXPECT_TRUE(file.getHeader().hasSeeds);
+        EXPECT_EQ(file.getHeader().generalSeed, 843639073);
+        EXPECT_EQ(file.getHeader().boardSeed, 510537768);
+    }
+}
+
 TEST(ReplayFileTest, InputScriptLinesWorkInAReplay) {
     // A drag reaches into the frames after its line; key is a press and a release.
     ReplayFile file;
@@ -202,6 +225,15 @@ TEST(ReplayFileTest, AMalformedFileIsRefusedWithItsLine) {
         {head + "0 autoplay 3 49\n", "r.txt:4:", "board cells from 0 to 48"},
         {head + "0 autoplay\n", "r.txt:4:", "one board cell or more"},
         {head + "0\n", "r.txt:4:", "missing the event"},
+        {head + "scene daily:2027-01-04\n0 dt 0.1\n", "r.txt:5:", "has no 'seeds GENERAL BOARD'"},
+        {head + "scene daily:2027-01-04\nseeds 1 2\n", "r.txt:5:", "are not those of daily:2027-01-04"},
+        {head + "seeds 843639073 510537768\nscene daily:2027-01-05\n", "r.txt:5:", "not those of"},
+        {head + "scene game\nseeds 5 6\n", "r.txt:5:", "belong to a ranked game"},
+        {head + "seeds 5 6\n0 dt 0.1\n", "r.txt:5:", "belong to a ranked game"},
+        {head + "scene challenge:G1\nseeds 0 6\n", "r.txt:5:", "from 1 to 2147483646"},
+        {head + "scene challenge:G1\nseeds 5 2147483647\n", "r.txt:5:", "from 1 to 2147483646"},
+        {head + "scene challenge:G1\nseeds 5 6\nseeds 5 6\n", "r.txt:6:", "a second 'seeds' line"},
+        {head + "scene daily:2027-02-30\n", "r.txt:4:", "'scene' needs"},
     };
     for (const BadCase& c : cases) {
         ReplayFile file;

@@ -125,10 +125,10 @@ test('the page', async (t) => {
   });
 
   await t.test('a game file missing on the server is said on the page', async () => {
-    const broken = await s.serve({ 'quintavo.data': null });
+    const broken = await s.serve({ [s.distFile(/^quintavo\.[0-9a-f]{16}\.wasm$/)]: null });
     const page = await s.openPage(browser);
     await page.goto(broken.base + '?scene=menu&trace=1');
-    await page.waitForFunction(() => /could not be loaded/.test(document.getElementById('message').textContent),
+    await page.waitForFunction(() => /could not be loaded/.test(document.getElementById('loading-line').textContent),
                                { timeout: 30000 });
     assert.deepEqual(await s.traceOf(page), []);
     await page.close();

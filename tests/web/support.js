@@ -19,20 +19,43 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
 };
 
-// Serves DIST, plus extra files (name -> contents, null for one that is missing) the test adds;
-// counts requests by path.
-async function serve(extra = {}) {
+// Whether a file's name carries its contents' hash (name.0123456789abcdef.ext): such a file never
+// changes, so a browser may keep it for a year; anything else is checked again on each use.
+function isHashed(name) {
+  return /\.[0-9a-f]{16}\.[a-z]+$/.test(name);
+}
+
+// The compressed copy the build wrote beside a file (.br, else .gz) that the browser takes.
+function encodedCopy(file, accepted) {
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+      return { encoding, body: fs.readFileSync(file + suffix) };
+    }
+  }
+  return null;
+}
+
+// Serves DIST as a static server should serve the page: each file with its type, its .br or .gz
+// copy with Content-Encoding when the browser takes it, hashed files cached for a year. Extra
+// files (name -> contents, null for one that is missing, or a function giving a promise of
+// either, to hold a file back) are the test's; requests are counted by path.
+async function serve(extra = {}, dist = DIST) {
   const requests = [];
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
     requests.push(name);
     let body = null;
+    let encoding = null;
     if (Object.prototype.hasOwnProperty.call(extra, name)) {
-      body = extra[name] === null ? null : Buffer.from(extra[name]);  // null: a missing file
+      const given = typeof extra[name] === 'function' ? await extra[name]() : extra[name];
+      body = given === null ? null : Buffer.from(given);  // null: a missing file
     } else if (!name.includes('..')) {
+      const file = path.join(dist, name);
       try {
-        body = fs.readFileSync(path.join(DIST, name));
+        const copy = encodedCopy(file, String(request.headers['accept-encoding'] || ''));
+        body = copy !== null ? copy.body : fs.readFileSync(file);
+        encoding = copy !== null ? copy.encoding : null;
       } catch (e) {
         body = null;
       }
@@ -42,10 +65,15 @@ async function serve(extra = {}) {
       response.end('not found');
       return;
     }
-    response.writeHead(200, {
+    const headers = {
       'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-    });
+      'Cache-Control': isHashed(name) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      'Vary': 'Accept-Encoding',
+    };
+    if (encoding !== null) {
+      headers['Content-Encoding'] = encoding;
+    }
+    response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -115,7 +143,16 @@ async function waitForEvent(page, test, count = 1, timeout = 60000) {
   return (await traceOf(page)).map((line) => JSON.parse(line));
 }
 
-module.exports = { ROOT, DIST, DESKTOP, PHONE, serve, launch, openPage, waitForDone, traceOf, waitForEvent };
+// The name of a file of the build matching a pattern (hashed names change with every build).
+function distFile(pattern) {
+  const name = fs.readdirSync(DIST).find((file) => pattern.test(file));
+  if (name === undefined) {
+    throw new Error('no file of the build matches ' + pattern);
+  }
+  return name;
+}
+
+module.exports = { ROOT, DIST, DESKTOP, PHONE, distFile, serve, launch, openPage, waitForDone, traceOf, waitForEvent };
 
 const { spawnSync } = require('node:child_process');
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerates the assets into a temporary folder and compares them byte for
-# byte with the committed Resources/, desktop icon (packaging/linux/icons/) and the web page's
-# maskable icons (web/icons/).
+# byte with the committed Resources/, desktop icon (packaging/linux/icons/), the web page's
+# maskable icons (web/icons/) and the page's sounds (web/sounds/).
 # Exit 0: identical; 1: a file differs or is missing; 77: the generator's tools
 # are not installed (skip).
 set -u
@@ -9,13 +9,14 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 RES=${1:-$HERE/../../Resources}
 ICONS=${2:-$HERE/../../packaging/linux/icons}
 WEB_ICONS=${3:-$HERE/../../web/icons}
+WEB_SOUNDS=${4:-$HERE/../../web/sounds}
 for tool in /usr/bin/python3 lame oggenc; do
     command -v "$tool" >/dev/null 2>&1 || { echo "check_reproducible: $tool not installed, skipped"; exit 77; }
 done
 /usr/bin/python3 -c "import cairo, numpy, scipy, PIL" 2>/dev/null || { echo "check_reproducible: python3 modules missing, skipped"; exit 77; }
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT INT TERM
-"$HERE/generate.sh" "$TMP/res" "$TMP/icons" "$TMP/web-icons" >/dev/null || { echo "check_reproducible: generator failed"; exit 1; }
+"$HERE/generate.sh" "$TMP/res" "$TMP/icons" "$TMP/web-icons" "$TMP/sounds" >/dev/null || { echo "check_reproducible: generator failed"; exit 1; }
 status=0
 # A picture may come out a rounding step apart on another processor (the maths libraries pick
 # their vector code by CPU): its pixels are then compared, and a handful of values one or two
@@ -55,4 +56,5 @@ compare() {
 compare "$TMP/res" "$RES" ""
 compare "$TMP/icons" "$ICONS" "icons/"
 compare "$TMP/web-icons" "$WEB_ICONS" "web/icons/"
+compare "$TMP/sounds" "$WEB_SOUNDS" "web/sounds/"
 exit $status

@@ -1,4 +1,5 @@
 #include "mygame/screens/EndScreen.h"
+#include "mygame/screens/RankedStatusLine.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +11,9 @@
 #include "framework/SpriteUtils.h"
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
+#include "mygame/screens/BoardPanel.h"
 #include "mygame/screens/TopScoresPanel.h"
+#include "mygame/shell/OnlineBoards.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -39,6 +42,8 @@ constexpr const char* LEVEL_FONT = "fonts/Marker_Felt.ttf";
 // The blue star's centre stays this far above the bottom edge (its radius and a margin).
 constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
+// A ranked game's submission line, under the replay and menu buttons.
+constexpr float RANKED_STATUS_Y = -372.0f;
 // The level row keeps at least this far from the screen's left and top edges (its text stands
 // higher than the emblem; on a 4:3 screen the result panel's title is right under it).
 constexpr float LEVEL_ROW_INSET = 18.0f;
@@ -206,6 +211,12 @@ void EndScreen::createScene(int score, int best, bool beatBest, int previousBest
     buttonPanel->addChild(menuButton);
     menuButton->setPosition(-107, -292);
     registerTouch(menuButton, this, BTN_MENU);
+    if (GameManager::getInstance()->getRanked().isRanked()) {
+        // Under the buttons: how the game's submission to the online board goes.
+        RankedStatusLine* status = RankedStatusLine::create();
+        buttonPanel->addChild(status);
+        status->setPosition(0, RANKED_STATUS_Y);
+    }
 
     starGreen = addSprite("end_star_green.png", getLayer(0), cx - 209, cy + 135);
     // On a 4:3 screen the low star would hang over the bottom edge: it stays on the screen.
@@ -353,6 +364,10 @@ void EndScreen::fadeInFromBlack()
 void EndScreen::addHostPanels()
 {
     topScores = TopScoresPanel::create(this);
+    if (OnlineBoards::getInstance().isAvailable()) {
+        boardPanel = BoardPanel::create(this);
+        addChild(boardPanel);
+    }
     // Above the level row, which hangs on the scene too.
     addChild(topScores);
 }
@@ -490,7 +505,7 @@ void EndScreen::onRelease(int id, float, float)
         compareScore();
         break;
     case BTN_REPLAY:
-        GameManager::getInstance()->restartGame(false);
+        replay();
         break;
     case BTN_MENU:
         GameManager::getInstance()->enterMenu();
@@ -504,6 +519,10 @@ void EndScreen::onKeyReleased(int keyCode, qe::Event*)
 {
     LogUtils::log("EndScreen", "keyCode %d ", keyCode);
     if (keyCode != qe::KeyCode::BACK) {
+        return;
+    }
+    if (boardPanel != nullptr && boardPanel->isOpen()) {
+        boardPanel->close();
         return;
     }
     if (topScores != nullptr && topScores->isOpen()) {
@@ -569,8 +588,20 @@ void EndScreen::compareScore()
 {
     if (AndroidPlugin::offers("showHighScore")) {
         AndroidPlugin::showHighScore();
+    } else if (boardPanel != nullptr) {
+        boardPanel->open(GameManager::getInstance()->getRanked().boardName());
     } else {
         topScores->open();
+    }
+}
+
+void EndScreen::replay()
+{
+    GameManager* manager = GameManager::getInstance();
+    if (manager->getRanked().isRanked()) {
+        manager->startRanked(manager->getRanked());
+    } else {
+        manager->restartGame(false);
     }
 }
 

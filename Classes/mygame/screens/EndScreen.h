@@ -11,6 +11,7 @@ class AudioManager;
 class ITEButton;
 class ITENumber;
 class ManaCount;
+class BoardPanel;
 class TopScoresPanel;
 
 namespace qe {
@@ -69,6 +70,8 @@ public:
     void update(float dt) override;
     void afterCaptured(bool success, const std::string& path);
     void compareScore();
+    /// Another game: the same ranked board after a ranked game, else a normal one.
+    void replay();
 
     // Read access for tests and tools.
     ITENumber* getScoreNumber() const { return scoreNumber; }
@@ -85,6 +88,7 @@ public:
     int getShareTries() const { return shareTries; }
     bool isNewBest() const { return newBest; }
     TopScoresPanel* getTopScores() const { return topScores; }
+    BoardPanel* getBoardPanel() const { return boardPanel; }
     /// Where the shared picture was saved, when the host does not send it on (else null).
     qe::Label* getSavedNote() const { return savedNote; }
     qe::Sprite* getNewBestBadge() const { return newBestBadge; }
@@ -108,6 +112,8 @@ private:
     void showCaptureCard(bool on);
 
     TopScoresPanel* topScores = nullptr;
+    /// The online boards, when a score server was given (else nullptr).
+    BoardPanel* boardPanel = nullptr;
     qe::Label* savedNote = nullptr;
 
     AudioManager* audio = nullptr;

@@ -1,6 +1,7 @@
 #include "mygame/screens/MenuGame.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "mygame/effects/LightEffect.h"
 #include "mygame/fever/FeverMgr.h"
 #include "mygame/gameScreen/GameMapController.h"
+#include "mygame/screens/BoardPanel.h"
 #include "mygame/screens/TopScoresPanel.h"
+#include "mygame/shell/OnlineBoards.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -25,6 +28,7 @@
 #include "qe/KeyCode.h"
 #include "qe/Label.h"
 #include "qe/Layer.h"
+#include "qe/LocalTime.h"
 #include "qe/MoveTo.h"
 #include "qe/RepeatForever.h"
 #include "qe/ScaleTo.h"
@@ -37,6 +41,9 @@ namespace {
 // The shine wraps from the right end of the logo back to its left end.
 constexpr float SHINE_EDGE = 240.0f;
 constexpr const char* FONT = "fonts/Marker_Felt.ttf";
+// The daily pill under the row of buttons: its width, and its centre's distance below the row.
+constexpr float DAILY_WIDTH = 170.0f;
+constexpr float DAILY_BELOW = 78.0f;
 // The back hint floats over the bottom bar's row of switches; the record line hangs from the
 // top of the screen, above the logo on every screen shape.
 constexpr float BACK_HINT_Y = 118.0f;
@@ -87,6 +94,7 @@ void MenuGame::loadScene()
     soundOnFrames = cutSheet("sound_on.png", 160, 80, 2, 1, 2, "sound_on.png%d");
     soundOffFrames = cutSheet("sound_off.png", 160, 80, 2, 1, 2, "sound_off.png%d");
     helpFrames = cutSheet("help_btn.png", 160, 80, 2, 1, 2, "help_btn.png%d");
+    dailyFrames = cutSheet("toast.png", 380, 52, 1, 1, 1, "toast.png%d");
     cacheGameFrames();
 }
 
@@ -236,9 +244,39 @@ void MenuGame::fitHostButtons()
     for (std::size_t i = 0; i < shown.size(); ++i) {
         shown[i]->setPositionX(first + 96.0f * static_cast<float>(i));
     }
+    buildDailyButton(-DAILY_BELOW);
     topScores = TopScoresPanel::create(this);
+    if (OnlineBoards::getInstance().isAvailable()) {
+        boardPanel = BoardPanel::create(this);
+        addChild(boardPanel);
+    }
     // On the scene itself, after the bottom bar, so it covers everything.
     addChild(topScores);
+}
+
+void MenuGame::buildDailyButton(float y)
+{
+    const float x = 0.0f;
+    // A pill narrowed from the record line's backing, its word beside it on the panel, so
+    // that the narrowing leaves the letters as they are.
+    dailyButton = makeButton(dailyFrames.get(), buttonPanel, x, y);
+    dailyButton->setScaleX(DAILY_WIDTH / 380.0f);
+    registerTouch(dailyButton, this, BTN_DAILY);
+    qe::Label* word = qe::Label::createWithTTF("Daily", FONT, RECORD_FONT_SIZE, qe::TextHAlignment::Center);
+    word->setColor(RECORD_COLOUR);
+    buttonPanel->addChild(word, 1);
+    word->setPosition(x, y);
+}
+
+void MenuGame::playDaily()
+{
+    const qe::LocalTime now = qe::LocalTime::now();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
+    RankedGame daily;
+    if (RankedGame::parse(std::string("daily:") + date, daily)) {
+        GameManager::getInstance()->startRanked(daily);
+    }
 }
 
 void MenuGame::buildRecordLine(float cx, float top)
@@ -314,7 +352,7 @@ void MenuGame::update(float delta)
 
 void MenuGame::onPress(int id, float, float)
 {
-    if (id >= 0 && id <= 8) {
+    if (id >= 0 && id <= BTN_DAILY) {
         audio->playEffect("btn_click.mp3");
     }
 }
@@ -333,6 +371,8 @@ void MenuGame::onRelease(int id, float, float)
     case BTN_HIGH_SCORE:
         if (AndroidPlugin::offers("showHighScore")) {
             AndroidPlugin::showHighScore();
+        } else if (boardPanel != nullptr) {
+            boardPanel->open(std::string());
         } else {
             topScores->open();
         }
@@ -354,6 +394,9 @@ void MenuGame::onRelease(int id, float, float)
     case BTN_HELP:
         manager->restartGame(true);
         break;
+    case BTN_DAILY:
+        playDaily();
+        break;
     default:
         break;
     }
@@ -366,6 +409,10 @@ void MenuGame::onKeyReleased(int keyCode, qe::Event*)
         return;
     }
     // Back closes the top ten first; it does not count towards leaving.
+    if (boardPanel != nullptr && boardPanel->isOpen()) {
+        boardPanel->close();
+        return;
+    }
     if (topScores != nullptr && topScores->isOpen()) {
         topScores->close();
         return;
@@ -398,6 +445,7 @@ ITEButton* MenuGame::getButton(int id) const
     case BTN_MUSIC: return musicButton;
     case BTN_SOUND: return soundButton;
     case BTN_HELP: return helpButton;
+    case BTN_DAILY: return dailyButton;
     default: return nullptr;
     }
 }

@@ -14,6 +14,7 @@ class Label;
 }
 class ITESparkling;
 class LightEffect;
+class BoardPanel;
 class TopScoresPanel;
 
 namespace qe {
@@ -38,6 +39,7 @@ public:
         BTN_MUSIC = 6,
         BTN_SOUND = 7,
         BTN_HELP = 8,
+        BTN_DAILY = 9,
     };
 
     MenuGame();
@@ -56,6 +58,9 @@ public:
     void onRelease(int id, float x, float y) override;
     void onKeyReleased(int keyCode, qe::Event* event) override;
     void showMenu();
+    void buildDailyButton(float y);
+    /// Plays today's board (the calendar day of the time the game reads).
+    void playDaily();
 
     // Read access for tests and tools.
     ITEButton* getButton(int id) const;
@@ -73,6 +78,7 @@ public:
     /// The on or off pictures of the music (BTN_MUSIC) or sound (BTN_SOUND) switch.
     const SpriteFrameList* getSwitchFrames(int id, bool on) const;
     TopScoresPanel* getTopScores() const { return topScores; }
+    BoardPanel* getBoardPanel() const { return boardPanel; }
 
 private:
     void buildBackHint(float cx, float bottom);
@@ -101,6 +107,9 @@ private:
     std::unique_ptr<SpriteFrameList> lightFrames;
 
     ITEButton* playButton = nullptr;
+    /// Today's ranked board, under the row of buttons below the play button.
+    ITEButton* dailyButton = nullptr;
+    std::unique_ptr<SpriteFrameList> dailyFrames;
     ITEButton* shareButton = nullptr;
     ITEButton* highScoreButton = nullptr;
     ITEButton* rateButton = nullptr;
@@ -118,6 +127,8 @@ private:
     qe::Label* recordLabel = nullptr;
     AudioManager* audio = nullptr;
     TopScoresPanel* topScores = nullptr;
+    /// The online boards, when a score server was given (else nullptr).
+    BoardPanel* boardPanel = nullptr;
     qe::Vec2 panelTarget;
     float backCounter = 0.0f;
     int sweepCount = 0;

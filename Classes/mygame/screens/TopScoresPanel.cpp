@@ -71,7 +71,9 @@ void TopScoresPanel::build(IScenePattern* screen)
     setVisible(false);
 }
 
-void TopScoresPanel::fill()
+void TopScoresPanel::fill() { fillScoreTable(table); }
+
+void TopScoresPanel::fillScoreTable(KTTable* table)
 {
     table->clear();
     TopScores& scores = TopScores::getInstance();

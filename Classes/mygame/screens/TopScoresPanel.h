@@ -29,6 +29,8 @@ public:
 
     /// The columns and look of a list of scores on the panel, for other lists of the kind.
     static KTTable* createScoreTable();
+    /// Fills such a table with the player's top ten (or the empty-list line).
+    static void fillScoreTable(KTTable* table);
 
 private:
     TopScoresPanel() = default;

@@ -9,13 +9,20 @@
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/LogUtils.h"
+#include "mygame/shell/RankedObserver.h"
+#include "mygame/shell/RankedStatus.h"
 #include "qe/AudioPlayer.h"
 #include "qe/Director.h"
+#include "qe/LateResources.h"
 #include "qe/LocalTime.h"
+#include "qe/Scheduler.h"
 #include "qe/Settings.h"
+#include "qe/Trace.h"
 
 const int32_t listUnlockLevel[8] = {2, 6, 3, 0, 5, 1, 4, 7};
 const int32_t listExpLevel[7] = {0, 8230, 23456, 69134, 137034, 227156, 283945};
+
+RankedObserver* GameManager::rankedObserver = nullptr;
 
 namespace {
 constexpr int32_t MAX_LEVEL = 6;
@@ -54,9 +61,12 @@ int32_t GameManager::seedFromTime(const qe::LocalTime& time) {
     return seed == 0 ? FIRST_MINUTE_SEED : seed;
 }
 
-void GameManager::startGame() { enterMenu(); }
+void GameManager::startGame() {
+    qe::LateResources::getInstance().whenArrived(MENU_RESOURCES, [this] { enterMenu(); });
+}
 
 void GameManager::enterMenu() {
+    ranked = RankedGame();
     audio.stopBackgroundMusic(false);
     // A game left from its pause dialog leaves the music dimmed.
     AudioManager::getInstance()->dimMusic(false);
@@ -65,8 +75,54 @@ void GameManager::enterMenu() {
 }
 
 void GameManager::restartGame(bool tutorial) {
+    if (waitForGameFiles([this, tutorial] { restartGame(tutorial); })) {
+        return;
+    }
+    ranked = RankedGame();
     const int32_t seed = tutorial ? TUTORIAL_SEED : seedFromTime(qe::LocalTime::now());
     MapUtils::setStart(seed);
+    startGameScene(tutorial);
+}
+
+bool GameManager::waitForGameFiles(std::function<void()> start) {
+    qe::LateResources& resources = qe::LateResources::getInstance();
+    if (resources.hasArrived(GAME_RESOURCES)) {
+        return false;
+    }
+    if (!startWaiting) {
+        startWaiting = true;
+        resources.whenArrived(GAME_RESOURCES, [this, start] {
+            startWaiting = false;
+            start();
+        });
+    }
+    return true;
+}
+
+void GameManager::startRanked(const RankedGame& game) {
+    if (!game.hasSeeds()) {
+        LogUtils::log("GameManager", "ranked game %s has no seeds", game.sceneName().c_str());
+        return;
+    }
+    if (waitForGameFiles([this, game] { startRanked(game); })) {
+        return;
+    }
+    ranked = game;
+    RankedStatus::getInstance().set(std::string());
+    // A speed picked with the time-scale keys before does not carry into a ranked game: its
+    // replay starts at the game and could not know it.
+    qe::Scheduler::getInstance().setTimeScale(1.0f);
+    MapUtils::setStart(game.getBoardSeed());
+    // Seeded here for what the scene draws while it is built, and again as it starts to run
+    // (GameScene::onEnter), after the screen it replaces has had its last frame.
+    LogUtils::setStart(game.getGeneralSeed());
+    startGameScene(false);
+    if (rankedObserver != nullptr) {
+        rankedObserver->onRankedStart(ranked);
+    }
+}
+
+void GameManager::startGameScene(bool tutorial) {
     audio.stopBackgroundMusic(false);
     // The stored music switch sets the volume before the music starts, also when no screen
     // has read it yet (a game started without the menu).
@@ -90,6 +146,13 @@ void GameManager::endGame(int score, int best, bool newBest, int previousBest) {
     audio.stopBackgroundMusic(false);
     showEndScreen(score, best, newBest, previousBest);
     AndroidPlugin::enterEndgame();
+    if (ranked.isRanked()) {
+        qe::Trace::getInstance().emit("ranked", {{"board", qe::Trace::str(ranked.boardName())},
+                                                 {"score", qe::Trace::num(score)}});
+        if (rankedObserver != nullptr) {
+            rankedObserver->onRankedEnd(ranked, score);
+        }
+    }
 }
 
 void GameManager::exit() { qe::Director::getInstance().end(); }
@@ -108,7 +171,8 @@ void GameManager::finishTutorial() {
 }
 
 bool GameManager::itemUnlocked(int type, bool force) const {
-    if (force) {
+    // A ranked game's board is everyone's: the same super items whatever the level.
+    if (force || ranked.isRanked()) {
         return true;
     }
     return type >= 0 && type < TYPE_COUNT && level >= listUnlockLevel[type];

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "mygame/gameScreen/ItemType.h"
+#include "mygame/shell/RankedGame.h"
 
 namespace qe {
 class AudioPlayer;
@@ -12,6 +14,7 @@ struct LocalTime;
 class EndScreen;
 class GameScene;
 class MenuGame;
+class RankedObserver;
 
 /// By item type: the player level from which the type may turn into a super item.
 extern const int32_t listUnlockLevel[8];
@@ -29,6 +32,10 @@ public:
     static constexpr const char* MAIN_MUSIC = "mainmusic.mp3";
     /// The board seed of the tutorial, so its board is always the same.
     static constexpr int32_t TUTORIAL_SEED = 2;
+    /// The stages of resources (qe::LateResources) the menu and a game need: a page loads the
+    /// splash's first, then the menu's, then the game's.
+    static constexpr int MENU_RESOURCES = 1;
+    static constexpr int GAME_RESOURCES = 2;
 
     /// Created at first use, which must come after the design resolution is set: the visible
     /// size and origin are read then.
@@ -48,12 +55,23 @@ public:
     static int32_t seedFromTime(const qe::LocalTime& time);
 
     // --- scene switches ------------------------------------------------------------------------
-    /// Leaves the splash for the menu.
+    /// Leaves the splash for the menu, once the menu's resources are there (the splash stays
+    /// until then).
     void startGame();
     void enterMenu();
-    /// Starts a game; the tutorial always gets the same board.
+    /// Starts a game; the tutorial always gets the same board. Before the game's resources are
+    /// there, the start waits for them (the page shows the progress) and further calls are
+    /// ignored until it has happened.
     void restartGame(bool tutorial);
     void createGameScreen(bool tutorial);
+    /// Starts a ranked game (its seeds set): both random sources from its seeds, every super
+    /// item unlocked, the normal speed; never the tutorial. Until the menu or a normal game, it
+    /// stays the current ranked game (its end screen offers it again).
+    void startRanked(const RankedGame& game);
+    /// The ranked game being played or just ended (Kind::None in a normal game).
+    const RankedGame& getRanked() const { return ranked; }
+    /// Told of each ranked game's start and end (nullptr: nobody); not owned.
+    static void setRankedObserver(RankedObserver* observer) { rankedObserver = observer; }
     GameScene* getGameScene() const { return gameScene; }
     void endGame(int score, int best);
     /// The same, told whether the game beat the best score it started with.
@@ -92,9 +110,14 @@ public:
     float getOriginY() const { return originY; }
 
 private:
+    /// The page loads the game's files behind the menu: a game asked for before they are all
+    /// there starts once they are (one start waits at a time). True when `start` waits.
+    bool waitForGameFiles(std::function<void()> start);
     // Each creates its scene, remembers it and makes it the running one; they are completed
     // together with their scenes.
     void showMenuScene();
+    /// The steps of a game's start after the board's seed.
+    void startGameScene(bool tutorial);
     void runGameScene();
     void showEndScreen(int score, int best, bool newBest, int previousBest);
 
@@ -109,4 +132,7 @@ private:
     float originX = 0.0f;
     float originY = 0.0f;
     bool tutorialDone = false;
+    bool startWaiting = false;
+    RankedGame ranked;
+    static RankedObserver* rankedObserver;
 };

@@ -225,6 +225,15 @@ void GameScene::dimBoard(bool on)
 
 void GameScene::unloadScene() {}
 
+void GameScene::onEnter()
+{
+    const RankedGame& ranked = GameManager::getInstance()->getRanked();
+    if (ranked.isRanked() && GameManager::getInstance()->getGameScene() == this) {
+        LogUtils::setStart(ranked.getGeneralSeed());
+    }
+    IScenePattern::onEnter();
+}
+
 void GameScene::update(float dt)
 {
     // Behind the pause dialog nothing moves, the camera's shake included.

@@ -58,6 +58,9 @@ public:
 
     /// Cuts the frame into pieces of at most 0.016 s for the camera and the board.
     void update(float dt) override;
+    /// A ranked game seeds the general random source again as it starts to run: whatever the
+    /// screen before drew in its last frame, the game's own draws begin at its seed.
+    void onEnter() override;
     void onKeyReleased(int keyCode, qe::Event* event) override;
 
     /// Touches no touchable took go to the board, one touch at a time in list order.

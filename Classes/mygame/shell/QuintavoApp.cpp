@@ -101,6 +101,15 @@ void QuintavoApp::runFirstScene() {
         // Started without the menu: the game gets from here what the menu would have left.
         MenuGame::cacheGameFrames();
         GameManager::getInstance()->restartGame(scene.kind == StartScene::Kind::Tutorial);
+    } else if (scene.kind == StartScene::Kind::Ranked) {
+        // A challenge's seeds come from whoever started the run (the server, a replay's header).
+        if (m_startRanked.hasSeeds() && m_startRanked.sceneName() == scene.ranked.sceneName()) {
+            MenuGame::cacheGameFrames();
+            GameManager::getInstance()->startRanked(m_startRanked);
+        } else {
+            qe::log("Quintavo: %s: the board's seeds are unknown; the menu opens", m_startScene.c_str());
+            GameManager::getInstance()->enterMenu();
+        }
     } else if (scene.kind == StartScene::Kind::End) {
         MenuGame::cacheGameFrames();  // for the game its replay button starts
         GameManager::getInstance()->endGame(scene.score, scene.best);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mygame/shell/RankedGame.h"
 #include "qe/Application.h"
 
 /// The game's launch and life-cycle hooks.
@@ -15,6 +16,9 @@ public:
     /// The screen to show instead of the splash ("" for the splash; the command line's --scene).
     void setStartScene(const std::string& name);
     const std::string& getStartScene() const { return m_startScene; }
+    /// The ranked game a ranked start scene plays, its seeds set (those of a challenge come
+    /// from the server or a replay's header). A ranked scene without one opens the menu.
+    void setStartRanked(const RankedGame& game) { m_startRanked = game; }
 
     /// Seeds the general random source from the local time, opens the view if there is none,
     /// sets the design resolution (540 wide, the height from the view's aspect ratio; a window
@@ -33,4 +37,5 @@ private:
     void runFirstScene();
 
     std::string m_startScene;
+    RankedGame m_startRanked;
 };

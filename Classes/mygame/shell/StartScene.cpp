@@ -34,6 +34,15 @@ bool readEnd(const std::string& rest, StartScene& out) {
            readScore(rest.substr(colon + 1), out.best);
 }
 
+// "YYYY-MM-DD" after "daily:", "ID" after "challenge:".
+bool readDaily(const std::string& rest, StartScene& out) {
+    return RankedGame::parse("daily:" + rest, out.ranked);
+}
+
+bool readChallenge(const std::string& rest, StartScene& out) {
+    return RankedGame::parse("challenge:" + rest, out.ranked);
+}
+
 // One form of name: the whole name, or a prefix whose rest `read` takes.
 struct Form {
     const char* name;
@@ -46,6 +55,8 @@ const Form FORMS[] = {
     {"game", Kind::Game, nullptr},
     {"tutorial", Kind::Tutorial, nullptr},
     {"end:", Kind::End, readEnd},
+    {"daily:", Kind::Ranked, readDaily},
+    {"challenge:", Kind::Ranked, readChallenge},
 };
 
 }  // namespace

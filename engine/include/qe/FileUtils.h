@@ -13,8 +13,9 @@ public:
 
     void setResourceDirectory(const std::string& dir);
     const std::string& getResourceDirectory() const { return m_resourceDir; }
-    /// The full path of an asset, or "" when it does not exist. Names that try to leave the
-    /// resource folder ("..", absolute paths) are refused.
+    /// The full path of an asset, or "" when it does not exist (a file still on its way to a
+    /// page, see LateResources, has its path already). Names that try to leave the resource
+    /// folder ("..", absolute paths) are refused.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& path) const;
     bool readFile(const std::string& path, std::string& contents) const;

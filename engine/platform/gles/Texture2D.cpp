@@ -9,6 +9,7 @@
 
 #include "GLContext.h"
 #include "Platform.h"
+#include "qe/LateResources.h"
 #include "qe/Log.h"
 
 namespace qe {
@@ -209,7 +210,8 @@ Texture2D* Texture2D::createInPage(Texture2D* page, int x, int y, const std::str
 int Texture2D::getPendingDecodeCount() { return g_pendingDecodes; }
 
 void Texture2D::loadPending() const {
-    if (g_sizesOnly || !gl::hasCurrentContext()) {
+    if (g_sizesOnly || !gl::hasCurrentContext() ||
+        (!m_pendingPath.empty() && LateResources::getInstance().isArriving(m_pendingPath))) {
         return;  // tried again on the next draw
     }
     m_pending = false;

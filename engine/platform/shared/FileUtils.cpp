@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "Platform.h"
+#include "qe/LateResources.h"
 
 // Swapping two names in one step (Linux's renameat2); elsewhere every write makes a new file.
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
@@ -152,7 +153,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     const std::string path = m_resourceDir.empty() ? name : m_resourceDir + "/" + name;
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::string();
+        return LateResources::getInstance().isArriving(path) ? path : std::string();
     }
     return path;
 }

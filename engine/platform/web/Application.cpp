@@ -16,8 +16,10 @@
 #include "qe/GLView.h"
 #include "qe/InputQueue.h"
 #include "qe/KeyCode.h"
+#include "qe/LateResources.h"
 #include "qe/Settings.h"
 #include "qe/Texture2D.h"
+#include "qe/TextureCache.h"
 #include "qe/Trace.h"
 
 // The browser host: brings the services up, turns the page's touch, mouse, key, visibility and
@@ -270,6 +272,9 @@ struct Loop {
     unsigned long frame = 0;
     double lastFrameStart = 0.0;
     bool finished = false;
+    /// Frames per animation frame: 0 holds the game where it is (a watched replay paused),
+    /// 2 plays it twice as fast. The frames themselves are the same whatever the speed.
+    int speed = 1;
 };
 
 Loop& loop() {
@@ -297,6 +302,7 @@ bool runFrame(Loop& l, bool draw) {
     if (l.feeder != nullptr) {
         l.feeder->beforeFrame(l.frame);
     }
+    LateResources::getInstance().runArrived();
     director.setDrawingEnabled(draw);
     const double frameStart = platform::monotonicSeconds();
     double dt = l.config.fixedDt;
@@ -308,6 +314,11 @@ bool runFrame(Loop& l, bool draw) {
     }
     l.lastFrameStart = frameStart;
     director.mainLoop(float(dt));
+    // As on the desktop, the pictures not drawn yet are decoded one a frame after the first,
+    // once the page has them all.
+    if (!l.config.fast && l.frame > 0 && LateResources::getInstance().isComplete()) {
+        TextureCache::getInstance().decodeOnePending();
+    }
     qe_app_frame((platform::monotonicSeconds() - workStart) * 1000.0, draw ? 1 : 0);
     ++l.frame;
     if (director.isEndRequested()) {
@@ -326,8 +337,11 @@ void animationFrame(void*) {
         l.lastFrameStart = platform::monotonicSeconds() - Director::getInstance().getAnimationInterval();
     }
     if (!l.config.fast) {
-        if (!runFrame(l, true)) {
-            finish(l);
+        for (int i = 0; i < l.speed; ++i) {
+            if (!runFrame(l, i + 1 == l.speed)) {
+                finish(l);
+                return;
+            }
         }
         return;
     }
@@ -348,6 +362,10 @@ void animationFrame(void*) {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void qe_app_set_speed(int framesPerAnimationFrame) {
+    loop().speed = std::clamp(framesPerAnimationFrame, 0, 4);
+}
 
 void platform::shutdownEngine() {
     Settings::getInstance().flush();
@@ -382,6 +400,10 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
     // them again (pictures are decoded again from their files).
     Texture2D::setKeepsPixels(true);
     AudioPlayer::getInstance().open(config.mute);
+    // Pictures are decoded when first drawn, as on the desktop: the first frame waits only for
+    // what it shows, and a picture still on its way to the page is a texture already (its size
+    // from the page's index), decoded once it has arrived and is drawn.
+    TextureCache::getInstance().setDecodeOnFirstDraw(true);
     // A frame that would draw what the canvas already shows is skipped: the page then keeps
     // presenting the last drawn one. A resized canvas changes the frame's size, so it is drawn.
     director.setSkipsUnchangedFrames(true);

@@ -10,11 +10,15 @@ mergeInto(LibraryManager.library, {
 
   // Each frame's work (input, update and, when drawn, drawing) in milliseconds, for the page's
   // benchmarks: kept in window.quintavoFrames when the page asked for it (frame-times=1). The
-  // first frame drawn is marked in the page's performance timeline.
+  // first frame drawn is marked in the page's performance timeline, and the page is told (its
+  // loading screen goes in the same animation frame).
   qe_app_frame: function (workMs, drawn) {
     if (drawn && !Module['firstFrameMarked']) {
       Module['firstFrameMarked'] = true;
       performance.mark('quintavo-first-frame');
+      if (Module['onFirstFrame']) {
+        Module['onFirstFrame']();
+      }
     }
     if (window.quintavoFrames) {
       window.quintavoFrames.push([workMs, drawn]);

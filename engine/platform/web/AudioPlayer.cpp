@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "qe/FileUtils.h"
+#include "qe/LateResources.h"
 #include "qe/Log.h"
 #include "qe/Trace.h"
 
@@ -44,10 +45,23 @@ constexpr float JOINED_MAX_DB = 3.0f;
 int soundId(void* sound) { return int(reinterpret_cast<intptr_t>(sound)); }
 void* soundOf(int id) { return reinterpret_cast<void*>(intptr_t(id)); }
 
-// The browser's decoder for a file of the resources; nullptr when it is missing.
-void* loadSound(const std::string& file) {
-    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    return soundOf(path.empty() ? 0 : qe_audio_load(path.c_str()));
+// The page ships every sound as MP3, which every current browser decodes: a .wav or .ogg the
+// game asks for is read from the MP3 of the same name (traces keep the name asked for).
+std::string pageFileOf(const std::string& file) {
+    const std::size_t dot = file.find_last_of('.');
+    if (dot != std::string::npos && (file.compare(dot, 4, ".wav") == 0 || file.compare(dot, 4, ".ogg") == 0)) {
+        return file.substr(0, dot) + ".mp3";
+    }
+    return file;
+}
+
+// The browser's decoder for a file of the resources; nullptr when it is missing, or still on
+// its way to the page (then `arriving` is set, and the caller remembers nothing of it: it is
+// asked for again later).
+void* loadSound(const std::string& file, bool& arriving) {
+    const std::string path = FileUtils::getInstance().fullPathForFilename(pageFileOf(file));
+    arriving = !path.empty() && LateResources::getInstance().isArriving(path);
+    return soundOf(path.empty() || arriving ? 0 : qe_audio_load(path.c_str()));
 }
 
 }  // namespace
@@ -90,7 +104,11 @@ void AudioPlayer::preloadBackgroundMusic(const std::string& file) {
     Trace::getInstance().emit("music",
                               {{"action", Trace::str("preload")}, {"file", Trace::str(file)}});
     if (m_open && m_musicCache.count(file) == 0) {
-        m_musicCache[file] = loadSound(file);
+        bool arriving = false;
+        void* sound = loadSound(file, arriving);
+        if (!arriving) {
+            m_musicCache[file] = sound;
+        }
     }
 }
 
@@ -104,9 +122,13 @@ void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     if (m_musicCache.count(file) == 0) {
-        m_musicCache[file] = loadSound(file);
+        bool arriving = false;
+        void* sound = loadSound(file, arriving);
+        if (!arriving) {
+            m_musicCache[file] = sound;
+        }
     }
-    m_music = m_musicCache[file];
+    m_music = m_musicCache.count(file) != 0 ? m_musicCache[file] : nullptr;
     if (m_music == nullptr) {
         qe_audio_music_stop();
         return;
@@ -153,7 +175,11 @@ void* AudioPlayer::loadEffect(const std::string& file) {
     if (found != m_effects.end()) {
         return found->second;
     }
-    void* sound = loadSound(file);
+    bool arriving = false;
+    void* sound = loadSound(file, arriving);
+    if (arriving) {
+        return nullptr;
+    }
     if (sound == nullptr) {
         reportOnce(file, "cannot find the sound");
     }

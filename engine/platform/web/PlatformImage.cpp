@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Platform.h"
+#include "qe/LateResources.h"
 
 namespace qe::platform {
 
@@ -29,9 +30,11 @@ bool decodeImage(const std::string& path, Image& out) {
     return true;
 }
 
+// A picture still on its way to the page has its size from the page's index.
 bool readImageSize(const std::string& path, int& width, int& height) {
     int channels = 0;
-    return stbi_info(path.c_str(), &width, &height, &channels) != 0;
+    return stbi_info(path.c_str(), &width, &height, &channels) != 0 ||
+           LateResources::getInstance().arrivingImageSize(path, width, height);
 }
 
 bool savePng(const std::string& path, const Image& image) {

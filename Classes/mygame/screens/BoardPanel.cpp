@@ -1,0 +1,207 @@
+#include "mygame/screens/BoardPanel.h"
+
+#include <cstdio>
+
+#include "framework/IScenePattern.h"
+#include "framework/KTPanel.h"
+#include "framework/KTTable.h"
+#include "mygame/screens/TopScoresPanel.h"
+#include "mygame/shell/GameManager.h"
+#include "mygame/shell/OnlineBoards.h"
+#include "qe/Label.h"
+#include "qe/LocalTime.h"
+
+namespace {
+
+constexpr const char* FONT = "fonts/Marker_Felt.ttf";
+constexpr float TITLE_SIZE = 40.0f;
+constexpr float TAB_SIZE = 28.0f;
+constexpr float HINT_SIZE = 21.0f;
+constexpr float ROW_SIZE = 28.0f;
+constexpr float PANEL_WIDTH = 480.0f;
+constexpr float PANEL_HEIGHT = 640.0f;
+constexpr float TITLE_Y = PANEL_HEIGHT / 2 - 48;
+constexpr float TAB_Y = TITLE_Y - 56;
+constexpr float TAB_HEIGHT = 40.0f;
+constexpr float FIRST_ROW_Y = TAB_Y - 56;
+constexpr float ROW_PITCH = 38.0f;
+constexpr float HINT_Y = -PANEL_HEIGHT / 2 + 34;
+constexpr float SHOW_TIME = 0.3f;
+constexpr float HIDE_TIME = 0.2f;
+constexpr std::size_t ROWS_SHOWN = 11;
+constexpr std::size_t NAME_SHOWN = 14;
+// Rank and score end on their right edges, the name starts on its left.
+constexpr float RANK_RIGHT = -150.0f;
+constexpr float NAME_LEFT = -130.0f;
+constexpr float SCORE_RIGHT = 200.0f;
+constexpr float BAND_HALF = PANEL_WIDTH / 2 - KTPanel::RIM - 6;
+
+const qe::Color3B TITLE_COLOUR{255, 222, 96};
+const qe::Color3B TAB_OFF_COLOUR{150, 140, 200};
+const qe::Color3B ROW_COLOUR{240, 240, 255};
+const qe::Color3B MINE_COLOUR{255, 222, 96};
+const qe::Color3B BAND_COLOUR{255, 190, 60};
+constexpr uint8_t BAND_OPACITY = 56;
+const qe::Color3B HINT_COLOUR{170, 160, 220};
+
+qe::Label* text(qe::Node* parent, const std::string& value, float size, const qe::Color3B& colour, float x,
+                float y)
+{
+    qe::Label* label = qe::Label::createWithTTF(value, FONT, size);
+    label->setColor(colour);
+    label->setPosition(x, y);
+    parent->addChild(label);
+    return label;
+}
+
+std::string todaysBoard()
+{
+    const qe::LocalTime now = qe::LocalTime::now();
+    char name[32];
+    std::snprintf(name, sizeof name, "daily/%04d-%02d-%02d", now.year, now.month, now.day);
+    return name;
+}
+
+std::string tabName(const std::string& board)
+{
+    return board.empty() ? "Top ten" : board.compare(0, 6, "daily/") == 0 ? "Today" : "Challenge";
+}
+
+}  // namespace
+
+BoardPanel* BoardPanel::create(IScenePattern* screen)
+{
+    auto* panel = new BoardPanel();
+    panel->build(screen);
+    return panel;
+}
+
+void BoardPanel::build(IScenePattern* screen)
+{
+    m_content->addChild(KTPanel::create(PANEL_WIDTH, PANEL_HEIGHT));
+    text(m_content, "Boards", TITLE_SIZE, TITLE_COLOUR, 0, TITLE_Y);
+    text(m_content, "Tap a tab, or elsewhere to close", HINT_SIZE, HINT_COLOUR, 0, HINT_Y);
+    const KTTable::Style style{FONT, ROW_SIZE, ROW_PITCH, ROW_COLOUR, MINE_COLOUR, BAND_COLOUR, BAND_OPACITY,
+                               -BAND_HALF, BAND_HALF};
+    board = KTTable::create({{RANK_RIGHT, 1.0f}, {NAME_LEFT, 0.0f}, {SCORE_RIGHT, 1.0f}}, style);
+    board->setPosition(0, FIRST_ROW_Y);
+    m_content->addChild(board);
+    topTen = TopScoresPanel::createScoreTable();
+    topTen->setPosition(0, FIRST_ROW_Y);
+    m_content->addChild(topTen);
+    note = text(m_content, "", HINT_SIZE, HINT_COLOUR, 0, FIRST_ROW_Y);
+    // Registered after everything under it: the touch layer tries it first.
+    screen->registerTouch(this, this, 0);
+    setVisible(false);
+}
+
+void BoardPanel::open(const std::string& wanted)
+{
+    tabs = {todaysBoard()};
+    const RankedGame& ranked = GameManager::getInstance()->getRanked();
+    if (ranked.getKind() == RankedGame::Kind::Challenge) {
+        tabs.push_back(ranked.boardName());
+    }
+    tabs.push_back(std::string());
+    for (qe::Label* label : tabLabels) {
+        label->removeFromParent();
+    }
+    tabLabels.clear();
+    const float pitch = PANEL_WIDTH / float(tabs.size());
+    int chosen = 0;
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        tabLabels.push_back(text(m_content, tabName(tabs[i]), TAB_SIZE, TAB_OFF_COLOUR,
+                                 -PANEL_WIDTH / 2 + pitch * (float(i) + 0.5f), TAB_Y));
+        if (!wanted.empty() && tabs[i] == wanted) {
+            chosen = int(i);
+        }
+    }
+    chooseTab(chosen);
+    setVisible(true);
+    scheduleUpdate();
+    show(ZOOM, SHOW_TIME);
+}
+
+void BoardPanel::chooseTab(int index)
+{
+    tab = index;
+    for (std::size_t i = 0; i < tabLabels.size(); ++i) {
+        tabLabels[i]->setColor(int(i) == tab ? TITLE_COLOUR : TAB_OFF_COLOUR);
+    }
+    OnlineBoards& boards = OnlineBoards::getInstance();
+    const std::string& name = tabs[std::size_t(tab)];
+    if (!name.empty() && boards.isAvailable()) {
+        boards.request(name);
+    }
+    version = boards.getVersion();
+    fill();
+}
+
+void BoardPanel::fill()
+{
+    const std::string& name = tabs[std::size_t(tab)];
+    board->setVisible(!name.empty());
+    topTen->setVisible(name.empty());
+    note->setString(std::string());
+    if (name.empty()) {
+        TopScoresPanel::fillScoreTable(topTen);
+        return;
+    }
+    board->clear();
+    const OnlineBoards& boards = OnlineBoards::getInstance();
+    const OnlineBoards::View& view = boards.view(name);
+    if (!boards.isAvailable()) {
+        board->addNote("No score server: nothing is sent");
+    } else if (view.state == OnlineBoards::View::State::Loading) {
+        board->addNote("Loading...");
+    } else if (view.state == OnlineBoards::View::State::Offline) {
+        board->addNote("Offline: the board needs the server");
+        note->setString(view.message.substr(0, 60));
+        note->setPositionY(FIRST_ROW_Y - ROW_PITCH);
+    } else if (view.rows.empty()) {
+        board->addNote("No scores yet: be the first");
+    } else {
+        for (std::size_t i = 0; i < view.rows.size() && i < ROWS_SHOWN; ++i) {
+            const OnlineBoards::Row& row = view.rows[i];
+            board->addRow({std::to_string(row.rank) + ".", row.name.empty() ? "-" : row.name.substr(0, NAME_SHOWN),
+                           std::to_string(row.score)},
+                          row.mine);
+        }
+        note->setString(std::to_string(view.total) + (view.total == 1 ? " player" : " players"));
+        note->setPositionY(board->rowY(board->getRowCount() - 1) + FIRST_ROW_Y - ROW_PITCH);
+    }
+}
+
+void BoardPanel::update(float)
+{
+    if (isOpen() && OnlineBoards::getInstance().getVersion() != version) {
+        version = OnlineBoards::getInstance().getVersion();
+        fill();
+    }
+}
+
+void BoardPanel::close()
+{
+    if (isOpen() && !isHiding()) {
+        unscheduleUpdate();
+        hide(ZOOM, HIDE_TIME);
+    }
+}
+
+bool BoardPanel::isOpen() const { return isVisible(); }
+
+void BoardPanel::onRelease(int, float x, float y)
+{
+    // The touch in the panel's own units: a tab, or anywhere else to close.
+    const qe::Vec2 local = m_content->convertToNodeSpace(qe::Vec2(x, y));
+    const bool onTabs = local.y > TAB_Y - TAB_HEIGHT / 2 && local.y < TAB_Y + TAB_HEIGHT / 2 &&
+                        local.x > -PANEL_WIDTH / 2 && local.x < PANEL_WIDTH / 2;
+    if (onTabs && !tabs.empty()) {
+        const int index = int((local.x + PANEL_WIDTH / 2) / (PANEL_WIDTH / float(tabs.size())));
+        if (index >= 0 && index < int(tabs.size())) {
+            chooseTab(index);
+            return;
+        }
+    }
+    close();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/ITEDialog.h"
+#include "framework/ITETouchCallback.h"
+
+class IScenePattern;
+
+class KTTable;
+
+namespace qe {
+class Label;
+}
+
+/// The online boards on the game's panel: tabs for today's board, the challenge being played
+/// (when there is one) and the player's own top ten; rows of rank, name and score in aligned
+/// columns, the player's own row highlighted (also when far down: the server sends the rows
+/// around it); loading, offline and no-server states. A tap on a tab switches to it, a tap
+/// elsewhere or the back key closes the panel, and while it shows it takes every touch.
+class BoardPanel : public ITEDialog, public ITETouchCallback {
+public:
+    /// Autoreleased and hidden; the screen adds it above everything it draws.
+    static BoardPanel* create(IScenePattern* screen);
+
+    /// Pops in on the given board ("daily/YYYY-MM-DD" or "challenge/ID"; "" for today's).
+    void open(const std::string& board);
+    void close();
+    bool isOpen() const;
+
+    using ITEDialog::onRelease;
+    void onRelease(int id, float x, float y) override;
+    /// Redraws the rows when the boards' data changed.
+    void update(float dt) override;
+
+    /// Read access for tests: the tabs' boards ("" for the top ten), the shown tab's rows (a
+    /// board's rank, name and score; the top ten's place, score and date), the line under them.
+    const std::vector<std::string>& getTabs() const { return tabs; }
+    int getTab() const { return tab; }
+    KTTable* getTable() const { return tab >= 0 && tabs[std::size_t(tab)].empty() ? topTen : board; }
+    qe::Label* getNote() const { return note; }
+
+private:
+    BoardPanel() = default;
+    void build(IScenePattern* screen);
+    void chooseTab(int index);
+    void fill();
+
+    std::vector<std::string> tabs;
+    std::vector<qe::Label*> tabLabels;
+    int tab = 0;
+    KTTable* board = nullptr;
+    KTTable* topTen = nullptr;
+    qe::Label* note = nullptr;
+    unsigned version = 0;
+};
