@@ -304,7 +304,11 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
         return rejected("never ends: over the " + std::to_string(m_options.wallSeconds) +
                         " s of wall-clock time allowed");
     }
-    const std::string errors = lastLine(readFile(errorPath, 64 * 1024));
+    std::string errors = lastLine(readFile(errorPath, 64 * 1024));
+    // The game names the file it read: the reason names the replay, not the server's folder.
+    for (std::size_t at = errors.find(replayPath); at != std::string::npos; at = errors.find(replayPath)) {
+        errors.replace(at, replayPath.size(), "replay");
+    }
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         if (signal == SIGXCPU || (signal == SIGKILL && run.cpuSeconds >= m_options.cpuSeconds)) {

@@ -58,7 +58,8 @@ protected:
         if (std::system(command.c_str()) != 0) {
             GTEST_SKIP() << "the game has no ranked games: " << readFile(dir + "/errors.txt");
         }
-        replay = readFile(dir + "/game.txt");
+        // The run's replay holds the menu too; the ranked game's own is written beside it.
+        replay = readFile(dir + "/game.ranked-1.txt");
         score = tracedScore(readFile(dir + "/trace.jsonl"));
         ASSERT_GE(score, 0) << "the recorded ranked game never ended";
     }
