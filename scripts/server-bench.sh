@@ -29,6 +29,8 @@ if ! ./build/quintavo --headless --fast --autoplay --scene "$scene" --frames 1 -
 fi
 ./build/quintavo --headless --fast --autoplay --scene "$scene" --frames 6600 --time 2027-01-04T10:00 \
     --data-dir "$work/rec" --record "$work/game.txt" >/dev/null 2>&1 || { echo "recording failed" >&2; exit 1; }
+# A ranked run also writes the ranked game's own replay, the one a player submits.
+[ -f "$work/game.ranked-1.txt" ] && mv "$work/game.ranked-1.txt" "$work/game.txt"
 replay_bytes=$(stat -c %s "$work/game.txt")
 replay_gz=$(gzip -9 -c "$work/game.txt" | wc -c)
 before=$(cat /proc/$$/stat | awk '{print $16 + $17}')
