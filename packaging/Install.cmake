@@ -10,6 +10,10 @@ set(QUINTAVO_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(QUINTAVO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quintavo)
 
 install(TARGETS quintavo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The score server beside the game it verifies with, and its systemd unit (a user of its own).
+install(TARGETS quintavo-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QUINTAVO_PACKAGING_DIR}/linux/quintavo-server.service DESTINATION /lib/systemd/system)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/server/README.server DESTINATION ${QUINTAVO_DOC_DIR})
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ DESTINATION ${QUINTAVO_INSTALL_DATA_DIR})
 install(FILES ${QUINTAVO_PACKAGING_DIR}/linux/${QUINTAVO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -31,10 +35,16 @@ if(QUINTAVO_GZIP)
     COMMAND ${QUINTAVO_GZIP} -9 -n -c ${QUINTAVO_PACKAGING_DIR}/debian/quintavo.6
             > ${CMAKE_CURRENT_BINARY_DIR}/quintavo.6.gz
     DEPENDS ${QUINTAVO_PACKAGING_DIR}/debian/quintavo.6)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/quintavo-server.8.gz
+    COMMAND ${QUINTAVO_GZIP} -9 -n -c ${QUINTAVO_PACKAGING_DIR}/debian/quintavo-server.8
+            > ${CMAKE_CURRENT_BINARY_DIR}/quintavo-server.8.gz
+    DEPENDS ${QUINTAVO_PACKAGING_DIR}/debian/quintavo-server.8)
   add_custom_target(quintavo_docs ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-                                              ${CMAKE_CURRENT_BINARY_DIR}/quintavo.6.gz)
+                                              ${CMAKE_CURRENT_BINARY_DIR}/quintavo.6.gz
+                                              ${CMAKE_CURRENT_BINARY_DIR}/quintavo-server.8.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${QUINTAVO_DOC_DIR})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quintavo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quintavo-server.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8)
 endif()
 install(FILES ${QUINTAVO_PACKAGING_DIR}/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quintavo)
@@ -49,7 +59,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "items of one kind on a board of seven by seven and lift to eat a chain of\n"
     "three or more. Chains of four or more make super items with area effects,\n"
     "and a full mana gauge starts a fever that doubles the points. Levels gained\n"
-    "through experience unlock the super items one kind at a time.")
+    "through experience unlock the super items one kind at a time.\n"
+    "The package also holds quintavo-server, the score server of the online\n"
+    "boards, which verifies every score by replaying the game (a systemd unit).")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

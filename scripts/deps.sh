@@ -13,7 +13,11 @@ QUINTAVO_PACKAGES=(
     # stb_image: the PNG decoder of the desktop and the web build (checked against SDL2_image).
     libstb-dev
     openjdk-17-jdk-headless
+    # The score server: HTTP, JSON, its two databases' client libraries, SHA-256 (libcrypto).
+    libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
 )
+# The score server's tests on PostgreSQL start a throw-away cluster (scripts/pg-cluster.sh).
+QUINTAVO_SERVER_TEST_PACKAGES=(postgresql)
 # The web page (scripts/web.sh): emscripten's compiler needs node-acorn; stb_image decodes the
 # pictures; brotli writes the .br copies the page is served as; chromium runs the page's tests.
 QUINTAVO_WEB_PACKAGES=(emscripten node-acorn libstb-dev brotli nodejs chromium)

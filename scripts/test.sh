@@ -3,7 +3,8 @@
 # one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) -- with the web page and
 # its tests in headless Chromium between them (the fuzz tree builds behind those), runs a
 # headless smoke run of the game that checks its screenshot, compares the builds' output, and
-# finishes with short fuzzing, soak and kill runs. Exits non-zero on any failure.
+# finishes with short fuzzing, soak and kill runs and a short load of the score server. Exits
+# non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,7 +21,7 @@ window_tools=(xvfb xauth xdotool)
 web_tools=("${QUINTAVO_WEB_PACKAGES[@]}")
 command -v npm >/dev/null || web_tools+=(npm)
 install_missing_packages "${asset_tools[@]}" "${packaging_tools[@]}" "${window_tools[@]}" \
-    "${web_tools[@]}" "${QUINTAVO_FUZZ_PACKAGES[@]}" || exit 1
+    "${web_tools[@]}" "${QUINTAVO_FUZZ_PACKAGES[@]}" "${QUINTAVO_SERVER_TEST_PACKAGES[@]}" || exit 1
 
 jobs=$(nproc)
 failures=()
@@ -194,6 +195,9 @@ step "soak: three autoplayed games in a sanitizer build with the board checks"
 env "${soak_build[@]}" bash scripts/soak.sh 3 "$jobs" || failures+=("soak")
 step "kill test: 36 kills"
 bash scripts/killtest.sh 36 2 || failures+=("kill test")
+# The score server under a short load (its kill -9 runs are tests of the builds above).
+step "score server: a short load"
+bash scripts/server-load.sh short || failures+=("score server load")
 
 step "done"
 if [ "${#failures[@]}" -ne 0 ]; then

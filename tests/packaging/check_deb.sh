@@ -26,7 +26,8 @@ for f in usr/bin/quintavo usr/share/quintavo/backgroundVer3.jpg \
          usr/share/applications/org.quintavo.Quintavo.desktop \
          usr/share/metainfo/org.quintavo.Quintavo.metainfo.xml \
          usr/share/icons/hicolor/48x48/apps/org.quintavo.Quintavo.png \
-         usr/share/doc/quintavo/copyright; do
+         usr/share/doc/quintavo/copyright usr/bin/quintavo-server \
+         lib/systemd/system/quintavo-server.service; do
     [ -e "$work/root/$f" ] || fail "the package has no $f"
 done
 
@@ -58,6 +59,13 @@ run "$work/root/usr/bin/quintavo" changed
 ! cmp -s "$work/changed.png" "$work/built.png" ||
     fail "the unpacked executable did not draw its own share/quintavo pictures"
 echo "check_deb: the unpacked game ran from $work/installed-cwd with its own resources"
+"$work/root/usr/bin/quintavo-server" --version >/dev/null || fail "the unpacked quintavo-server does not run"
+for lib in libsqlite3-0 libpq5; do
+    case ", $depends," in
+        *", $lib "* | *", $lib,"*) ;;
+        *) fail "Depends lacks $lib (the server's): $depends" ;;
+    esac
+done
 
 if command -v lintian >/dev/null 2>&1; then
     lintian "$deb" >"$work/lintian.log" 2>&1

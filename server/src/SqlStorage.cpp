@@ -1,0 +1,478 @@
+#include "SqlStorage.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using Value = SqlConnection::Value;
+using Row = SqlConnection::Row;
+
+// The schema, one entry per version; a database is brought from its version to the last one
+// entry by entry. {BLOB} is each back end's type for bytes. Games keep their seeds (a challenge
+// starts from them) and their replay, gzip; a player's entry on a board is their best verified
+// game there, kept in `best` with the board's total in `boards`, so a board read is one index
+// range whatever the number of games behind it.
+const std::vector<std::vector<const char*>> MIGRATIONS = {
+    {
+        "CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE, name TEXT, "
+        "created BIGINT NOT NULL)",
+        "CREATE TABLE games (id TEXT PRIMARY KEY, player TEXT NOT NULL, board TEXT NOT NULL, "
+        "status TEXT NOT NULL, claimed BIGINT NOT NULL, score BIGINT, reason TEXT NOT NULL, "
+        "seed_general BIGINT NOT NULL, seed_board BIGINT NOT NULL, submitted BIGINT NOT NULL, "
+        "replay {BLOB} NOT NULL, claim_by TEXT, claim_until BIGINT, attempts INTEGER NOT NULL)",
+        "CREATE INDEX games_queue ON games (submitted, id) WHERE status = 'queued'",
+        "CREATE INDEX games_player ON games (player)",
+        "CREATE TABLE best (board TEXT NOT NULL, player TEXT NOT NULL, score BIGINT NOT NULL, "
+        "submitted BIGINT NOT NULL, game TEXT NOT NULL, PRIMARY KEY (board, player))",
+        // With the player too, a page deep in a board is counted and skipped in the index alone.
+        "CREATE INDEX best_rank ON best (board, score DESC, submitted, game, player)",
+        "CREATE INDEX best_player ON best (player)",
+        "CREATE TABLE boards (name TEXT PRIMARY KEY, total BIGINT NOT NULL)",
+    },
+};
+
+// Any number that fits the advisory lock's key: the migration of one database, one process at a time.
+constexpr long long MIGRATION_LOCK = 0x51756e74;
+
+std::string withTypes(std::string sql, SqlConnection::Dialect dialect) {
+    const std::string blob = "{BLOB}";
+    const std::size_t at = sql.find(blob);
+    if (at != std::string::npos) {
+        sql.replace(at, blob.size(), dialect == SqlConnection::Dialect::Postgres ? "BYTEA" : "BLOB");
+    }
+    return sql;
+}
+
+Value optionalText(const std::optional<std::string>& text) {
+    return text ? Value::of(*text) : Value::null();
+}
+
+std::optional<std::string> optionalText(const Value& value) {
+    return value.isNull() ? std::nullopt : std::optional<std::string>(value.bytes);
+}
+
+}  // namespace
+
+// A connection taken from the pool for one call and given back when the call ends.
+class SqlStorage::Lease {
+public:
+    explicit Lease(SqlStorage& owner) : m_owner(owner) {
+        std::unique_lock<std::mutex> lock(owner.m_mutex);
+        owner.m_returned.wait(lock, [&] { return !owner.m_idle.empty(); });
+        m_connection = std::move(owner.m_idle.back());
+        owner.m_idle.pop_back();
+    }
+    ~Lease() {
+        {
+            std::lock_guard<std::mutex> lock(m_owner.m_mutex);
+            m_owner.m_idle.push_back(std::move(m_connection));
+        }
+        m_owner.m_returned.notify_one();
+    }
+    SqlConnection& operator*() { return *m_connection; }
+    SqlConnection* operator->() { return m_connection.get(); }
+
+private:
+    SqlStorage& m_owner;
+    std::unique_ptr<SqlConnection> m_connection;
+};
+
+// SQLite has one writer at a time: the process's writers queue here, before they take a
+// connection, instead of holding one while SQLite's busy handler sleeps (readers would wait for
+// the pool meanwhile). PostgreSQL's writers run side by side.
+// Writers go in the order they came (a ticket each), so a busy worker never starves a player.
+class SqlStorage::Writer {
+public:
+    explicit Writer(SqlStorage& owner) : m_owner(owner) {
+        if (!owner.m_oneWriter) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(owner.m_writeMutex);
+        const unsigned long long ticket = owner.m_nextTicket++;
+        owner.m_writerDone.wait(lock, [&] { return owner.m_serving == ticket; });
+        m_holds = true;
+    }
+    ~Writer() {
+        if (!m_holds) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_owner.m_writeMutex);
+            ++m_owner.m_serving;
+        }
+        m_owner.m_writerDone.notify_all();
+    }
+
+private:
+    SqlStorage& m_owner;
+    bool m_holds = false;
+};
+
+int SqlStorage::schemaVersion() {
+    return int(MIGRATIONS.size());
+}
+
+std::unique_ptr<Storage> SqlStorage::open(const Connect& connect, int connections, Status& status) {
+    std::unique_ptr<SqlStorage> storage(new SqlStorage());
+    for (int i = 0; i < std::max(1, connections); ++i) {
+        std::unique_ptr<SqlConnection> connection = connect(status);
+        if (!connection) {
+            return nullptr;
+        }
+        storage->m_idle.push_back(std::move(connection));
+    }
+    storage->m_oneWriter = storage->m_idle.front()->dialect() == SqlConnection::Dialect::Sqlite;
+    status = storage->migrate(*storage->m_idle.front());
+    if (!status.isOk()) {
+        return nullptr;
+    }
+    return storage;
+}
+
+Status SqlStorage::migrate(SqlConnection& db) {
+    Status status = db.begin();
+    if (!status.isOk()) {
+        return status;
+    }
+    auto fail = [&db](Status failed) {
+        db.rollback();
+        return failed;
+    };
+    if (db.dialect() == SqlConnection::Dialect::Postgres) {
+        status = db.run("SELECT pg_advisory_xact_lock(?)", {Value::of(MIGRATION_LOCK)});
+        if (!status.isOk()) {
+            return fail(status);
+        }
+    }
+    status = db.run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {});
+    std::vector<Row> rows;
+    if (status.isOk()) {
+        status = db.run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {}, &rows);
+    }
+    if (!status.isOk()) {
+        return fail(status);
+    }
+    const long long current = rows.empty() ? 0 : rows[0][0].integer;
+    if (current > schemaVersion()) {
+        return fail(Status::error("the database has schema version " + std::to_string(current) +
+                                  ", newer than this server's " + std::to_string(schemaVersion())));
+    }
+    for (std::size_t version = std::size_t(current); version < MIGRATIONS.size(); ++version) {
+        for (const char* statement : MIGRATIONS[version]) {
+            status = db.run(withTypes(statement, db.dialect()), {});
+            if (!status.isOk()) {
+                return fail(status);
+            }
+        }
+        status = db.run("INSERT INTO schema_version (version) VALUES (?)", {Value::of((long long)version + 1)});
+        if (!status.isOk()) {
+            return fail(status);
+        }
+    }
+    return db.commit();
+}
+
+Status SqlStorage::transaction(const std::function<Status(SqlConnection&)>& body) {
+    Writer writer(*this);
+    Lease db(*this);
+    Status status = db->begin();
+    if (!status.isOk()) {
+        return status;
+    }
+    status = body(*db);
+    if (!status.isOk()) {
+        db->rollback();
+        return status;
+    }
+    return db->commit();
+}
+
+Status SqlStorage::createPlayer(const std::string& id, const std::string& tokenHash,
+                                const std::optional<std::string>& name) {
+    Writer writer(*this);
+    Lease db(*this);
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    return db->run("INSERT INTO players (id, token_hash, name, created) VALUES (?, ?, ?, ?)",
+                   {Value::of(id), Value::of(tokenHash), optionalText(name), Value::of(now)});
+}
+
+Status SqlStorage::playerByToken(const std::string& tokenHash, Player& out) {
+    Lease db(*this);
+    std::vector<Row> rows;
+    Status status = db->run("SELECT id, name FROM players WHERE token_hash = ?", {Value::of(tokenHash)}, &rows);
+    if (!status.isOk()) {
+        return status;
+    }
+    if (rows.empty()) {
+        return Status::notFound("no player has this token");
+    }
+    out.id = rows[0][0].bytes;
+    out.name = optionalText(rows[0][1]);
+    return Status::ok();
+}
+
+Status SqlStorage::renamePlayer(const std::string& id, const std::optional<std::string>& name) {
+    Writer writer(*this);
+    Lease db(*this);
+    long long changed = 0;
+    Status status = db->run("UPDATE players SET name = ? WHERE id = ?", {optionalText(name), Value::of(id)},
+                            nullptr, &changed);
+    if (status.isOk() && changed == 0) {
+        return Status::notFound("no such player");
+    }
+    return status;
+}
+
+Status SqlStorage::deletePlayer(const std::string& id) {
+    return transaction([&](SqlConnection& db) {
+        const std::vector<Value> player = {Value::of(id)};
+        const char* const statements[] = {
+            "UPDATE boards SET total = total - 1 WHERE name IN (SELECT board FROM best WHERE player = ?)",
+            "DELETE FROM best WHERE player = ?",
+            "DELETE FROM games WHERE player = ?",
+        };
+        for (const char* sql : statements) {
+            Status status = db.run(sql, player);
+            if (!status.isOk()) {
+                return status;
+            }
+        }
+        long long changed = 0;
+        Status status = db.run("DELETE FROM players WHERE id = ?", player, nullptr, &changed);
+        return status.isOk() && changed == 0 ? Status::notFound("no such player") : status;
+    });
+}
+
+Status SqlStorage::insertGame(const NewGame& game) {
+    Writer writer(*this);
+    Lease db(*this);
+    return db->run(
+        "INSERT INTO games (id, player, board, status, claimed, score, reason, seed_general, "
+        "seed_board, submitted, replay, claim_by, claim_until, attempts) "
+        "VALUES (?, ?, ?, 'queued', ?, NULL, '', ?, ?, ?, ?, NULL, NULL, 0)",
+        {Value::of(game.id), Value::of(game.player), Value::of(game.board), Value::of(game.claimed),
+         Value::of(game.seedGeneral), Value::of(game.seedBoard), Value::of(game.submitted),
+         Value::blob(game.replay)});
+}
+
+Status SqlStorage::game(const std::string& id, Game& out) {
+    Lease db(*this);
+    std::vector<Row> rows;
+    Status status = db->run(
+        "SELECT g.id, g.player, p.name, g.board, g.status, g.claimed, g.score, g.reason, "
+        "g.seed_general, g.seed_board, g.submitted, g.attempts "
+        "FROM games g JOIN players p ON p.id = g.player WHERE g.id = ?",
+        {Value::of(id)}, &rows);
+    if (!status.isOk()) {
+        return status;
+    }
+    if (rows.empty()) {
+        return Status::notFound("no such game");
+    }
+    const Row& row = rows[0];
+    out.id = row[0].bytes;
+    out.player = row[1].bytes;
+    out.name = optionalText(row[2]);
+    out.board = row[3].bytes;
+    out.status = row[4].bytes;
+    out.claimed = row[5].integer;
+    out.score = row[6].isNull() ? std::nullopt : std::optional<long long>(row[6].integer);
+    out.reason = row[7].bytes;
+    out.seedGeneral = row[8].integer;
+    out.seedBoard = row[9].integer;
+    out.submitted = row[10].integer;
+    out.attempts = int(row[11].integer);
+    return Status::ok();
+}
+
+Status SqlStorage::replay(const std::string& id, std::string& gzip) {
+    Lease db(*this);
+    std::vector<Row> rows;
+    Status status = db->run("SELECT replay FROM games WHERE id = ? AND status = 'verified'", {Value::of(id)}, &rows);
+    if (status.isOk() && rows.empty()) {
+        return Status::notFound("no verified game of this id");
+    }
+    if (status.isOk()) {
+        gzip = rows[0][0].bytes;
+    }
+    return status;
+}
+
+Status SqlStorage::claimGame(const std::string& worker, long long nowMs, long long leaseMs, Claim& out) {
+    {
+        // Idle workers look often: a read tells them there is nothing, without a write.
+        Lease db(*this);
+        std::vector<Row> rows;
+        Status status = db->run("SELECT 1 FROM games WHERE status = 'queued' AND (claim_until IS NULL OR "
+                                "claim_until < ?) LIMIT 1",
+                                {Value::of(nowMs)}, &rows);
+        if (!status.isOk() || rows.empty()) {
+            return status.isOk() ? Status::notFound("nothing queued") : status;
+        }
+    }
+    Writer writer(*this);
+    Lease db(*this);
+    // One statement takes the row: SQLite runs it under its write lock; PostgreSQL's workers of
+    // every process skip the rows another is taking this instant.
+    const bool postgres = db->dialect() == SqlConnection::Dialect::Postgres;
+    const std::string sql = std::string(
+        "UPDATE games SET claim_by = ?, claim_until = ?, attempts = attempts + 1 WHERE id = ("
+        "SELECT id FROM games WHERE status = 'queued' AND (claim_until IS NULL OR claim_until < ?) "
+        "ORDER BY submitted, id LIMIT 1") + (postgres ? " FOR UPDATE SKIP LOCKED" : "") +
+        ") AND status = 'queued' RETURNING id, board, claimed, replay";
+    std::vector<Row> rows;
+    Status status = db->run(sql, {Value::of(worker), Value::of(nowMs + leaseMs), Value::of(nowMs)}, &rows);
+    if (status.isOk() && rows.empty()) {
+        return Status::notFound("nothing queued");
+    }
+    if (status.isOk()) {
+        out.id = rows[0][0].bytes;
+        out.board = rows[0][1].bytes;
+        out.claimed = rows[0][2].integer;
+        out.replay = rows[0][3].bytes;
+    }
+    return status;
+}
+
+Status SqlStorage::enterBoard(SqlConnection& db, const std::string& board, const std::string& player,
+                              long long score, long long submitted, const std::string& game) {
+    long long inserted = 0;
+    Status status = db.run(
+        "INSERT INTO best (board, player, score, submitted, game) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT (board, player) DO NOTHING",
+        {Value::of(board), Value::of(player), Value::of(score), Value::of(submitted), Value::of(game)},
+        nullptr, &inserted);
+    if (!status.isOk()) {
+        return status;
+    }
+    if (inserted == 0) {
+        // The player is on the board already: a better game takes the place of their entry.
+        return db.run("UPDATE best SET score = ?, submitted = ?, game = ? WHERE board = ? AND player = ? "
+                      "AND score < ?",
+                      {Value::of(score), Value::of(submitted), Value::of(game), Value::of(board),
+                       Value::of(player), Value::of(score)});
+    }
+    return db.run("INSERT INTO boards (name, total) VALUES (?, 1) "
+                  "ON CONFLICT (name) DO UPDATE SET total = boards.total + 1",
+                  {Value::of(board)});
+}
+
+Status SqlStorage::finishGame(const std::string& id, const std::string& worker, const Verdict& verdict) {
+    return transaction([&](SqlConnection& db) {
+        long long changed = 0;
+        Status status = db.run(
+            "UPDATE games SET status = ?, score = ?, reason = ?, claim_by = NULL, claim_until = NULL "
+            "WHERE id = ? AND claim_by = ? AND status = 'queued'",
+            {Value::of(std::string(verdict.verified ? "verified" : "rejected")),
+             verdict.score ? Value::of(*verdict.score) : Value::null(), Value::of(verdict.reason),
+             Value::of(id), Value::of(worker)},
+            nullptr, &changed);
+        if (!status.isOk()) {
+            return status;
+        }
+        if (changed == 0) {
+            return Status::conflict("game " + id + " is no longer held by " + worker);
+        }
+        if (!verdict.verified) {
+            return Status::ok();
+        }
+        std::vector<Row> rows;
+        status = db.run("SELECT board, player, submitted FROM games WHERE id = ?", {Value::of(id)}, &rows);
+        if (!status.isOk() || rows.empty()) {
+            return status.isOk() ? Status::error("game " + id + " vanished") : status;
+        }
+        const std::string player = rows[0][1].bytes;
+        const long long submitted = rows[0][2].integer;
+        // A verified game is its own challenge's first entry.
+        status = enterBoard(db, rows[0][0].bytes, player, *verdict.score, submitted, id);
+        if (status.isOk()) {
+            status = enterBoard(db, "challenge/" + id, player, *verdict.score, submitted, id);
+        }
+        return status;
+    });
+}
+
+Status SqlStorage::releaseClaim(const std::string& id, const std::string& worker) {
+    Writer writer(*this);
+    Lease db(*this);
+    return db->run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE id = ? AND claim_by = ? "
+                   "AND status = 'queued'", {Value::of(id), Value::of(worker)});
+}
+
+Status SqlStorage::releaseClaims() {
+    Writer writer(*this);
+    Lease db(*this);
+    return db->run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE status = 'queued' "
+                   "AND claim_by IS NOT NULL", {});
+}
+
+Status SqlStorage::queuedCount(long long& out) {
+    Lease db(*this);
+    std::vector<Row> rows;
+    Status status = db->run("SELECT COUNT(*) FROM games WHERE status = 'queued'", {}, &rows);
+    out = status.isOk() && !rows.empty() ? rows[0][0].integer : 0;
+    return status;
+}
+
+Status SqlStorage::board(const std::string& name, int limit, const std::string& around, Board& out) {
+    Lease db(*this);
+    std::vector<Row> rows;
+    Status status = db->run("SELECT total FROM boards WHERE name = ?", {Value::of(name)}, &rows);
+    if (!status.isOk()) {
+        return status;
+    }
+    out.total = rows.empty() ? 0 : rows[0][0].integer;
+    out.entries.clear();
+    long long offset = 0;
+    if (!around.empty()) {
+        std::vector<Row> mine;
+        status = db->run("SELECT score, submitted, game FROM best WHERE board = ? AND player = ?",
+                         {Value::of(name), Value::of(around)}, &mine);
+        if (!status.isOk()) {
+            return status;
+        }
+        if (!mine.empty()) {
+            // The entries ahead: a higher score, or the same one sooner. Two ranges of the index,
+            // each counted in it alone (one OR would make the planner scan the whole board).
+            const Value score = mine[0][0];
+            const Value submitted = mine[0][1];
+            const Value game = mine[0][2];
+            std::vector<Row> higher;
+            std::vector<Row> tied;
+            status = db->run("SELECT COUNT(*) FROM best WHERE board = ? AND score > ?", {Value::of(name), score},
+                             &higher);
+            if (status.isOk()) {
+                status = db->run("SELECT COUNT(*) FROM best WHERE board = ? AND score = ? AND "
+                                 "(submitted < ? OR (submitted = ? AND game < ?))",
+                                 {Value::of(name), score, submitted, submitted, game}, &tied);
+            }
+            if (!status.isOk()) {
+                return status;
+            }
+            offset = std::max(0LL, higher[0][0].integer + tied[0][0].integer - limit / 2);
+        }
+    }
+    rows.clear();
+    // The page is found in the index first; only its entries meet the players' table.
+    status = db->run(
+        "SELECT b.player, p.name, b.score, b.game FROM (SELECT player, score, submitted, game FROM best "
+        "WHERE board = ? ORDER BY score DESC, submitted, game LIMIT ? OFFSET ?) b "
+        "JOIN players p ON p.id = b.player ORDER BY b.score DESC, b.submitted, b.game",
+        {Value::of(name), Value::of((long long)limit), Value::of(offset)}, &rows);
+    if (!status.isOk()) {
+        return status;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        BoardEntry entry;
+        entry.rank = offset + (long long)i + 1;
+        entry.player = rows[i][0].bytes;
+        entry.name = optionalText(rows[i][1]);
+        entry.score = rows[i][2].integer;
+        entry.game = rows[i][3].bytes;
+        out.entries.push_back(std::move(entry));
+    }
+    return Status::ok();
+}
