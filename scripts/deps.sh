@@ -7,13 +7,12 @@ QUINTAVO_PACKAGES=(
     libgles-dev libegl-dev zlib1g-dev
     # Mesa's EGL vendor and its DRI drivers: llvmpipe draws headless runs and tests.
     libegl-mesa0 libgl1-mesa-dri
-    # The score server's client: HTTP (cpp-httplib) and its JSON answers.
-    libcpp-httplib-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # stb_image: the PNG decoder of the desktop and the web build (checked against SDL2_image).
     libstb-dev
     openjdk-17-jdk-headless
-    # The score server: HTTP, JSON, its two databases' client libraries, SHA-256 (libcrypto).
+    # The score server and the game's client of it: HTTP (cpp-httplib), JSON, the server's two
+    # databases' client libraries, SHA-256 (libcrypto).
     libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
 )
 # The score server's tests on PostgreSQL start a throw-away cluster (scripts/pg-cluster.sh).
