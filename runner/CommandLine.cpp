@@ -158,15 +158,36 @@ bool digitsAt(const std::string& text, std::size_t pos, std::size_t width, int& 
 }  // namespace
 
 bool CommandLine::parseTime(const std::string& text, qe::LocalTime& out) {
-    // YYYY-MM-DDTHH:MM
+    // YYYY-MM-DDTHH:MM, then nothing (a time without a zone is taken as UTC's), Z, or the
+    // zone's offset +HH:MM / -HH:MM
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+    if (text.size() < 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || !digitsAt(text, 0, 4, year) || !digitsAt(text, 5, 2, month) ||
         !digitsAt(text, 8, 2, day) || !digitsAt(text, 11, 2, hour) ||
         !digitsAt(text, 14, 2, minute)) {
         return false;
     }
-    return qe::LocalTime::fromDate(year, month, day, hour, minute, out);
+    int offset = 0;
+    const std::string zone = text.substr(16);
+    if (zone == "Z") {
+        offset = 0;
+    } else if (!zone.empty()) {
+        int zoneHours = 0, zoneMinutes = 0;
+        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' ||
+            !digitsAt(zone, 1, 2, zoneHours) || !digitsAt(zone, 4, 2, zoneMinutes) ||
+            zoneMinutes > 59) {
+            return false;
+        }
+        offset = (zoneHours * 60 + zoneMinutes) * (zone[0] == '-' ? -1 : 1);
+        if (offset < -qe::LocalTime::MAX_UTC_OFFSET || offset > qe::LocalTime::MAX_UTC_OFFSET) {
+            return false;
+        }
+    }
+    if (!qe::LocalTime::fromDate(year, month, day, hour, minute, out)) {
+        return false;
+    }
+    out.utcOffset = offset;
+    return true;
 }
 
 bool CommandLine::isScreenSize(int width, int height) {
@@ -467,7 +488,9 @@ std::string CommandLine::usage() {
            "  --frames N               run N frames, then quit with status 0\n"
            "  --dt S                   fixed frame time in seconds (headless default 1/60;\n"
            "                           windowed default: the wall clock)\n"
-           "  --time YYYY-MM-DDTHH:MM  the local time the game reads for its random seeds\n"
+           "  --time YYYY-MM-DDTHH:MM  the local time the game reads for its random seeds,\n"
+           "                           then its zone's offset (+HH:MM, -HH:MM; default Z:\n"
+           "                           UTC), which dates the daily board\n"
            "  --data-dir DIR           where the settings are stored\n"
            "  --assets DIR             the resource folder (default: the installed one, else\n"
            "                           the source tree's)\n"

@@ -139,6 +139,7 @@ bool parseTime(const std::vector<std::string>& words, std::size_t at, qe::LocalT
             dated.yearDay != read.yearDay) {
             return false;
         }
+        dated.utcOffset = read.utcOffset;
         read = dated;
     }
     time = read;
@@ -172,6 +173,20 @@ bool readTime(const HeaderText& line, ReplayFile::Header& header, std::string& r
         reason = TIME_NEEDS;
         return false;
     }
+    return true;
+}
+
+// Minutes east of UTC of the zone the recording's time was read in; the line is left out at 0.
+bool readUtcOffset(const HeaderText& line, ReplayFile::Header& header, std::string& reason) {
+    int offset = 0;
+    if (line.words.size() != 2 || !parseNumber(line.words[1], offset) ||
+        offset < -qe::LocalTime::MAX_UTC_OFFSET || offset > qe::LocalTime::MAX_UTC_OFFSET) {
+        reason = "'utc-offset' needs the zone's minutes east of UTC, a whole number from -" +
+                 std::to_string(qe::LocalTime::MAX_UTC_OFFSET) + " to " +
+                 std::to_string(qe::LocalTime::MAX_UTC_OFFSET);
+        return false;
+    }
+    header.time.utcOffset = offset;
     return true;
 }
 
@@ -251,6 +266,7 @@ struct HeaderLine {
 const HeaderLine HEADER_LINES[] = {
     {"size", "size W H", false, true, readSize},
     {"time", "time DAY HOUR MINUTE", false, true, readTime},
+    {"utc-offset", "utc-offset MINUTES", false, false, readUtcOffset},
     {"scene", "scene NAME", false, false, readScene},
     {"seeds", "seeds GENERAL BOARD", false, false, readSeeds},
     {"settings", "settings TEXT", true, false, readSettings},
@@ -672,6 +688,11 @@ void ReplayFile::writeHeader(std::string& out, const Header& header) {
     out += "\ntime";
     appendTime(out, header.time);
     out += '\n';
+    if (header.time.utcOffset != 0) {
+        out += "utc-offset ";
+        appendNumber(out, header.time.utcOffset);
+        out += '\n';
+    }
     if (!header.scene.empty()) {
         out += "scene " + header.scene + "\n";
     }

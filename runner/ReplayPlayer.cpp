@@ -23,9 +23,13 @@ void ReplayPlayer::play(const ReplayFile::Action& action) {
         case Kind::Input:
             InputScript::push(action.input);
             break;
-        case Kind::Clock:
-            qe::LocalTime::setFixed(action.time);
+        case Kind::Clock: {
+            // The zone stays the recording's, as the recorder kept it.
+            qe::LocalTime time = action.time;
+            time.utcOffset = qe::LocalTime::now().utcOffset;
+            qe::LocalTime::setFixed(time);
             break;
+        }
         case Kind::Autoplay:
             qe::Trace::getInstance().emit("autoplay",
                                           {{"cells", qe::Trace::array(action.cells)}});

@@ -133,7 +133,10 @@ void ReplayRecorder::beforeFrame(unsigned long frame) {
     m_pending.clear();
     m_frame = frame;
     if (m_followClock) {
-        const qe::LocalTime now = qe::LocalTime::wallClock();
+        // The zone stays the one the header names (a change of summer time moves the clock,
+        // not the zone the daily board is dated in, so that the replay dates it the same).
+        qe::LocalTime now = qe::LocalTime::wallClock();
+        now.utcOffset = m_clock.utcOffset;
         if (!sameTime(now, m_clock)) {
             m_clock = now;
             qe::LocalTime::setFixed(now);

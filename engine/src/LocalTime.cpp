@@ -45,6 +45,30 @@ bool LocalTime::fromDate(int year, int month, int day, int hour, int minute, Loc
     return true;
 }
 
+void LocalTime::utcDate(int& outYear, int& outMonth, int& outDay) const {
+    outYear = year;
+    outMonth = month;
+    outDay = day;
+    const int minutes = hour * 60 + minute - utcOffset;
+    if (minutes < 0) {
+        if (--outDay < 1) {
+            if (--outMonth < 1) {
+                outMonth = 12;
+                --outYear;
+            }
+            outDay = daysInMonth(outYear, outMonth);
+        }
+    } else if (minutes >= 24 * 60) {
+        if (++outDay > daysInMonth(outYear, outMonth)) {
+            outDay = 1;
+            if (++outMonth > 12) {
+                outMonth = 1;
+                ++outYear;
+            }
+        }
+    }
+}
+
 LocalTime LocalTime::now() {
     return fixedTime().set ? fixedTime().time : wallClock();
 }
@@ -60,6 +84,10 @@ LocalTime LocalTime::wallClock() {
         result.year = parts.tm_year + 1900;
         result.month = parts.tm_mon + 1;
         result.day = parts.tm_mday;
+        const long offset = parts.tm_gmtoff / 60;
+        if (offset >= -MAX_UTC_OFFSET && offset <= MAX_UTC_OFFSET) {
+            result.utcOffset = int(offset);
+        }
     }
     return result;
 }

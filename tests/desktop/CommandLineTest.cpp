@@ -287,4 +287,29 @@ TEST(CommandLineTest, TimeIsARealCalendarDateAsDayOfTheYear) {
     }
 }
 
+struct ZoneCase {
+    const char* text;
+    int utcOffset;  // minutes east of UTC
+    bool ok;
+};
+
+TEST(CommandLineTest, TimeMayNameItsZonesOffset) {
+    const ZoneCase cases[] = {
+        {"2027-01-04T23:30", 0, true},        {"2027-01-04T23:30Z", 0, true},
+        {"2027-01-04T23:30-05:00", -300, true}, {"2027-01-04T23:30+05:30", 330, true},
+        {"2027-01-04T23:30+18:00", 1080, true}, {"2027-01-04T23:30-18:01", 0, false},
+        {"2027-01-04T23:30+5:30", 0, false},  {"2027-01-04T23:30+05:60", 0, false},
+        {"2027-01-04T23:30 +01:00", 0, false}, {"2027-01-04T23:30z", 0, false},
+        {"2027-01-04T23:30+0100", 0, false},
+    };
+    for (const ZoneCase& c : cases) {
+        qe::LocalTime time;
+        EXPECT_EQ(CommandLine::parseTime(c.text, time), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(time.utcOffset, c.utcOffset) << c.text;
+            EXPECT_EQ(time.hour, 23) << c.text;
+        }
+    }
+}
+
 }  // namespace

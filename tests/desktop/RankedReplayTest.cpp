@@ -95,6 +95,52 @@ TEST(RankedReplayTest, ADailyStartedFromTheMenuReplaysOnItsOwnToTheSameScore) {
     EXPECT_EQ(window(own, 0, ended - started), window(live, started, ended));
 }
 
+// The first board a run's trace shows after the given frame.
+std::string firstBoardAfter(const std::vector<Event>& trace, long frame) {
+    for (const Event& e : trace) {
+        if (e.frame > frame && e.rest.find("\"event\":\"board\"") != std::string::npos) {
+            return e.rest;
+        }
+    }
+    return "";
+}
+
+// The pill plays the board of the day at UTC, whatever the player's zone: late evening in New
+// York is already tomorrow's board, just after midnight in Paris still yesterday's; and the run's
+// replay, played anywhere, dates it the same.
+TEST(RankedReplayTest, TheDailyPillPlaysTheBoardOfTheDayAtUtc) {
+    struct Case {
+        const char* time;
+        const char* board;
+    };
+    const Case cases[] = {
+        {"2027-01-04T23:30-05:00", "daily:2027-01-05"},
+        {"2027-01-05T00:30+01:00", "daily:2027-01-04"},
+        {"2027-01-04T23:30", "daily:2027-01-04"},
+    };
+    const std::string dir = qetest::makeTempDir();
+    writeFile(dir + "/daily.txt", PRESS_DAILY);
+    for (const Case& c : cases) {
+        const std::string name = dir + "/" + std::string(c.time).substr(11);
+        const qetest::RunResult run = runQuintavo(std::string("--headless --fast --scene menu --time ") + c.time +
+                                                  " --frames 100 --input " + dir + "/daily.txt --data-dir " + name +
+                                                  ".data --record " + name + ".txt --trace " + name + ".jsonl");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const qetest::RunResult direct = runQuintavo(std::string("--headless --fast --scene ") + c.board +
+                                                     " --frames 30 --data-dir " + name + ".direct --trace " +
+                                                     name + ".direct.jsonl");
+        ASSERT_EQ(direct.status, 0) << direct.err;
+        const std::string board = firstBoardAfter(eventsOf(name + ".jsonl"), 71);
+        ASSERT_FALSE(board.empty()) << c.time;
+        EXPECT_EQ(board, firstBoardAfter(eventsOf(name + ".direct.jsonl"), -1)) << c.time;
+
+        const qetest::RunResult replayed = runQuintavo("--headless --fast --replay " + name + ".txt --trace " + name +
+                                                       ".replayed.jsonl");
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(readAll(name + ".replayed.jsonl"), readAll(name + ".jsonl")) << c.time;
+    }
+}
+
 TEST(RankedReplayTest, TheStoredLevelAndTutorialDoNotChangeTheBoard) {
     const std::string dir = qetest::makeTempDir();
     ASSERT_TRUE(std::filesystem::create_directories(dir + "/veteran"));

@@ -112,6 +112,34 @@ TEST(ReplayFileTest, WhatTheRecorderWritesReadsBackExactly) {
     EXPECT_EQ(actions[10].input.keyCode, 6);
 }
 
+// The zone's offset dates the daily board of the menu's pill; it reads back whichever line
+// comes first, and a recording at UTC writes no line for it.
+TEST(ReplayFileTest, TheZonesOffsetReadsBackAndIsLeftOutAtZero) {
+    for (int offset : {-300, 0, 330}) {
+        ReplayFile::Header header;
+        header.width = 540;
+        header.height = 960;
+        header.time = {3, 23, 30, 2027, 1, 4};
+        header.time.utcOffset = offset;
+        std::string text;
+        ReplayFile::writeHeader(text, header);
+        EXPECT_EQ(text.find("utc-offset") != std::string::npos, offset != 0) << text;
+        ReplayFile::writeFrameTime(text, 0, 0.1);
+        ReplayFile file;
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(file.parse(text, "r.txt", error, warnings)) << error;
+        EXPECT_EQ(file.getHeader().time.utcOffset, offset);
+        EXPECT_EQ(file.getHeader().time.day, 4);
+    }
+    ReplayFile file;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(file.parse("quintavo-replay 1\nutc-offset -480\nsize 540 960\ntime 3 23 30 2027 1 4\n0 dt 0.1\n",
+                           "r.txt", error, warnings)) << error;
+    EXPECT_EQ(file.getHeader().time.utcOffset, -480);
+}
+
 TEST(ReplayFileTest, ARankedGamesSeedsReadBack) {
     for (const char* scene : {"daily:2027-01-04", "challenge:Q7x"}) {
         ReplayFile::Header header;
@@ -186,6 +214,10 @@ TEST(ReplayFileTest, AMalformedFileIsRefusedWithItsLine) {
         {"quintavo-replay 1\nsize 1 1\ntime 365 0 0 2023 12 31\n", "r.txt:3:", "'time' needs"},
         {"quintavo-replay 1\nsize 1 1\ntime 0 0 0 2024 1 2\n", "r.txt:3:", "'time' needs DAY"},
         {head + "0 time 59 0 0 2023 2 29\n", "r.txt:4:", "'time' needs DAY"},
+        {head + "utc-offset 1081\n", "r.txt:4:", "'utc-offset' needs the zone's minutes"},
+        {head + "utc-offset +60\n", "r.txt:4:", "'utc-offset' needs"},
+        {head + "utc-offset 60 0\n", "r.txt:4:", "'utc-offset' needs"},
+        {head + "utc-offset -60\nutc-offset -60\n", "r.txt:5:", "a second 'utc-offset' line"},
         // Every header line at most once, whichever it is.
         {head + "size 540 960\n", "r.txt:4:", "a second 'size' line"},
         {head + "time 59 10 30\n", "r.txt:4:", "a second 'time' line"},

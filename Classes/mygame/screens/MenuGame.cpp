@@ -270,9 +270,11 @@ void MenuGame::buildDailyButton(float y)
 
 void MenuGame::playDaily()
 {
-    const qe::LocalTime now = qe::LocalTime::now();
+    // Today's board is the same for every player at the same moment: it is dated in UTC.
+    int year = 0, month = 0, day = 0;
+    qe::LocalTime::now().utcDate(year, month, day);
     char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
     RankedGame daily;
     if (RankedGame::parse(std::string("daily:") + date, daily)) {
         GameManager::getInstance()->startRanked(daily);
