@@ -138,7 +138,35 @@
     if (!response.ok) {
       throw new Error('input: cannot fetch ' + quote(url) + ' (HTTP ' + response.status + ')');
     }
-    return new Uint8Array(await response.arrayBuffer());
+    // At most one byte past the longest text the game reads (runner/InputLimits.h): a link to
+    // an endless or huge file costs no more memory, and the game says what is wrong with it.
+    const limit = 32 * 1024 * 1024 + 1;
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    try {
+      while (size < limit) {
+        const { done, value } = await reader.read();
+        if (done) {
+          break;
+        }
+        chunks.push(value);
+        size += value.length;
+      }
+    } catch (error) {
+      throw new Error('input: cannot fetch ' + quote(url) + ' (' + error.message + ')');
+    }
+    if (size >= limit) {
+      reader.cancel().catch(() => {});
+    }
+    const bytes = new Uint8Array(Math.min(size, limit));
+    let at = 0;
+    for (const chunk of chunks) {
+      const part = chunk.subarray(0, bytes.length - at);
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
   }
 
   // Until the game runs, anything thrown is the loading's: a file missing on the server, a

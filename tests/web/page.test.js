@@ -4,12 +4,16 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const stream = require('node:stream');
 const s = require('./support.js');
 
 const TIME = 'time=2024-03-01T10:30';
 
 test('the page', async (t) => {
-  const server = await s.serve({ 'broken.txt': '5 began 0 10\n', 'ok.txt': '3 key 6\n' });
+  // A link to a script that never ends: the page reads one byte past the longest text a run
+  // records and the game refuses it by its line.
+  const endless = () => new stream.Readable({ read() { this.push(Buffer.alloc(65536, '0 key 6\n')); } });
+  const server = await s.serve({ 'broken.txt': '5 began 0 10\n', 'ok.txt': '3 key 6\n', 'endless.txt': endless });
   const browser = await s.launch();
   t.after(async () => {
     await browser.close();
@@ -57,6 +61,7 @@ test('the page', async (t) => {
       ['mute=yes', "mute: expected 1 or 0, got 'yes'"],
       ['input=missing.txt', "input: cannot fetch 'missing.txt' (HTTP 404)"],
       ['input=broken.txt', 'input/broken.txt:1:'],
+      ['input=endless.txt', 'the text goes on past 33554432 bytes'],
       // Outside text is quoted with what could break the line or turn it around escaped: a
       // right-to-left override, a line feed.
       ['mute=%E2%80%AE1', "mute: expected 1 or 0, got '\\u202e1'"],

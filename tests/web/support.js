@@ -6,6 +6,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const stream = require('node:stream');
 const puppeteer = require('puppeteer-core');
 
 const ROOT = path.resolve(__dirname, '../..');
@@ -38,7 +39,7 @@ function encodedCopy(file, accepted) {
 // Serves DIST as a static server should serve the page: each file with its type, its .br or .gz
 // copy with Content-Encoding when the browser takes it, hashed files cached for a year. Extra
 // files (name -> contents, null for one that is missing, or a function giving a promise of
-// either, to hold a file back) are the test's; requests are counted by path.
+// either, to hold a file back, or a readable stream for a body that never ends) are the test's; requests are counted by path.
 async function serve(extra = {}, dist = DIST) {
   const requests = [];
   const server = http.createServer(async (request, response) => {
@@ -49,6 +50,12 @@ async function serve(extra = {}, dist = DIST) {
     let encoding = null;
     if (Object.prototype.hasOwnProperty.call(extra, name)) {
       const given = typeof extra[name] === 'function' ? await extra[name]() : extra[name];
+      if (given instanceof stream.Readable) {  // a body that streams, perhaps without end
+        response.writeHead(200, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-cache' });
+        response.on('close', () => given.destroy());
+        given.pipe(response);
+        return;
+      }
       body = given === null ? null : Buffer.from(given);  // null: a missing file
     } else if (!name.includes('..')) {
       const file = path.join(dist, name);
