@@ -19,9 +19,13 @@
 #include "mygame/screens/EndScreen.h"
 #include "mygame/screens/MenuGame.h"
 #include "mygame/screens/OnGameDialog.h"
+#include "mygame/screens/RankedStatusLine.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/GameScene.h"
 #include "mygame/shell/HostBridge.h"
+#include "mygame/shell/GameManager.h"
+#include "mygame/shell/RankedGame.h"
+#include "mygame/shell/RankedStatus.h"
 #include "qe/Director.h"
 #include "qe/KeyCode.h"
 #include "qe/Rect.h"
@@ -43,8 +47,9 @@ inline std::string describe(const qe::Rect& r)
     return out.str();
 }
 
-/// Checks the buttons the screen shows now; returns how many there were.
-inline std::size_t checkShownButtons(IScenePattern* screen, const std::string& what)
+/// Checks the buttons the screen shows now; returns how many there were (and their boxes).
+inline std::size_t checkShownButtons(IScenePattern* screen, const std::string& what,
+                                     std::vector<qe::Rect>* shown = nullptr)
 {
     SCOPED_TRACE(what);
     ITELayer* touch = screen->getTouchLayer();
@@ -81,6 +86,9 @@ inline std::size_t checkShownButtons(IScenePattern* screen, const std::string& w
             EXPECT_TRUE(apart) << "button " << id << " " << describe(hit) << " overlaps " << describe(other);
         }
         boxes.push_back(hit);
+    }
+    if (shown != nullptr) {
+        *shown = boxes;
     }
     return boxes.size();
 }
@@ -139,6 +147,38 @@ protected:
         EXPECT_GE(checkShownButtons(screen, "end screen"), 4u);
     }
 
+    /// A ranked game's end screen: its line about the submission, the longest there is, shows
+    /// whole on the screen and clear of every button.
+    static void rankedEndScreenLine()
+    {
+        RankedGame daily;
+        ASSERT_TRUE(RankedGame::parse("daily:2027-01-04", daily));
+        GameManager::getInstance()->startRanked(daily);
+        qetest::runFrames(2);
+        RankedStatus::getInstance().set("Not sent: no score server (--server URL)");
+        auto* screen = new EndScreen();
+        screen->createScene(3000, 5000);
+        screens_test::runScreen(screen);
+        qetest::runFrames(240);
+        std::vector<qe::Rect> buttons;
+        EXPECT_GE(checkShownButtons(screen, "ranked end screen", &buttons), 4u);
+        ASSERT_NE(screen->getRankedStatus(), nullptr);
+        const qe::Rect line = ITELayer::drawnBox(screen->getRankedStatus()->getBacking());
+        const qe::Vec2 origin = qe::Director::getInstance().getVisibleOrigin();
+        const qe::Size size = qe::Director::getInstance().getVisibleSize();
+        EXPECT_GE(line.getMinX(), origin.x) << describe(line);
+        EXPECT_LE(line.getMaxX(), origin.x + size.width) << describe(line);
+        EXPECT_GE(line.getMinY(), origin.y) << describe(line);
+        EXPECT_LE(line.getMaxY(), origin.y + size.height) << describe(line);
+        for (const qe::Rect& button : buttons) {
+            const bool apart = line.getMaxX() <= button.getMinX() || button.getMaxX() <= line.getMinX() ||
+                               line.getMaxY() <= button.getMinY() || button.getMaxY() <= line.getMinY();
+            EXPECT_TRUE(apart) << describe(line) << " over " << describe(button);
+        }
+        GameManager::getInstance()->enterMenu();
+        qetest::runFrames(2);
+    }
+
 private:
     int viewWidth;
     int viewHeight;
@@ -155,4 +195,5 @@ private:
     };                                                                                            \
     TEST_F(Suite, MenuButtons) { menu(); }                                                        \
     TEST_F(Suite, GameButtonsThePauseDialogsAndTheTutorialsSkip) { gameWithPauseDialogAndSkip(); } \
-    TEST_F(Suite, EndScreenButtons) { endScreen(); }
+    TEST_F(Suite, EndScreenButtons) { endScreen(); }                                              \
+    TEST_F(Suite, RankedEndScreenLine) { rankedEndScreenLine(); }

@@ -44,6 +44,9 @@ constexpr float LOW_STAR_MIN_Y = 50.0f;
 constexpr float LEVEL_FONT_SIZE = 28.0f;
 // A ranked game's submission line, under the replay and menu buttons.
 constexpr float RANKED_STATUS_Y = -372.0f;
+constexpr float RANKED_STATUS_HIGH_Y = -216.0f;
+constexpr float RANKED_STATUS_HALF_HEIGHT = 26.0f;
+constexpr float RANKED_STATUS_MARGIN = 16.0f;
 // The level row keeps at least this far from the screen's left and top edges (its text stands
 // higher than the emblem; on a 4:3 screen the result panel's title is right under it).
 constexpr float LEVEL_ROW_INSET = 18.0f;
@@ -211,18 +214,23 @@ void EndScreen::createScene(int score, int best, bool beatBest, int previousBest
     buttonPanel->addChild(menuButton);
     menuButton->setPosition(-107, -292);
     registerTouch(menuButton, this, BTN_MENU);
-    if (GameManager::getInstance()->getRanked().isRanked()) {
-        // Under the buttons: how the game's submission to the online board goes.
-        RankedStatusLine* status = RankedStatusLine::create();
-        buttonPanel->addChild(status);
-        status->setPosition(0, RANKED_STATUS_Y);
-    }
 
     starGreen = addSprite("end_star_green.png", getLayer(0), cx - 209, cy + 135);
     // On a 4:3 screen the low star would hang over the bottom edge: it stays on the screen.
     starBlue = addSprite("end_star_blue.png", getLayer(0), cx - 213,
                          std::max(cy - 340, manager->getOriginY() + LOW_STAR_MIN_Y));
     starPink = addSprite("end_star_pink.png", getLayer(0), cx + 205, cy - 253);
+    if (GameManager::getInstance()->getRanked().isRanked()) {
+        // Under the buttons: how the game's submission to the online board goes, on its own
+        // backing above the stars, which it would otherwise run into.
+        rankedStatus = RankedStatusLine::create(manager->getScreenWidth() - 2 * RANKED_STATUS_MARGIN);
+        getLayer(2)->addChild(rankedStatus);
+        // Where the screen is too short for it under the buttons (4:3), between the panel
+        // and the buttons.
+        const bool fitsBelow = cy + RANKED_STATUS_Y - RANKED_STATUS_HALF_HEIGHT >=
+                               manager->getOriginY() + RANKED_STATUS_MARGIN;
+        rankedStatus->setPosition(cx, cy + (fitsBelow ? RANKED_STATUS_Y : RANKED_STATUS_HIGH_Y));
+    }
 
     shareTries = SHARE_TRIES;
 
@@ -338,6 +346,9 @@ void EndScreen::showCaptureCard(bool on)
 {
     capturePanel->setVisible(on);
     buttonPanel->setVisible(!on);
+    if (rankedStatus != nullptr) {
+        rankedStatus->setVisible(!on);
+    }
     levelRow->setVisible(!on);
     // Its tips would peek out beside the card.
     starGreen->setVisible(!on);

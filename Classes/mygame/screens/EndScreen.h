@@ -12,6 +12,7 @@ class ITEButton;
 class ITENumber;
 class ManaCount;
 class BoardPanel;
+class RankedStatusLine;
 class TopScoresPanel;
 
 namespace qe {
@@ -89,6 +90,8 @@ public:
     bool isNewBest() const { return newBest; }
     TopScoresPanel* getTopScores() const { return topScores; }
     BoardPanel* getBoardPanel() const { return boardPanel; }
+    /// A ranked game's line about its submission (else null).
+    RankedStatusLine* getRankedStatus() const { return rankedStatus; }
     /// Where the shared picture was saved, when the host does not send it on (else null).
     qe::Label* getSavedNote() const { return savedNote; }
     qe::Sprite* getNewBestBadge() const { return newBestBadge; }
@@ -115,6 +118,8 @@ private:
     /// The online boards, when a score server was given (else nullptr).
     BoardPanel* boardPanel = nullptr;
     qe::Label* savedNote = nullptr;
+    /// A ranked game's line about its submission (else nullptr).
+    RankedStatusLine* rankedStatus = nullptr;
 
     AudioManager* audio = nullptr;
     bool newBest = false;
