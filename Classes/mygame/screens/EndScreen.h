@@ -12,6 +12,7 @@ class ITEButton;
 class ITENumber;
 class ManaCount;
 class BoardPanel;
+class NameDialog;
 class TopScoresPanel;
 
 namespace qe {
@@ -89,6 +90,8 @@ public:
     bool isNewBest() const { return newBest; }
     TopScoresPanel* getTopScores() const { return topScores; }
     BoardPanel* getBoardPanel() const { return boardPanel; }
+    /// The name field of a ranked game's end screen when the host asked for a name (else null).
+    NameDialog* getNameDialog() const { return nameDialog; }
     /// Where the shared picture was saved, when the host does not send it on (else null).
     qe::Label* getSavedNote() const { return savedNote; }
     qe::Sprite* getNewBestBadge() const { return newBestBadge; }
@@ -114,6 +117,7 @@ private:
     TopScoresPanel* topScores = nullptr;
     /// The online boards, when a score server was given (else nullptr).
     BoardPanel* boardPanel = nullptr;
+    NameDialog* nameDialog = nullptr;
     qe::Label* savedNote = nullptr;
 
     AudioManager* audio = nullptr;
