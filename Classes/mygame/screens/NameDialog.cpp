@@ -76,13 +76,15 @@ NameDialog* NameDialog::create(IScenePattern* screen)
     return dialog;
 }
 
+std::string NameDialog::getTitle() const { return m_title->getString(); }
+
 qe::Vec2 NameDialog::okCentre() { return qe::Vec2(-BUTTON_X, BUTTON_Y); }
 qe::Vec2 NameDialog::skipCentre() { return qe::Vec2(BUTTON_X, BUTTON_Y); }
 
 void NameDialog::build(IScenePattern* screen)
 {
     m_content->addChild(KTPanel::create(PANEL_WIDTH, PANEL_HEIGHT));
-    text(m_content, TITLE, TITLE_SIZE, TITLE_COLOUR, 0, TITLE_Y);
+    m_title = text(m_content, TITLE, TITLE_SIZE, TITLE_COLOUR, 0, TITLE_Y);
 
     qe::DrawNode* field = qe::DrawNode::create();
     const float rim = 2.0f;

@@ -53,6 +53,7 @@ public:
     /// Read access for tests: the text typed so far, the line under it, the buttons' centres
     /// in design units from the window's centre.
     const std::string& getText() const { return m_text; }
+    std::string getTitle() const;
     qe::Label* getHint() const { return m_hint; }
     qe::Label* getTextLabel() const { return m_textLabel; }
     qe::Label* getCaret() const { return m_caret; }
@@ -66,6 +67,7 @@ private:
     void onKey(int keyCode, bool pressed, qe::Event* event);
 
     std::string m_text;
+    qe::Label* m_title = nullptr;
     qe::Label* m_textLabel = nullptr;
     qe::Label* m_caret = nullptr;
     qe::Label* m_hint = nullptr;
