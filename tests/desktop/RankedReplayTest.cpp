@@ -146,3 +146,23 @@ TEST(RankedReplayTest, AChallengeWithoutAServerIsOneLineAndStatusTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a server and no name the end screen asks, but a bot never waits for an answer: on the
+// end screen it presses replay as ever, and the next game starts.
+TEST(RankedReplayTest, AnAutoplayRunIsNeverAskedForAName) {
+    const std::string dir = qetest::makeTempDir();
+    const qetest::RunResult run = runQuintavo(
+        "--headless --fast --autoplay --scene daily:2027-01-04 --time 2027-01-04T10:00 --frames 7000 "
+        "--server http://127.0.0.1:9 --data-dir '" + dir + "/data' --record '" + dir + "/run.txt' --trace -");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t gameScenes = 0;
+    for (std::size_t at = run.out.find("\"name\":\"GameScene\""); at != std::string::npos;
+         at = run.out.find("\"name\":\"GameScene\"", at + 1)) {
+        ++gameScenes;
+    }
+    EXPECT_EQ(gameScenes, 2u) << "the bot's replay press reached the end screen";
+}
+
+}  // namespace
