@@ -167,7 +167,7 @@ TEST_F(DesktopNameTest, TheNameTypedOnTheEndScreenIsOnTheBoardAndThePanelRenames
 
     // Name on the panel: the field holds the current name; five backspaces, a new one, OK.
     ASSERT_TRUE(runUntil("rename", {"--scene", "menu"},
-                         std::string(OPEN_BOARDS) + "160 began 0 162 256\n161 ended 0 162 256\n" +
+                         std::string(OPEN_BOARDS) + "160 began 0 162 250\n161 ended 0 162 250\n" +
                              "200 key 67\n200 key 67\n200 key 67\n200 key 67\n200 key 67\n201 text \"Bo\"\n202 key 66\n",
                          [this] { return boardShows("Bo"); }))
         << board().dump() << readFile(dir + "/rename.log");
@@ -175,7 +175,7 @@ TEST_F(DesktopNameTest, TheNameTypedOnTheEndScreenIsOnTheBoardAndThePanelRenames
 
     // Delete me, then Yes: the player and its game leave the board and the data folder.
     ASSERT_TRUE(runUntil("delete", {"--scene", "menu"},
-                         std::string(OPEN_BOARDS) + "160 began 0 378 256\n161 ended 0 378 256\n" +
+                         std::string(OPEN_BOARDS) + "160 began 0 378 250\n161 ended 0 378 250\n" +
                              "200 began 0 174 414\n201 ended 0 174 414\n",
                          [this] { return board()["total"] == 0 && !std::filesystem::exists(data + "/ranked-player.txt"); }))
         << board().dump() << readFile(dir + "/delete.log");

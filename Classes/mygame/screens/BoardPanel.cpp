@@ -1,7 +1,9 @@
 #include "mygame/screens/BoardPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "framework/IScenePattern.h"
 #include "framework/KTPanel.h"
@@ -35,7 +37,7 @@ constexpr float HIDE_TIME = 0.2f;
 constexpr std::size_t ROWS_SHOWN = 11;
 // With the player's buttons under the rows, fewer rows fit.
 constexpr std::size_t ROWS_SHOWN_WITH_BUTTONS = 9;
-constexpr float PLAYER_BUTTON_Y = HINT_Y + 62;
+constexpr float PLAYER_BUTTON_Y = HINT_Y + 56;
 constexpr float PLAYER_BUTTON_X = 108.0f;
 constexpr float PLAYER_BUTTON_WIDTH = 190.0f;
 constexpr float PLAYER_BUTTON_HEIGHT = 70.0f;
@@ -219,7 +221,20 @@ void BoardPanel::fillRows(const std::string& name, std::size_t rowsShown)
     } else if (view.rows.empty()) {
         board->addNote("No scores yet: be the first");
     } else {
+        // The player's own row stays when the rows do not all fit: it takes the last place.
+        std::vector<std::size_t> shown;
         for (std::size_t i = 0; i < view.rows.size() && i < rowsShown; ++i) {
+            shown.push_back(i);
+        }
+        const bool mineShown =
+            std::any_of(shown.begin(), shown.end(), [&view](std::size_t i) { return view.rows[i].mine; });
+        for (std::size_t i = rowsShown; i < view.rows.size() && !shown.empty() && !mineShown; ++i) {
+            if (view.rows[i].mine) {
+                shown.back() = i;
+                break;
+            }
+        }
+        for (const std::size_t i : shown) {
             const OnlineBoards::Row& row = view.rows[i];
             board->addRow({std::to_string(row.rank) + ".", row.name.empty() ? "-" : row.name.substr(0, NAME_SHOWN),
                            std::to_string(row.score)},
