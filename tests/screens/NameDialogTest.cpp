@@ -17,6 +17,7 @@
 #include "qe/InputQueue.h"
 #include "qe/KeyCode.h"
 #include "qe/Label.h"
+#include "qe/Scene.h"
 #include "qe/TextInput.h"
 
 using screens_test::ScreenTest;
@@ -133,6 +134,14 @@ TEST_F(NameDialogTest, SkipByTouchAnswersNothing)
     text("Bo");
     tap(NameDialog::skipCentre() + qe::Vec2(80, 30));  // near the corner of its target
     EXPECT_EQ(answers, "skipped");
+}
+
+TEST_F(NameDialogTest, AFieldLeftWithItsScreenGivesTheKeyboardBack)
+{
+    ASSERT_TRUE(qe::TextInput::isActive());
+    runScreen(qe::Scene::create());
+    qetest::runFrames(2);
+    EXPECT_FALSE(qe::TextInput::isActive());
 }
 
 }  // namespace

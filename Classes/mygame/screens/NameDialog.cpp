@@ -148,6 +148,14 @@ void NameDialog::close()
     }
 }
 
+void NameDialog::onExit()
+{
+    if (isOpen()) {
+        qe::TextInput::stop();
+    }
+    ITEDialog::onExit();
+}
+
 void NameDialog::type(const std::string& typed)
 {
     // Only what a name may hold is taken: a letter of another alphabet is skipped whole.

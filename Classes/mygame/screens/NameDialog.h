@@ -45,6 +45,8 @@ public:
 
     using ITEDialog::onRelease;
     void onRelease(int id, float x, float y) override;
+    /// A field that leaves the running scene while it shows gives the keyboard back.
+    void onExit() override;
 
     static constexpr const char* TITLE = "Your name on the boards";
     static constexpr const char* HINT = "Letters, digits, spaces, - _ and . (up to 20)";
