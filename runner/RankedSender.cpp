@@ -117,6 +117,7 @@ struct RankedSender::Shared {
     ScoreServer server;
     std::string dataDir;
     std::string name;
+    std::string givenName;  // --name's
     bool named = false;  // the kept player's name was set this run
     bool mayAsk = false;  // the end screen may ask for a name (a recording run, no bot)
     bool asking = false;  // it asks: games wait for the answer
@@ -234,7 +235,7 @@ struct RankedSender::Shared {
                 // A player the server no longer knows is gone as well.
                 if (deleted || !kept.kept || server.lastStatus() == 401 || server.lastStatus() == 404) {
                     files.removeFile(dataDir + PLAYER_FILE);
-                    name.clear();
+                    name = givenName;
                     named = false;
                     skipped = false;
                     publish(KeptPlayer());
@@ -402,6 +403,7 @@ RankedSender::RankedSender(const std::string& serverUrl, const std::string& data
     : m_shared(std::make_shared<Shared>(serverUrl)), m_inner(inner) {
     m_shared->dataDir = dataDir;
     m_shared->name = name;
+    m_shared->givenName = name;
     m_shared->mayAsk = mayAsk && name.empty();
     // Asked once: until the player is named, or chose to stay unnamed.
     const KeptPlayer kept = readKept(dataDir + PLAYER_FILE);
