@@ -159,8 +159,10 @@ int play(const CommandLine& commandLine) {
     // With a server, the boards show online, and the games recorded go to it.
     std::unique_ptr<RankedSender> sender;
     if (!commandLine.getServerUrl().empty()) {
+        // Only a run that sends asks for a name, and the bot never waits for an answer.
+        const bool mayAsk = hooks == &recorder && !commandLine.isAutoplay();
         sender = std::make_unique<RankedSender>(commandLine.getServerUrl(), dataDir, prefix,
-                                                commandLine.getPlayerName(), feeder);
+                                                commandLine.getPlayerName(), mayAsk, feeder);
         feeder = sender.get();
     }
     if (hooks == &recorder) {

@@ -1,11 +1,13 @@
 // libFuzzer target: the input-script parser takes any text without crashing, and whatever it
-// accepts is ordered by frame with touch batches that are never empty.
+// accepts is ordered by frame with touch batches that are never empty and typed text that is
+// UTF-8 and bounded.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "InputScript.h"
+#include "qe/QuotedText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const InputScript::Event& event : script.getEvents()) {
         const bool isKey = event.kind == qe::InputQueue::Kind::KeyPressed ||
                            event.kind == qe::InputQueue::Kind::KeyReleased;
-        if (event.frame < frame || (!isKey && event.touches.empty())) {
+        const bool isText = event.kind == qe::InputQueue::Kind::Text;
+        if (event.frame < frame || (!isKey && !isText && event.touches.empty()) ||
+            (isText && (event.text.empty() || event.text.size() > qe::InputQueue::MAX_TEXT_BYTES ||
+                        !qe::QuotedText::isUtf8(event.text)))) {
             std::abort();
         }
         frame = event.frame;

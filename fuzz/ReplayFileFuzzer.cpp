@@ -1,5 +1,6 @@
 // libFuzzer target: the replay parser takes any text without crashing or hanging. What it
-// accepts holds only whole frames with sane times, in frame order, and written out again
+// accepts holds only whole frames with sane times, in frame order, typed text that is UTF-8
+// and bounded, and written out again
 // (as the recorder writes) it reads back to the same values.
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ReplayFile.h"
+#include "qe/QuotedText.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ std::string writeBack(const ReplayFile& file) {
                     item.kind = action.input.kind;
                     item.touches = action.input.touches;
                     item.keyCode = action.input.keyCode;
+                    item.text = action.input.text;
                     ReplayFile::writeInput(text, frame, item);
                     break;
                 }
@@ -52,7 +55,8 @@ bool sameAction(const ReplayFile::Action& a, const ReplayFile::Action& b) {
     if (a.frame != b.frame || a.kind != b.kind || a.cells != b.cells ||
         a.time.yearDay != b.time.yearDay || a.time.hour != b.time.hour ||
         a.time.minute != b.time.minute || a.input.kind != b.input.kind ||
-        a.input.keyCode != b.input.keyCode || a.input.touches.size() != b.input.touches.size()) {
+        a.input.keyCode != b.input.keyCode || a.input.text != b.input.text ||
+        a.input.touches.size() != b.input.touches.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.input.touches.size(); ++i) {
@@ -89,9 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ReplayFile::Action& action : file.getActions()) {
         const bool isKey = action.input.kind == Kind::KeyPressed ||
                            action.input.kind == Kind::KeyReleased;
+        const bool isText = action.input.kind == Kind::Text;
+        const bool isInput = action.kind == ReplayFile::ActionKind::Input;
         if (action.frame < frame || action.frame >= times.size() ||
-            (action.kind == ReplayFile::ActionKind::Input && !isKey &&
-             action.input.touches.empty())) {
+            (isInput && !isKey && !isText && action.input.touches.empty()) ||
+            (isInput && isText && (action.input.text.empty() ||
+                                   action.input.text.size() > qe::InputQueue::MAX_TEXT_BYTES ||
+                                   !qe::QuotedText::isUtf8(action.input.text)))) {
             std::abort();
         }
         frame = action.frame;

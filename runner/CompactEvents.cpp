@@ -23,6 +23,20 @@ void CompactEvents::addInput(unsigned long frame, Kind kind, int keyCode,
     m_touches.insert(m_touches.end(), touches.begin(), touches.end());
 }
 
+void CompactEvents::addText(unsigned long frame, const std::string& text, uint8_t tag) {
+    m_records.push_back({uint32_t(frame), tag, uint8_t(Kind::Text), uint16_t(text.size()),
+                         int32_t(m_texts.size())});
+    m_texts += text;
+}
+
+std::string CompactEvents::text(std::size_t i) const {
+    const Record& record = m_records[i];
+    if (Kind(record.kind) != Kind::Text) {
+        return std::string();
+    }
+    return m_texts.substr(std::size_t(record.value), record.count);
+}
+
 void CompactEvents::addRecord(unsigned long frame, uint8_t tag, uint16_t count, int32_t value) {
     m_records.push_back({uint32_t(frame), tag, 0, count, value});
 }
@@ -30,7 +44,7 @@ void CompactEvents::addRecord(unsigned long frame, uint8_t tag, uint16_t count, 
 void CompactEvents::touches(std::size_t i, std::vector<qe::InputQueue::TouchPoint>& out) const {
     const Record& record = m_records[i];
     out.clear();
-    if (!isKey(Kind(record.kind))) {
+    if (!isKey(Kind(record.kind)) && Kind(record.kind) != Kind::Text) {
         const auto first = m_touches.begin() + record.value;
         out.assign(first, first + record.count);
     }
@@ -54,10 +68,12 @@ bool CompactEvents::dropFrom(unsigned long frame) {
 void CompactEvents::shrink() {
     m_records.shrink_to_fit();
     m_touches.shrink_to_fit();
+    m_texts.shrink_to_fit();
 }
 
 void CompactEvents::clear() {
     m_records.clear();
     m_touches.clear();
+    m_texts.clear();
     shrink();
 }

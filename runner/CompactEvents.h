@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "qe/InputQueue.h"
@@ -10,7 +11,8 @@
 /// expands to costs a small multiple of its text (a key line of 8 bytes is two events, a drag
 /// point of 4 bytes one). Each record carries a tag its owner gives it meaning by (a replay's
 /// kind of action; 0 for input) and a value: an input event's key code or first touch, or what
-/// the owner keeps elsewhere.
+/// the owner keeps elsewhere. Typed text is kept in one string for all, a record pointing
+/// into it.
 class CompactEvents {
 public:
     struct Record {
@@ -26,6 +28,8 @@ public:
     void addInput(unsigned long frame, qe::InputQueue::Kind kind, int keyCode,
                   const std::vector<qe::InputQueue::TouchPoint>& touches, uint8_t tag = 0);
     void addRecord(unsigned long frame, uint8_t tag, uint16_t count, int32_t value);
+    /// A text event (at most qe::InputQueue::MAX_TEXT_BYTES).
+    void addText(unsigned long frame, const std::string& text, uint8_t tag = 0);
 
     std::size_t size() const { return m_records.size(); }
     bool empty() const { return m_records.empty(); }
@@ -36,6 +40,8 @@ public:
     }
     int keyCode(std::size_t i) const { return m_records[i].value; }
     void touches(std::size_t i, std::vector<qe::InputQueue::TouchPoint>& out) const;
+    /// Record i's text, when it is a text event.
+    std::string text(std::size_t i) const;
 
     /// Orders the records by frame, keeping the order they were added in within a frame.
     void sortByFrame();
@@ -48,4 +54,5 @@ public:
 private:
     std::vector<Record> m_records;
     std::vector<qe::InputQueue::TouchPoint> m_touches;
+    std::string m_texts;
 };

@@ -19,6 +19,18 @@ std::string quote(const std::string& text) {
     return qe::QuotedText::quote(text);
 }
 
+// Past a quoted text that starts at line[i]: after its closing quote, or the line's end.
+std::size_t pastQuoted(const std::string& line, std::size_t i) {
+    for (++i; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            return i + 1;
+        }
+    }
+    return line.size();
+}
+
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -27,6 +39,9 @@ std::vector<std::string> splitWords(const std::string& line) {
             ++i;
         }
         std::size_t start = i;
+        if (i < line.size() && line[i] == '"') {
+            i = pastQuoted(line, i);
+        }
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
             ++i;
         }
@@ -99,8 +114,11 @@ public:
         if (what == "drag") {
             return parseDrag(frame, words, reason);
         }
+        if (what == "text") {
+            return parseText(frame, words, reason);
+        }
         reason = "unknown event " + quote(what) +
-                 " (expected began, moved, ended, cancelled, key or drag)";
+                 " (expected began, moved, ended, cancelled, key, drag or text)";
         return false;
     }
 
@@ -173,6 +191,21 @@ private:
         return true;
     }
 
+    bool parseText(unsigned long frame, const std::vector<std::string>& words, std::string& reason) {
+        if (words.size() != 3) {
+            reason = "'text' needs one quoted text, as \"Ann B\"";
+            return false;
+        }
+        InputScript::Event event;
+        event.frame = frame;
+        event.kind = Kind::Text;
+        if (!InputScript::unquoteText(words[2], event.text, reason)) {
+            return false;
+        }
+        m_out.push_back(std::move(event));
+        return true;
+    }
+
     bool parseDrag(unsigned long frame, const std::vector<std::string>& words,
                    std::string& reason) {
         if (words.size() < 7 || (words.size() - 3) % 2 != 0) {
@@ -239,11 +272,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
     std::string line;
     std::string reason;
     while (reason.empty() && lines.next(line)) {
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) {
-            line.erase(hash);
-        }
-        const std::vector<std::string> words = splitWords(line);
+        const std::vector<std::string> words = splitWords(withoutComment(line));
         lineEvents.clear();
         if (!words.empty() && parser.parse(words, reason) && touches.add(lineEvents, 0, reason)) {
             for (const Event& event : lineEvents) {
@@ -304,6 +333,9 @@ void InputScript::push(const Event& event) {
         case Kind::KeyReleased:
             queue.pushKey(event.keyCode, false);
             break;
+        case Kind::Text:
+            queue.pushText(event.text);
+            break;
         default:
             queue.pushTouches(event.kind, event.touches);
             break;
@@ -311,6 +343,10 @@ void InputScript::push(const Event& event) {
 }
 
 void InputScript::store(const Event& event, CompactEvents& events, uint8_t tag) {
+    if (event.kind == Kind::Text) {
+        events.addText(event.frame, event.text, tag);
+        return;
+    }
     events.addInput(event.frame, event.kind, event.keyCode, event.touches, tag);
 }
 
@@ -320,6 +356,8 @@ InputScript::Event InputScript::stored(const CompactEvents& events, std::size_t 
     event.kind = events.inputKind(i);
     if (event.kind == Kind::KeyPressed || event.kind == Kind::KeyReleased) {
         event.keyCode = events.keyCode(i);
+    } else if (event.kind == Kind::Text) {
+        event.text = events.text(i);
     } else {
         events.touches(i, event.touches);
     }
@@ -334,4 +372,122 @@ bool InputScript::parseLine(const std::vector<std::string>& words, std::vector<E
                             std::string& reason) {
     LineParser parser(out);
     return parser.parse(words, reason);
+}
+
+std::string InputScript::withoutComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == '"') {
+            i = pastQuoted(line, i);
+        } else if (line[i] == '#') {
+            return line.substr(0, i);
+        } else {
+            ++i;
+        }
+    }
+    return line;
+}
+
+std::string InputScript::quoteText(const std::string& text) {
+    const std::string escaped = qe::QuotedText::escape(text);
+    std::string out = "\"";
+    for (const char c : escaped) {
+        if (c == '"') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + '"';
+}
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The value of the n hex digits at word[at], or -1.
+long hexAt(const std::string& word, std::size_t at, std::size_t n) {
+    if (at + n > word.size()) {
+        return -1;
+    }
+    long value = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int digit = hexDigit(word[at + i]);
+        if (digit < 0) {
+            return -1;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+void appendUtf8(std::string& out, unsigned long point) {
+    if (point < 0x80) {
+        out += char(point);
+    } else if (point < 0x800) {
+        out += char(0xc0 | (point >> 6));
+        out += char(0x80 | (point & 0x3f));
+    } else {
+        out += char(0xe0 | (point >> 12));
+        out += char(0x80 | ((point >> 6) & 0x3f));
+        out += char(0x80 | (point & 0x3f));
+    }
+}
+
+}  // namespace
+
+bool InputScript::unquoteText(const std::string& word, std::string& text, std::string& reason) {
+    const std::size_t limit = qe::InputQueue::MAX_TEXT_BYTES;
+    if (word.size() < 2 || word.front() != '"' || word.back() != '"' || pastQuoted(word, 0) != word.size()) {
+        reason = "'text' needs one quoted text, as \"Ann B\", got " + quote(word);
+        return false;
+    }
+    text.clear();
+    for (std::size_t i = 1; i + 1 < word.size(); ++i) {
+        if (text.size() > limit) {
+            break;
+        }
+        if (word[i] != '\\') {
+            text += word[i];
+            continue;
+        }
+        const char escape = i + 2 < word.size() ? word[i + 1] : '\0';
+        if (escape == '\\' || escape == '"') {
+            text += escape;
+            ++i;
+        } else if (escape == 'x' && hexAt(word, i + 2, 2) >= 0 && i + 4 < word.size()) {
+            text += char(hexAt(word, i + 2, 2));
+            i += 3;
+        } else if (escape == 'u' && hexAt(word, i + 2, 4) >= 0 && i + 6 < word.size() &&
+                   (hexAt(word, i + 2, 4) < 0xd800 || hexAt(word, i + 2, 4) > 0xdfff)) {
+            appendUtf8(text, (unsigned long)hexAt(word, i + 2, 4));
+            i += 5;
+        } else {
+            reason = "'text' has an unknown escape in " + quote(word) +
+                     " (expected \\\\, \\\", \\xHH or \\uHHHH)";
+            return false;
+        }
+    }
+    if (text.empty()) {
+        reason = "'text' needs one character or more";
+        return false;
+    }
+    if (text.size() > limit) {
+        reason = "the text is longer than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    if (!qe::QuotedText::isUtf8(text)) {
+        reason = "the text is not UTF-8: " + quote(text);
+        return false;
+    }
+    return true;
 }

@@ -17,6 +17,7 @@
 ///   FRAME drag ID X1 Y1 X2 Y2 [X3 Y3 ...]                   began at the first point, one
 ///                                                           moved per frame through the rest,
 ///                                                           ended at the last one a frame later
+///   FRAME text "TEXT"                                       text typed (\\, \", \xHH, \uHHHH)
 class InputScript : public qe::FrameFeeder {
 public:
     struct Event {
@@ -24,6 +25,7 @@ public:
         qe::InputQueue::Kind kind = qe::InputQueue::Kind::TouchesBegan;
         std::vector<qe::InputQueue::TouchPoint> touches;
         int keyCode = 0;
+        std::string text;  ///< a text event's, UTF-8
     };
 
     /// Reads and parses a script file. On failure error is "FILE:LINE: reason" (or "FILE: reason"
@@ -39,8 +41,17 @@ public:
     /// Pushes every event of this frame (and any of earlier frames not yet sent) into the queue.
     void beforeFrame(unsigned long frame) override;
 
-    /// One line's words, split at spaces and tabs (a comment must be gone already).
+    /// One line's words, split at spaces and tabs (a comment must be gone already); a word
+    /// that starts with '"' runs to its closing quote, spaces and all.
     static std::vector<std::string> splitLine(const std::string& line);
+    /// The line without its comment: from the first '#' that is not inside a quoted text.
+    static std::string withoutComment(const std::string& line);
+    /// Text as a text line writes it: in double quotes, '\' and '"' escaped with '\', control
+    /// characters, the marks that reorder text and bytes that are not UTF-8 as \xHH or \uHHHH.
+    static std::string quoteText(const std::string& text);
+    /// The text a quoted word stands for; false with a reason when it is not one, is empty,
+    /// longer than qe::InputQueue::MAX_TEXT_BYTES or not UTF-8.
+    static bool unquoteText(const std::string& word, std::string& text, std::string& reason);
     /// Parses the words of one event line (FRAME began ... / key / drag) and appends the events
     /// it expands to; false with a reason (no file or line in it) when it is not one.
     static bool parseLine(const std::vector<std::string>& words, std::vector<Event>& out,

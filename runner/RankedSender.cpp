@@ -11,6 +11,7 @@
 
 #include "ScoreServer.h"
 #include "mygame/shell/OnlineBoards.h"
+#include "mygame/shell/PlayerAccount.h"
 #include "mygame/shell/RankedGame.h"
 #include "mygame/shell/RankedStatus.h"
 #include "qe/FileUtils.h"
@@ -59,13 +60,75 @@ std::string boardOf(const std::string& replay) {
     return game.boardName();
 }
 
+// The kept player: "ID TOKEN" on its first line, then "name NAME" when it was named, or
+// "skipped" when the player chose to stay unnamed (the end screen does not ask again).
+struct KeptPlayer {
+    bool kept = false;
+    ScoreServer::Player player;
+    std::string name;
+    bool skipped = false;
+};
+
+KeptPlayer readKept(const std::string& path) {
+    KeptPlayer kept;
+    std::string text;
+    if (!qe::FileUtils::getInstance().readFile(path, text) || text.size() >= 512) {
+        return kept;
+    }
+    std::size_t at = 0;
+    for (int line = 0; at < text.size(); ++line) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            break;  // a cut-off line is no line
+        }
+        const std::string words = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t space = words.find(' ');
+        if (line == 0) {
+            if (space == std::string::npos || space == 0 || space + 1 == words.size()) {
+                return KeptPlayer();
+            }
+            kept.kept = true;
+            kept.player.id = words.substr(0, space);
+            kept.player.token = words.substr(space + 1);
+        } else if (words.compare(0, 5, "name ") == 0 && RankedGame::isPlayerName(words.substr(5))) {
+            kept.name = RankedGame::trimmedName(words.substr(5));
+            kept.skipped = false;
+        } else if (words == "skipped") {
+            kept.skipped = true;
+        }
+    }
+    return kept;
+}
+
+std::string keptText(const KeptPlayer& kept) {
+    std::string text = kept.player.id + " " + kept.player.token + "\n";
+    if (!kept.name.empty()) {
+        text += "name " + kept.name + "\n";
+    } else if (kept.skipped) {
+        text += "skipped\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 struct RankedSender::Shared {
     ScoreServer server;
     std::string dataDir;
     std::string name;
+    std::string givenName;  // --name's
     bool named = false;  // the kept player's name was set this run
+    bool mayAsk = false;  // the end screen may ask for a name (a recording run, no bot)
+    bool asking = false;  // it asks: games wait for the answer
+    bool skipped = false;  // the answer was Skip (for a player not made yet)
+    std::deque<PlayerAccount::Order> orders;
+    // What the main thread's PlayerAccount is told at the start of a frame.
+    bool accountChanged = false;
+    KeptPlayer account;
+    bool asksAgain = false;
+    bool noteChanged = false;
+    std::string note;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<RankedRecording::Finished> waiting;
@@ -84,31 +147,110 @@ struct RankedSender::Shared {
         statusChanged = true;
     }
 
-    // The player of this data folder: "ID TOKEN" on one line; made on first use, named once a
-    // run when --name gives a name.
+    void keep(const KeptPlayer& kept) {
+        if (!qe::FileUtils::getInstance().writeFileAtomically(dataDir + PLAYER_FILE, keptText(kept), true)) {
+            std::fprintf(stderr, "quintavo: warning: cannot keep the board player in %s\n", dataDir.c_str());
+        }
+        publish(kept);
+    }
+
+    void publish(const KeptPlayer& kept) {
+        std::lock_guard<std::mutex> lock(mutex);
+        account = kept;
+        accountChanged = true;
+    }
+
+    void say(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        note = text;
+        noteChanged = true;
+    }
+
+    // The player of this data folder (KeptPlayer): made on first use, named once a run when
+    // --name or the end screen's field gives a name.
     bool player(ScoreServer::Player& out, std::string& error) {
-        const qe::FileUtils& files = qe::FileUtils::getInstance();
-        std::string text;
-        if (files.readFile(dataDir + PLAYER_FILE, text) && text.size() < 512) {
-            const std::size_t space = text.find(' ');
-            const std::size_t end = text.find('\n');
-            if (space != std::string::npos && end != std::string::npos && space < end) {
-                out.id = text.substr(0, space);
-                out.token = text.substr(space + 1, end - space - 1);
-                if (!name.empty() && !named) {
-                    named = server.rename(out, name, error);
+        KeptPlayer kept = readKept(dataDir + PLAYER_FILE);
+        if (kept.kept) {
+            out = kept.player;
+            if (!name.empty() && !named) {
+                named = server.rename(out, name, error);
+                if (named) {
+                    kept.name = name;
+                    keep(kept);
                 }
-                return true;
             }
+            return true;
         }
         named = true;
         if (!server.createPlayer(name, out, error)) {
             return false;
         }
-        if (!files.writeFileAtomically(dataDir + PLAYER_FILE, out.id + " " + out.token + "\n", true)) {
-            std::fprintf(stderr, "quintavo: warning: cannot keep the board player in %s\n", dataDir.c_str());
-        }
+        kept.kept = true;
+        kept.player = out;
+        kept.name = RankedGame::isPlayerName(out.name) ? RankedGame::trimmedName(out.name) : name;
+        kept.skipped = kept.name.empty() && skipped;
+        keep(kept);
         return true;
+    }
+
+    // What the player chose on the end screen's field or the board panel.
+    void carryOut(const PlayerAccount::Order& order) {
+        using Kind = PlayerAccount::Order::Kind;
+        const qe::FileUtils& files = qe::FileUtils::getInstance();
+        KeptPlayer kept = readKept(dataDir + PLAYER_FILE);
+        std::string error;
+        switch (order.kind) {
+            case Kind::Name:
+                // A player not made yet is made with it, with the game that waited.
+                name = order.name;
+                named = false;
+                if (kept.kept) {
+                    ScoreServer::Player me;
+                    player(me, error);
+                }
+                break;
+            case Kind::Skip:
+                skipped = true;
+                if (kept.kept) {
+                    kept.skipped = true;
+                    keep(kept);
+                }
+                break;
+            case Kind::Rename:
+                if (!kept.kept) {
+                    say("Not renamed: no player on the boards yet");
+                } else if (server.rename(kept.player, order.name, error)) {
+                    name = order.name;
+                    named = true;
+                    kept.name = order.name;
+                    kept.skipped = false;
+                    keep(kept);
+                    say("Renamed: " + order.name);
+                } else {
+                    say("Not renamed: " + error);
+                }
+                break;
+            case Kind::Delete: {
+                const bool deleted = kept.kept && server.deletePlayer(kept.player, error);
+                // A player the server no longer knows is gone as well.
+                if (deleted || !kept.kept || server.lastStatus() == 401 || server.lastStatus() == 404) {
+                    files.removeFile(dataDir + PLAYER_FILE);
+                    name = givenName;
+                    named = false;
+                    skipped = false;
+                    publish(KeptPlayer());
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        asking = mayAsk;
+                        asksAgain = mayAsk;
+                    }
+                    say("Deleted: your name and scores are gone");
+                } else {
+                    say("Not deleted: " + error);
+                }
+                break;
+            }
+        }
     }
 
     enum class Outcome { Answered, Unreachable };
@@ -133,6 +275,7 @@ struct RankedSender::Shared {
             }
             if (status == 401) {
                 files.removeFile(dataDir + PLAYER_FILE);  // a deleted player: a new one next time
+                publish(KeptPlayer());
                 tell("Not sent: " + error);
                 return Outcome::Unreachable;
             }
@@ -222,7 +365,20 @@ struct RankedSender::Shared {
     void run() {
         bool retried = false;
         std::unique_lock<std::mutex> lock(mutex);
-        while (waitForItem(waiting, lock)) {
+        for (;;) {
+            // The player's orders first; games wait while the end screen asks for a name.
+            wake.wait(lock, [this] { return stopping || !orders.empty() || (!waiting.empty() && !asking); });
+            if (stopping) {
+                return;
+            }
+            if (!orders.empty()) {
+                const PlayerAccount::Order order = orders.front();
+                orders.pop_front();
+                lock.unlock();
+                carryOut(order);
+                lock.lock();
+                continue;
+            }
             const RankedRecording::Finished game = waiting.front();
             lock.unlock();
             const Outcome outcome = send(game);
@@ -232,7 +388,7 @@ struct RankedSender::Shared {
                 retried = false;
             } else if (!retried) {
                 retried = true;
-                wake.wait_for(lock, RETRY_AFTER, [this] { return stopping; });
+                wake.wait_for(lock, RETRY_AFTER, [this] { return stopping || !orders.empty(); });
             } else {
                 // Left for the next run, with the rest.
                 waiting.clear();
@@ -242,10 +398,19 @@ struct RankedSender::Shared {
 };
 
 RankedSender::RankedSender(const std::string& serverUrl, const std::string& dataDir,
-                           const std::string& prefix, const std::string& name, qe::FrameFeeder* inner)
+                           const std::string& prefix, const std::string& name, bool mayAsk,
+                           qe::FrameFeeder* inner)
     : m_shared(std::make_shared<Shared>(serverUrl)), m_inner(inner) {
     m_shared->dataDir = dataDir;
     m_shared->name = name;
+    m_shared->givenName = name;
+    m_shared->mayAsk = mayAsk && name.empty();
+    // Asked once: until the player is named, or chose to stay unnamed.
+    const KeptPlayer kept = readKept(dataDir + PLAYER_FILE);
+    m_shared->asking = m_shared->mayAsk && kept.name.empty() && !kept.skipped;
+    PlayerAccount& account = PlayerAccount::getInstance();
+    account.setPlayer(kept.kept, name.empty() ? kept.name : name);
+    account.setAsksName(m_shared->asking);
     // What earlier runs could not send.
     for (int n = 1; n <= MAX_WAITING; ++n) {
         RankedRecording::Finished game;
@@ -289,6 +454,26 @@ void RankedSender::beforeFrame(unsigned long frame) {
         m_shared->boardsFetched.clear();
         for (const std::string& board : boards.takeRequests()) {
             m_shared->boardsAsked.push_back(board);
+            m_shared->wake.notify_all();
+        }
+        PlayerAccount& account = PlayerAccount::getInstance();
+        if (m_shared->accountChanged) {
+            m_shared->accountChanged = false;
+            account.setPlayer(m_shared->account.kept, m_shared->account.name);
+        }
+        if (m_shared->asksAgain) {
+            m_shared->asksAgain = false;
+            account.setAsksName(true);
+        }
+        if (m_shared->noteChanged) {
+            m_shared->noteChanged = false;
+            account.setNote(m_shared->note);
+        }
+        for (PlayerAccount::Order& order : account.takeOrders()) {
+            if (order.kind == PlayerAccount::Order::Kind::Name || order.kind == PlayerAccount::Order::Kind::Skip) {
+                m_shared->asking = false;
+            }
+            m_shared->orders.push_back(std::move(order));
             m_shared->wake.notify_all();
         }
     }

@@ -363,8 +363,7 @@ public:
 
 private:
     static std::vector<std::string> wordsOf(const std::string& raw) {
-        const std::size_t hash = raw.find('#');
-        return InputScript::splitLine(hash == std::string::npos ? raw : raw.substr(0, hash));
+        return InputScript::splitLine(InputScript::withoutComment(raw));
     }
 
     bool parseVersion(const std::string& raw, std::string& reason) {
@@ -555,7 +554,7 @@ private:
         if (!InputScript::parseLine(words, events, reason)) {
             if (reason.compare(0, 13, "unknown event") == 0) {
                 reason = "unknown line kind " + qe::QuotedText::quote(words[1]) +
-                         " (expected began, moved, ended, cancelled, key, drag, press, "
+                         " (expected began, moved, ended, cancelled, key, drag, text, press, "
                          "release, focus, background, foreground, time, autoplay or dt)";
             }
             return false;
@@ -716,6 +715,12 @@ void ReplayFile::writeInput(std::string& out, unsigned long frame,
     if (item.kind == Kind::KeyPressed || item.kind == Kind::KeyReleased) {
         out += item.kind == Kind::KeyPressed ? " press " : " release ";
         appendNumber(out, item.keyCode);
+        out += '\n';
+        return;
+    }
+    if (item.kind == Kind::Text) {
+        out += " text ";
+        out += InputScript::quoteText(item.text);
         out += '\n';
         return;
     }

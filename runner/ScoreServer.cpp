@@ -122,6 +122,17 @@ bool ScoreServer::rename(const Player& player, const std::string& name, std::str
                 200, body, error);
 }
 
+bool ScoreServer::deletePlayer(const Player& player, std::string& error) const {
+    const qe::HttpClient::Response response =
+        m_client.send("DELETE", "/api/players/" + player.id, {{"Authorization", bearer(player)}}, "", "application/json");
+    m_lastStatus = response.status;
+    if (response.status != 204) {
+        error = failure(response);
+        return false;
+    }
+    return true;
+}
+
 bool ScoreServer::submit(const Player& player, const std::string& replay, int score,
                          std::string& gameId, std::string& error) const {
     const qe::HttpClient::Headers headers = {{"Authorization", bearer(player)},

@@ -47,6 +47,8 @@ public:
     bool createPlayer(const std::string& name, Player& player, std::string& error) const;
     /// Gives the player a new name on every board.
     bool rename(const Player& player, const std::string& name, std::string& error) const;
+    /// Deletes the player with its name, games and replays on every board.
+    bool deletePlayer(const Player& player, std::string& error) const;
     /// Sends a ranked game's replay with the score it claims; gameId is the server's id.
     bool submit(const Player& player, const std::string& replay, int score, std::string& gameId,
                 std::string& error) const;

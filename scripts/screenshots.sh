@@ -32,6 +32,10 @@ shot board 206 --scene game --input docs/screenshots/board.txt
 # The last hit's fever, 90 s into a game (frames of 0.05 s).
 shot fever 1850 --scene game --dt 0.05
 shot end 150 --scene end:48210:51380
+# A daily game's end screen asking for the player's name (no server needs to answer for that).
+printf '6250 text "Ann B"\n' >"$work/name.txt"
+shot name 6280 --fast --scene daily:2024-03-01 --server http://127.0.0.1:9 --record "$work/name-run.txt" \
+    --input "$work/name.txt"
 
 # The page in a landscape browser window, when the web page has been built
 # (bash scripts/web.sh build) and its tests' driver installed (npm ci in tests/web).

@@ -67,6 +67,10 @@ struct ViewRequest {
     bool withoutContext = false;
 };
 
+/// Text input turned on or off (TextInput): the desktop's window starts or stops the system's
+/// text input; a headless run and the page only note it (their hosts read TextInput).
+void setTextInput(bool on);
+
 void setViewRequest(const ViewRequest& request);
 const ViewRequest& getViewRequest();
 

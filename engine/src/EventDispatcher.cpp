@@ -229,6 +229,11 @@ void EventDispatcher::deliver(EventListener* listener, Event* event) {
         if (handler != nullptr && *handler) {
             (*handler)(touchEvent->getTouches(), event);
         }
+    } else if (event->getType() == Event::Type::Text) {
+        auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
+        if (keyListener->onText) {
+            keyListener->onText(static_cast<EventText*>(event)->getText(), event);
+        }
     } else {
         auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
         auto* keyEvent = static_cast<EventKeyboard*>(event);

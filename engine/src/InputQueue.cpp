@@ -2,6 +2,7 @@
 
 #include "qe/Event.h"
 #include "qe/EventDispatcher.h"
+#include "qe/QuotedText.h"
 #include "qe/Touch.h"
 
 namespace qe {
@@ -29,7 +30,7 @@ InputQueue& InputQueue::getInstance() {
 }
 
 void InputQueue::pushTouches(Kind kind, std::vector<TouchPoint> touches) {
-    if (isKey(kind) || touches.empty()) {
+    if (isKey(kind) || kind == Kind::Text || touches.empty()) {
         return;
     }
     Item item;
@@ -42,6 +43,16 @@ void InputQueue::pushKey(int keyCode, bool pressed) {
     Item item;
     item.kind = pressed ? Kind::KeyPressed : Kind::KeyReleased;
     item.keyCode = keyCode;
+    m_items.push_back(std::move(item));
+}
+
+void InputQueue::pushText(std::string text) {
+    if (text.empty() || text.size() > MAX_TEXT_BYTES || !QuotedText::isUtf8(text)) {
+        return;
+    }
+    Item item;
+    item.kind = Kind::Text;
+    item.text = std::move(text);
     m_items.push_back(std::move(item));
 }
 
@@ -72,6 +83,11 @@ void InputQueue::dispatchAll() {
         }
         if (isKey(item.kind)) {
             EventKeyboard event(item.keyCode, item.kind == Kind::KeyPressed);
+            dispatcher.dispatchEvent(&event);
+            continue;
+        }
+        if (item.kind == Kind::Text) {
+            EventText event(item.text);
             dispatcher.dispatchEvent(&event);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "qe/QuotedText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qe {
@@ -95,6 +96,30 @@ std::string QuotedText::escape(const std::string& text) {
 
 std::string QuotedText::quote(const std::string& text) {
     return "'" + escape(text) + "'";
+}
+
+bool QuotedText::isUtf8(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        uint32_t point = 0;
+        const std::size_t length = decode(text, at, point);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+std::size_t QuotedText::lastCharLength(const std::string& text) {
+    // A character is at most 4 bytes: try the longest sequence that ends at the last byte.
+    for (std::size_t length = std::min<std::size_t>(4, text.size()); length > 1; --length) {
+        uint32_t point = 0;
+        if (decode(text, text.size() - length, point) == length) {
+            return length;
+        }
+    }
+    return text.empty() ? 0 : 1;
 }
 
 }  // namespace qe

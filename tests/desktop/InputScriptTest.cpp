@@ -18,10 +18,13 @@ using testing::HasSubstr;
 // "FRAME kind id:x,y ..." for compact comparisons.
 std::string describe(const InputScript::Event& event) {
     static const char* const names[] = {"began",     "moved",   "ended",
-                                        "cancelled", "pressed", "released"};
+                                        "cancelled", "pressed", "released", "text"};
     std::string out = std::to_string(event.frame) + " " + names[int(event.kind)];
     if (event.kind == Kind::KeyPressed || event.kind == Kind::KeyReleased) {
         return out + " " + std::to_string(event.keyCode);
+    }
+    if (event.kind == Kind::Text) {
+        return out + " [" + event.text + "]";
     }
     for (const qe::InputQueue::TouchPoint& t : event.touches) {
         char point[64];
@@ -60,6 +63,31 @@ TEST(InputScriptTest, ParsesEveryKindOfLineInFrameOrder) {
                              "12 ended 0:110.5,-3", "30 pressed 6", "30 released 6"));
 }
 
+TEST(InputScriptTest, ATextLineIsOneQuotedTextWithTheMessagesEscapes) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("5 text \"Ann B\"   # typed\n"
+                             "5 key 66\n"
+                             "6 text \"# not a comment \\\"quoted\\\" \\\\ \\x41\\u00e9\"  # one\n"
+                             "7 text \"\xe6\x97\xa5\"\n"
+                             "8 text \"" + std::string(256, 'z') + "\"\n",
+                             "text.txt", error))
+        << error;
+    EXPECT_THAT(describeAll(script),
+                testing::ElementsAre("5 text [Ann B]", "5 pressed 66", "5 released 66",
+                                     "6 text [# not a comment \"quoted\" \\ A\xc3\xa9]", "7 text [\xe6\x97\xa5]",
+                                     "8 text [" + std::string(256, 'z') + "]"));
+    // What a text line writes reads back as the same text, whatever it holds.
+    for (const std::string& text : {std::string("a\"b\\c#d"), std::string("\x01\t\xe2\x80\xae\xc3\xa9"),
+                                    std::string(" lead and trail ")}) {
+        std::string back;
+        std::string reason;
+        ASSERT_TRUE(InputScript::unquoteText(InputScript::quoteText(text), back, reason)) << reason;
+        EXPECT_EQ(back, text);
+        EXPECT_TRUE(script.parse("0 text " + InputScript::quoteText(text) + " # c\n", "t.txt", error)) << error;
+    }
+}
+
 TEST(InputScriptTest, ADragBeginsMovesOncePerFrameAndEndsTheFrameAfter) {
     InputScript script;
     std::string error;
@@ -76,7 +104,7 @@ TEST(InputScriptTest, ADragBeginsMovesOncePerFrameAndEndsTheFrameAfter) {
 }
 
 struct BadLine {
-    const char* line;
+    std::string line;
     const char* reason;
 };
 
@@ -106,6 +134,20 @@ TEST(InputScriptTest, TheFirstBadLineIsNamedWithItsNumber) {
         {"1440000 drag 0 1 2 3 4", "the drag runs past the last frame"},
         {"1440001 key 6", "past the last frame a run may have, 1440000"},
         {"7 \xe2\x80\xae\x65\x6d\x61\x67 0 1 1", "unknown event '\\u202eemag'"},
+        {"7 text", "'text' needs one quoted text"},
+        {"7 text Ann", "'text' needs one quoted text, as \"Ann B\", got 'Ann'"},
+        {"7 text \"Ann", "'text' needs one quoted text"},
+        {"7 text \"Ann\" \"B\"", "'text' needs one quoted text"},
+        {"7 text \"Ann\"B", "'text' needs one quoted text"},
+        {"7 text \"\"", "'text' needs one character or more"},
+        {"7 text \"a\\qb\"", "unknown escape"},
+        {"7 text \"a\\x4\"", "unknown escape"},
+        {"7 text \"\\ud800\"", "unknown escape"},
+        {"7 text \"\xff\"", "the text is not UTF-8: '\\xff'"},
+        {"7 text \"\\xc3\"", "the text is not UTF-8"},
+        {"7 text \"\xe2\x82\"", "the text is not UTF-8"},
+        {"7 text \"" + std::string(257, 'a') + "\"", "longer than 256 bytes"},
+        {"7 text \"" + std::string(255, 'a') + "\\u00e9\"", "longer than 256 bytes"},
     };
     for (const BadLine& c : cases) {
         InputScript script;

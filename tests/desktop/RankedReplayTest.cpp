@@ -192,3 +192,39 @@ TEST(RankedReplayTest, AChallengeWithoutAServerIsOneLineAndStatusTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only a run that sends its ranked games and knows no name asks for one on the end screen: the
+// field takes the tap on Replay there, and the next game does not start. A bot is never asked.
+TEST(RankedReplayTest, TheEndScreenAsksForANameOnlyWhenTheGameIsSentUnnamed) {
+    const struct {
+        const char* options;
+        bool record;
+        std::size_t games;
+    } cases[] = {
+        {"", true, 2},
+        {"--server http://127.0.0.1:9", false, 2},
+        {"--server http://127.0.0.1:9 --name Ann", true, 2},
+        {"--server http://127.0.0.1:9 --autoplay", true, 2},
+        {"--server http://127.0.0.1:9", true, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = qetest::makeTempDir();
+        // The end screen's Replay button, once the daily game has ended (about frame 6200).
+        writeFile(dir + "/tap.txt", "6400 began 0 365 188\n6401 ended 0 365 188\n");
+        const qetest::RunResult run = runQuintavo(
+            "--headless --fast --scene daily:2027-01-04 --time 2027-01-04T10:00 --frames 6500 " +
+            std::string(c.options) + " --input '" + dir + "/tap.txt' --data-dir '" + dir + "/data'" +
+            (c.record ? " --record '" + dir + "/run.txt'" : std::string()) + " --trace -");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::size_t games = 0;
+        for (std::size_t at = run.out.find("\"name\":\"GameScene\""); at != std::string::npos;
+             at = run.out.find("\"name\":\"GameScene\"", at + 1)) {
+            ++games;
+        }
+        EXPECT_EQ(games, c.games) << c.options << (c.record ? " --record" : "");
+    }
+}
+
+}  // namespace

@@ -192,6 +192,32 @@ TEST(ReplayFileTest, InputScriptLinesWorkInAReplay) {
     EXPECT_EQ(file.getActions().size(), 1u);
 }
 
+TEST(ReplayFileTest, TypedTextIsRecordedAndReadBackWithItsKeys) {
+    qe::InputQueue::Item typed;
+    typed.kind = Kind::Text;
+    typed.text = "An \"n\" #1 \\ \xc3\xa9";
+    std::string text = HEAD;
+    ReplayFile::writeInput(text, 0, typed);
+    ReplayFile::writeInput(text, 0, key(Kind::KeyPressed, 67));
+    ReplayFile::writeInput(text, 0, key(Kind::KeyReleased, 67));
+    ReplayFile::writeFrameTime(text, 0, 0.5);
+    EXPECT_THAT(text, HasSubstr("0 text \"An \\\"n\\\" #1 \\\\ \xc3\xa9\"\n0 press 67\n"));
+
+    ReplayFile file;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(file.parse(text, "r.txt", error, warnings)) << error << "\n" << text;
+    const std::vector<ReplayFile::Action>& actions = file.getActions();
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].input.kind, Kind::Text);
+    EXPECT_EQ(actions[0].input.text, typed.text);
+    EXPECT_EQ(actions[1].input.keyCode, 67);
+
+    // A bad text is named with its line, as the other lines are.
+    EXPECT_FALSE(file.parse(std::string(HEAD) + "0 dt 0.5\n1 text \"\\xff\"\n1 dt 0.5\n", "r.txt", error, warnings));
+    EXPECT_THAT(error, StartsWith("r.txt:5: the text is not UTF-8"));
+}
+
 struct BadCase {
     std::string text;
     const char* where;  // "r.txt:LINE:"

@@ -1,10 +1,13 @@
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "qe/Event.h"
 #include "qe/EventDispatcher.h"
+#include "qe/EventListenerKeyboard.h"
 #include "qe/EventListenerTouchAllAtOnce.h"
 #include "qe/InputQueue.h"
+#include "qe/KeyCode.h"
 #include "qe/Touch.h"
 
 namespace qe::test {
@@ -147,6 +150,48 @@ TEST_F(InputQueueTest, InputPushedByAHandlerWaitsForTheNextFrame) {
     EXPECT_EQ(seen.size(), 1u);
     frames(1, 0.016f);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qe::test
+
+namespace qe::test {
+namespace {
+
+// Typed text goes through the queue with the keys, in the order it came, to the keyboard
+// listeners that hear text; what could not be written down again never arrives.
+TEST_F(InputQueueTest, TypedTextArrivesInOrderWithTheKeysAndOnlyWhenItIsText) {
+    std::vector<std::string> heard;
+    auto* typing = EventListenerKeyboard::create();
+    typing->onKeyPressed = [&heard](int code, Event*) { heard.push_back("press " + std::to_string(code)); };
+    typing->onText = [&heard](const std::string& text, Event* event) {
+        EXPECT_EQ(event->getType(), Event::Type::Text);
+        heard.push_back("text " + text);
+    };
+    auto* keysOnly = EventListenerKeyboard::create();
+    int keysOnlyHeard = 0;
+    keysOnly->onKeyPressed = [&keysOnlyHeard](int, Event*) { ++keysOnlyHeard; };
+    Scene* scene = Director::getInstance().getRunningScene();
+    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(typing, scene);
+    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keysOnly, scene);
+
+    InputQueue& queue = InputQueue::getInstance();
+    queue.pushText("An");
+    queue.pushKey(KeyCode::ERASE, true);
+    queue.pushText("\xc3\xa9");  // two bytes, one letter
+    queue.pushText("");
+    queue.pushText("\xff");
+    queue.pushText("\xc3");
+    queue.pushText(std::string(InputQueue::MAX_TEXT_BYTES + 1, 'a'));
+    queue.pushKey(KeyCode::ENTER, true);
+    push(InputQueue::Kind::TouchesBegan, 1, 5, 5);
+    queue.pushText(std::string(InputQueue::MAX_TEXT_BYTES, 'b'));
+    frames(1, 0.016f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"text An", "press 67", "text \xc3\xa9", "press 66",
+                                                "text " + std::string(InputQueue::MAX_TEXT_BYTES, 'b')}));
+    EXPECT_EQ(keysOnlyHeard, 2);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(queue.empty());
 }
 
 }  // namespace

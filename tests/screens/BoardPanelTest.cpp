@@ -14,6 +14,11 @@
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/DesktopHost.h"
 #include "mygame/shell/OnlineBoards.h"
+#include "mygame/shell/PlayerAccount.h"
+#include "mygame/screens/ConfirmDialog.h"
+#include "mygame/screens/NameDialog.h"
+#include "qe/InputQueue.h"
+#include "qe/KeyCode.h"
 #include "qe/Label.h"
 #include "qe/LocalTime.h"
 #include "qe/Settings.h"
@@ -39,6 +44,7 @@ protected:
     void TearDown() override
     {
         OnlineBoards::getInstance().setAvailable(false);
+        PlayerAccount::getInstance().reset();
         qe::LocalTime::clearFixed();
         ScreenTest::TearDown();
         AndroidPlugin::setHost(nullptr);
@@ -101,6 +107,99 @@ TEST_F(BoardPanelTest, AnUnreachableServerIsSaidOnThePanel)
     qetest::runFrames(1);
     EXPECT_EQ(texts(panel->getTable(), 0), "Offline: the board needs the server|");
     EXPECT_EQ(panel->getNote()->getString(), "the server did not answer");
+}
+
+void tapAt(const qe::Vec2& fromCentre)
+{
+    const qe::Vec2 at(270 + fromCentre.x, 480 + fromCentre.y);
+    qe::InputQueue::getInstance().pushTouches(qe::InputQueue::Kind::TouchesBegan, {{0, at}});
+    qe::InputQueue::getInstance().pushTouches(qe::InputQueue::Kind::TouchesEnded, {{0, at}});
+    qetest::runFrames(20);
+}
+
+OnlineBoards::View twelveRowsMineLast()
+{
+    OnlineBoards::View view;
+    view.state = OnlineBoards::View::State::Ready;
+    view.total = 340;
+    for (int i = 1; i <= 11; ++i) {
+        view.rows.push_back({i, "P" + std::to_string(i), 1000 - i, false});
+    }
+    view.rows.push_back({57, "Me", 5, true});
+    return view;
+}
+
+TEST_F(BoardPanelTest, WithoutAKeptPlayerThereAreNoPlayerButtons)
+{
+    BoardPanel* panel = openFromMenu();
+    OnlineBoards::getInstance().deliver("daily/2027-01-04", twelveRowsMineLast());
+    qetest::runFrames(1);
+    EXPECT_FALSE(panel->hasPlayerButtons());
+    ASSERT_EQ(panel->getTable()->getRowCount(), 11u);
+    EXPECT_EQ(texts(panel->getTable(), 10), "57.|Me|5|");
+    // Where Name would be is elsewhere: the panel closes.
+    tapAt(BoardPanel::nameCentre());
+    EXPECT_FALSE(panel->isOpen());
+}
+
+TEST_F(BoardPanelTest, AKeptPlayerIsRenamedAndDeletedFromThePanel)
+{
+    PlayerAccount& account = PlayerAccount::getInstance();
+    account.setPlayer(true, "Ann B");
+    BoardPanel* panel = openFromMenu();
+    OnlineBoards::getInstance().takeRequests();
+    OnlineBoards::getInstance().deliver("daily/2027-01-04", twelveRowsMineLast());
+    qetest::runFrames(20);
+    ASSERT_TRUE(panel->hasPlayerButtons());
+    // Fewer rows fit over the buttons; the player's own is still among them, and the note line
+    // stands between the rows and the buttons.
+    const KTTable* table = panel->getTable();
+    ASSERT_EQ(table->getRowCount(), 9u);
+    EXPECT_EQ(texts(table, 8), "57.|Me|5|");
+    const float lastRowY = table->getPositionY() + table->rowY(8);
+    EXPECT_GT(lastRowY - 28, panel->getNote()->getPositionY());
+    EXPECT_GT(panel->getNote()->getPositionY() - 11, BoardPanel::nameCentre().y + 35);
+
+    // Name: the field holds the current name; the new one goes to the host.
+    tapAt(BoardPanel::nameCentre());
+    NameDialog* field = panel->getNameDialog();
+    ASSERT_TRUE(field->isOpen());
+    EXPECT_EQ(field->getText(), "Ann B");
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::ERASE, true);
+    qe::InputQueue::getInstance().pushText("o");
+    qe::InputQueue::getInstance().pushKey(qe::KeyCode::ENTER, true);
+    qetest::runFrames(20);
+    EXPECT_FALSE(field->isOpen());
+    EXPECT_TRUE(panel->isOpen());
+    std::vector<PlayerAccount::Order> orders = account.takeOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].kind, PlayerAccount::Order::Kind::Rename);
+    EXPECT_EQ(orders[0].name, "Ann o");
+    // The host's answer is the note line, and the board is read again.
+    OnlineBoards::getInstance().takeRequests();
+    account.setNote("Not renamed: the server answered 400: bad name");
+    qetest::runFrames(1);
+    EXPECT_EQ(panel->getNote()->getString(), "Not renamed: the server answered 400: bad name");
+    EXPECT_EQ(OnlineBoards::getInstance().takeRequests(), std::vector<std::string>{"daily/2027-01-04"});
+
+    // Delete me asks first; No leaves everything, Yes orders the delete.
+    tapAt(BoardPanel::deleteCentre());
+    ConfirmDialog* question = panel->getConfirmDialog();
+    ASSERT_TRUE(question->isOpen());
+    EXPECT_EQ(question->getQuestion()->getString(), "Delete your name and scores\nfrom every board?");
+    tapAt(ConfirmDialog::noCentre());
+    EXPECT_FALSE(question->isOpen());
+    EXPECT_TRUE(account.takeOrders().empty());
+    tapAt(BoardPanel::deleteCentre());
+    tapAt(ConfirmDialog::yesCentre());
+    orders = account.takeOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].kind, PlayerAccount::Order::Kind::Delete);
+    EXPECT_TRUE(panel->isOpen());
+    // Once the player is gone, so are its buttons.
+    account.setPlayer(false, "");
+    qetest::runFrames(1);
+    EXPECT_FALSE(panel->hasPlayerButtons());
 }
 
 }  // namespace

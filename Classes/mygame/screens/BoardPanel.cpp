@@ -1,13 +1,19 @@
 #include "mygame/screens/BoardPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "framework/IScenePattern.h"
 #include "framework/KTPanel.h"
 #include "framework/KTTable.h"
+#include "mygame/screens/ConfirmDialog.h"
+#include "mygame/screens/NameDialog.h"
 #include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/OnlineBoards.h"
+#include "mygame/shell/PlayerAccount.h"
 #include "qe/Label.h"
 #include "qe/LocalTime.h"
 
@@ -29,6 +35,13 @@ constexpr float HINT_Y = -PANEL_HEIGHT / 2 + 34;
 constexpr float SHOW_TIME = 0.3f;
 constexpr float HIDE_TIME = 0.2f;
 constexpr std::size_t ROWS_SHOWN = 11;
+// With the player's buttons under the rows, fewer rows fit.
+constexpr std::size_t ROWS_SHOWN_WITH_BUTTONS = 9;
+constexpr float PLAYER_BUTTON_Y = HINT_Y + 56;
+constexpr float PLAYER_BUTTON_X = 108.0f;
+constexpr float PLAYER_BUTTON_WIDTH = 190.0f;
+constexpr float PLAYER_BUTTON_HEIGHT = 70.0f;
+constexpr float PLAYER_BUTTON_SIZE = 28.0f;
 constexpr std::size_t NAME_SHOWN = 14;
 // Rank and score end on their right edges, the name starts on its left.
 constexpr float RANK_RIGHT = -150.0f;
@@ -90,9 +103,35 @@ void BoardPanel::build(IScenePattern* screen)
     topTen->setPosition(0, FIRST_ROW_Y);
     m_content->addChild(topTen);
     note = text(m_content, "", HINT_SIZE, HINT_COLOUR, 0, FIRST_ROW_Y);
-    // Registered after everything under it: the touch layer tries it first.
+    for (const qe::Vec2& centre : {nameCentre(), deleteCentre()}) {
+        KTPanel* pill = KTPanel::create(PLAYER_BUTTON_WIDTH - 10, PLAYER_BUTTON_HEIGHT - 14);
+        pill->setPosition(centre);
+        m_content->addChild(pill);
+        playerButtonNodes.push_back(pill);
+    }
+    playerButtonNodes.push_back(text(m_content, "Name", PLAYER_BUTTON_SIZE, ROW_COLOUR, nameCentre().x, nameCentre().y));
+    playerButtonNodes.push_back(
+        text(m_content, "Delete me", PLAYER_BUTTON_SIZE, ROW_COLOUR, deleteCentre().x, deleteCentre().y));
+    showPlayerButtons(false);
+    // Registered after everything under it: the touch layer tries it first; the panel's own
+    // dialogs after it, above it.
     screen->registerTouch(this, this, 0);
+    nameDialog = NameDialog::create(screen);
+    addChild(nameDialog);
+    confirmDialog = ConfirmDialog::create(screen);
+    addChild(confirmDialog);
     setVisible(false);
+}
+
+qe::Vec2 BoardPanel::nameCentre() { return qe::Vec2(-PLAYER_BUTTON_X, PLAYER_BUTTON_Y); }
+qe::Vec2 BoardPanel::deleteCentre() { return qe::Vec2(PLAYER_BUTTON_X, PLAYER_BUTTON_Y); }
+
+void BoardPanel::showPlayerButtons(bool shown)
+{
+    playerButtons = shown;
+    for (qe::Node* node : playerButtonNodes) {
+        node->setVisible(shown);
+    }
 }
 
 void BoardPanel::open(const std::string& wanted)
@@ -116,6 +155,8 @@ void BoardPanel::open(const std::string& wanted)
             chosen = int(i);
         }
     }
+    PlayerAccount::getInstance().setNote(std::string());
+    accountVersion = PlayerAccount::getInstance().getVersion();
     chooseTab(chosen);
     setVisible(true);
     scheduleUpdate();
@@ -143,6 +184,25 @@ void BoardPanel::fill()
     board->setVisible(!name.empty());
     topTen->setVisible(name.empty());
     note->setString(std::string());
+    const PlayerAccount& account = PlayerAccount::getInstance();
+    showPlayerButtons(OnlineBoards::getInstance().isAvailable() && account.hasPlayer());
+    const std::size_t rowsShown = playerButtons ? ROWS_SHOWN_WITH_BUTTONS : ROWS_SHOWN;
+    fillRows(name, rowsShown);
+    // What came of a rename or a delete stands on the note line, over the board's own.
+    if (!account.getNote().empty()) {
+        note->setString(account.getNote().substr(0, 60));
+        if (playerButtons) {
+            note->setPositionY(PLAYER_BUTTON_Y + PLAYER_BUTTON_HEIGHT / 2 + 8);
+        } else if (name.empty()) {
+            note->setPositionY(HINT_Y + 34);
+        } else if (board->getRowCount() <= 1) {
+            note->setPositionY(FIRST_ROW_Y - ROW_PITCH * 2);
+        }
+    }
+}
+
+void BoardPanel::fillRows(const std::string& name, std::size_t rowsShown)
+{
     if (name.empty()) {
         TopScoresPanel::fillScoreTable(topTen);
         return;
@@ -161,7 +221,20 @@ void BoardPanel::fill()
     } else if (view.rows.empty()) {
         board->addNote("No scores yet: be the first");
     } else {
-        for (std::size_t i = 0; i < view.rows.size() && i < ROWS_SHOWN; ++i) {
+        // The player's own row stays when the rows do not all fit: it takes the last place.
+        std::vector<std::size_t> shown;
+        for (std::size_t i = 0; i < view.rows.size() && i < rowsShown; ++i) {
+            shown.push_back(i);
+        }
+        const bool mineShown =
+            std::any_of(shown.begin(), shown.end(), [&view](std::size_t i) { return view.rows[i].mine; });
+        for (std::size_t i = rowsShown; i < view.rows.size() && !shown.empty() && !mineShown; ++i) {
+            if (view.rows[i].mine) {
+                shown.back() = i;
+                break;
+            }
+        }
+        for (const std::size_t i : shown) {
             const OnlineBoards::Row& row = view.rows[i];
             board->addRow({std::to_string(row.rank) + ".", row.name.empty() ? "-" : row.name.substr(0, NAME_SHOWN),
                            std::to_string(row.score)},
@@ -174,7 +247,16 @@ void BoardPanel::fill()
 
 void BoardPanel::update(float)
 {
-    if (isOpen() && OnlineBoards::getInstance().getVersion() != version) {
+    const PlayerAccount& account = PlayerAccount::getInstance();
+    if (isOpen() && (OnlineBoards::getInstance().getVersion() != version || account.getVersion() != accountVersion)) {
+        // A rename or a delete changes the board: it is read again.
+        const bool accountChanged = account.getVersion() != accountVersion;
+        accountVersion = account.getVersion();
+        const std::string& shown = tabs[std::size_t(tab)];
+        if (accountChanged && !shown.empty() && OnlineBoards::getInstance().isAvailable() &&
+            !account.getNote().empty()) {
+            OnlineBoards::getInstance().request(shown);
+        }
         version = OnlineBoards::getInstance().getVersion();
         fill();
     }
@@ -192,6 +274,34 @@ bool BoardPanel::isOpen() const { return isVisible(); }
 
 void BoardPanel::onRelease(int, float x, float y)
 {
+    if (isHiding()) {
+        return;
+    }
+    if (playerButtons) {
+        const float scale = m_content->getScale() > 0.0f ? m_content->getScale() : 1.0f;
+        const qe::Vec2 at(x / scale, y / scale);
+        auto hits = [&at](const qe::Vec2& centre) {
+            return std::fabs(at.x - centre.x) < PLAYER_BUTTON_WIDTH / 2 &&
+                   std::fabs(at.y - centre.y) < PLAYER_BUTTON_HEIGHT / 2;
+        };
+        PlayerAccount& account = PlayerAccount::getInstance();
+        if (hits(nameCentre())) {
+            nameDialog->open(account.getName(), "Cancel",
+                             [](const std::string& name) {
+                                 PlayerAccount::getInstance().rename(name);
+                                 PlayerAccount::getInstance().setNote("Renaming...");
+                             },
+                             nullptr);
+            return;
+        }
+        if (hits(deleteCentre())) {
+            confirmDialog->open(DELETE_QUESTION, [] {
+                PlayerAccount::getInstance().deletePlayer();
+                PlayerAccount::getInstance().setNote("Deleting...");
+            });
+            return;
+        }
+    }
     // The touch in the panel's own units: a tab, or anywhere else to close.
     const qe::Vec2 local = m_content->convertToNodeSpace(qe::Vec2(x, y));
     const bool onTabs = local.y > TAB_Y - TAB_HEIGHT / 2 && local.y < TAB_Y + TAB_HEIGHT / 2 &&

@@ -12,8 +12,10 @@
 #include "mygame/fever/ManaCount.h"
 #include "mygame/gameScreen/MapUtils.h"
 #include "mygame/screens/BoardPanel.h"
+#include "mygame/screens/NameDialog.h"
 #include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/OnlineBoards.h"
+#include "mygame/shell/PlayerAccount.h"
 #include "mygame/shell/AndroidPlugin.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/GameManager.h"
@@ -381,6 +383,14 @@ void EndScreen::addHostPanels()
     }
     // Above the level row, which hangs on the scene too.
     addChild(topScores);
+    // A ranked game's first submission waits for the player's name, when the host asks.
+    PlayerAccount& account = PlayerAccount::getInstance();
+    if (GameManager::getInstance()->getRanked().isRanked() && account.asksName()) {
+        nameDialog = NameDialog::create(this);
+        addChild(nameDialog);
+        nameDialog->open(std::string(), "Skip", [](const std::string& name) { PlayerAccount::getInstance().answerName(name); },
+                         [] { PlayerAccount::getInstance().skipName(); });
+    }
 }
 
 void EndScreen::showSavedPicture(const std::string& path)

@@ -13,6 +13,7 @@ class ITENumber;
 class ManaCount;
 class BoardPanel;
 class RankedStatusLine;
+class NameDialog;
 class TopScoresPanel;
 
 namespace qe {
@@ -92,6 +93,8 @@ public:
     BoardPanel* getBoardPanel() const { return boardPanel; }
     /// A ranked game's line about its submission (else null).
     RankedStatusLine* getRankedStatus() const { return rankedStatus; }
+    /// The name field of a ranked game's end screen when the host asked for a name (else null).
+    NameDialog* getNameDialog() const { return nameDialog; }
     /// Where the shared picture was saved, when the host does not send it on (else null).
     qe::Label* getSavedNote() const { return savedNote; }
     qe::Sprite* getNewBestBadge() const { return newBestBadge; }
@@ -117,6 +120,7 @@ private:
     TopScoresPanel* topScores = nullptr;
     /// The online boards, when a score server was given (else nullptr).
     BoardPanel* boardPanel = nullptr;
+    NameDialog* nameDialog = nullptr;
     qe::Label* savedNote = nullptr;
     /// A ranked game's line about its submission (else nullptr).
     RankedStatusLine* rankedStatus = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace qe {
@@ -9,7 +10,7 @@ class Touch;
 /// Base of the events handed to listeners.
 class Event {
 public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Text };
 
     explicit Event(Type type) : m_type(type) {}
     virtual ~Event() = default;
@@ -48,6 +49,21 @@ public:
 private:
     int m_keyCode;
     bool m_pressed;
+};
+
+}  // namespace qe
+
+namespace qe {
+
+/// Text typed while text input is on (TextInput): one or more characters, UTF-8. Keyboard
+/// listeners hear it through their onText handler.
+class EventText : public Event {
+public:
+    explicit EventText(std::string text) : Event(Type::Text), m_text(std::move(text)) {}
+    const std::string& getText() const { return m_text; }
+
+private:
+    std::string m_text;
 };
 
 }  // namespace qe

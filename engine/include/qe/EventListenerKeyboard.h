@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "qe/EventListener.h"
 
@@ -8,7 +9,7 @@ namespace qe {
 
 class Event;
 
-/// Hears key presses and releases (engine key codes).
+/// Hears key presses and releases (engine key codes), and text typed while text input is on.
 class EventListenerKeyboard : public EventListener {
 public:
     using Handler = std::function<void(int keyCode, Event*)>;
@@ -18,6 +19,8 @@ public:
 
     Handler onKeyPressed;
     Handler onKeyReleased;
+    /// Text typed (UTF-8); unset: the listener ignores text.
+    std::function<void(const std::string& text, Event*)> onText;
 
 private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}

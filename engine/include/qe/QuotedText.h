@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qe {
@@ -15,6 +16,12 @@ public:
     static std::string quote(const std::string& text);
     /// The same escapes without the quotes around.
     static std::string escape(const std::string& text);
+    /// Whether text is well-formed UTF-8 (no stray or cut-short sequence, overlong form or
+    /// surrogate).
+    static bool isUtf8(const std::string& text);
+    /// The length of the last character of a non-empty UTF-8 text (1 for a byte that ends no
+    /// well-formed sequence), so that it can be taken back whole.
+    static std::size_t lastCharLength(const std::string& text);
 };
 
 }  // namespace qe

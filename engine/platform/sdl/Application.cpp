@@ -20,6 +20,7 @@
 #include "qe/InputQueue.h"
 #include "qe/KeyCode.h"
 #include "qe/ScreenCapture.h"
+#include "qe/TextInput.h"
 #include "qe/Settings.h"
 #include "qe/Texture2D.h"
 #include "qe/TextureCache.h"
@@ -54,6 +55,44 @@ int engineKeyCode(SDL_Keycode key) {
             return KeyCode::NONE;
     }
 }
+
+// While text input is on, only the editing keys are keys: characters, digits and '+' come as
+// text (SDL_TEXTINPUT), Backspace takes a character back, Enter confirms; Escape is still back.
+int editingKeyCode(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::BACK;
+        case SDLK_BACKSPACE:
+            return KeyCode::ERASE;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            return KeyCode::ENTER;
+        default:
+            return KeyCode::NONE;
+    }
+}
+
+}  // namespace
+
+namespace platform {
+
+void setTextInput(bool on) {
+    // A headless run has no window to type into: its text comes from input scripts.
+    if (getViewRequest().headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+}  // namespace platform
+
+namespace {
 
 // SDL's events, turned into the engine's touches and keys and the app's life cycle.
 class EventPump {
@@ -156,6 +195,13 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 key(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                // SDL turns its text input on by itself at the start: text counts only while
+                // the game asked for it.
+                if (TextInput::isActive()) {
+                    InputQueue::getInstance().pushText(event.text.text);
+                }
                 break;
             default:
                 break;
@@ -270,7 +316,7 @@ private:
             }
             return;
         }
-        const int code = engineKeyCode(key.keysym.sym);
+        const int code = TextInput::isActive() ? editingKeyCode(key.keysym.sym) : engineKeyCode(key.keysym.sym);
         if (code != KeyCode::NONE) {
             InputQueue::getInstance().pushKey(code, key.type == SDL_KEYDOWN);
         }
@@ -510,6 +556,10 @@ int runApplication(AppHooks& hooks, const AppConfig& config, FrameFeeder* feeder
         return 1;
     }
     director.setOpenGLView(view);
+    // SDL starts its text input with the video; the game asks for it when it wants text.
+    if (!config.headless) {
+        platform::setTextInput(TextInput::isActive());
+    }
     if (!config.iconPath.empty()) {
         view->setIcon(config.iconPath);
     }

@@ -18,6 +18,7 @@
 #include "qe/KeyCode.h"
 #include "qe/LateResources.h"
 #include "qe/Settings.h"
+#include "qe/TextInput.h"
 #include "qe/Texture2D.h"
 #include "qe/TextureCache.h"
 #include "qe/Trace.h"
@@ -57,6 +58,44 @@ int engineKeyCode(const char* key) {
     }
     return KeyCode::NONE;
 }
+
+// While text input is on: Escape is back, Backspace takes a character back, Enter confirms.
+int editingKeyCode(const char* key) {
+    if (std::strcmp(key, "Escape") == 0 || std::strcmp(key, "GoBack") == 0 ||
+        std::strcmp(key, "BrowserBack") == 0) {
+        return KeyCode::BACK;
+    }
+    if (std::strcmp(key, "Backspace") == 0) {
+        return KeyCode::ERASE;
+    }
+    if (std::strcmp(key, "Enter") == 0) {
+        return KeyCode::ENTER;
+    }
+    return KeyCode::NONE;
+}
+
+// A key that types one character: the browser names it by that character (named keys such as
+// "Shift" or "ArrowLeft" are longer words).
+bool typesCharacter(const EmscriptenKeyboardEvent* event) {
+    const std::size_t length = std::strlen(event->key);
+    if (length == 0 || length > 4 || event->ctrlKey || event->metaKey || event->altKey) {
+        return false;
+    }
+    const auto lead = static_cast<unsigned char>(event->key[0]);
+    const std::size_t expected = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    return length == expected;
+}
+
+}  // namespace
+
+namespace platform {
+
+// The page has no system text input to start: its key events carry the characters.
+void setTextInput(bool) {}
+
+}  // namespace platform
+
+namespace {
 
 // The page's events, turned into the engine's touches and keys and the app's life cycle.
 class PageEvents {
@@ -167,6 +206,19 @@ private:
     }
 
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
+        if (TextInput::isActive()) {
+            const int editing = editingKeyCode(event->key);
+            if (editing == KeyCode::NONE && typesCharacter(event)) {
+                if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+                    InputQueue::getInstance().pushText(event->key);
+                }
+                return EM_TRUE;
+            }
+            if (editing != KeyCode::NONE && !event->repeat) {
+                InputQueue::getInstance().pushKey(editing, type == EMSCRIPTEN_EVENT_KEYDOWN);
+            }
+            return editing != KeyCode::NONE ? EM_TRUE : EM_FALSE;
+        }
         const int code = engineKeyCode(event->key);
         if (code == KeyCode::NONE) {
             return EM_FALSE;  // the browser's own keys stay the browser's
