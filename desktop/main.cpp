@@ -57,9 +57,8 @@ std::string rankedPrefix(const std::string& recordPath) {
 }
 
 // A ranked start scene's game with its seeds: a daily's from its date, a challenge's from the
-// server. False (with the one line said) when a challenge's cannot be had.
-bool rankedStart(const CommandLine& commandLine, QuintavoApp& app) {
-    RankedGame game;
+// server, in game. False (with the one line said) when a challenge's cannot be had.
+bool rankedStart(const CommandLine& commandLine, QuintavoApp& app, RankedGame& game) {
     if (!commandLine.getRankedGame(game)) {
         return true;
     }
@@ -100,7 +99,8 @@ int play(const CommandLine& commandLine) {
 
     QuintavoApp app;
     app.setStartScene(commandLine.getScene());
-    if (!rankedStart(commandLine, app)) {
+    RankedGame startRanked;
+    if (!rankedStart(commandLine, app, startRanked)) {
         return 2;
     }
     // The bot runs after the script each frame, so scripted events come first.
@@ -135,7 +135,7 @@ int play(const CommandLine& commandLine) {
     }
     ReplayRecorder recorder(app, feeder);
     if (!recordPath.empty()) {
-        if (recorder.open(recordPath, RecordingHeader::forRun(commandLine, dataDir),
+        if (recorder.open(recordPath, RecordingHeader::forRun(commandLine, dataDir, startRanked),
                           config.fixedDt <= 0.0, !commandLine.hasFixedTime())) {
             feeder = &recorder;
             hooks = &recorder;

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (recording.start(RecordingHeader::forRun(commandLine, dataDir), config.fixedDt <= 0.0,
+    if (recording.start(RecordingHeader::forRun(commandLine, dataDir, startRanked), config.fixedDt <= 0.0,
                         !commandLine.hasFixedTime())) {
         feeder = &recording;
         hooks = &recording.recorder();

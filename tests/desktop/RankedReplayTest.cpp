@@ -141,6 +141,24 @@ TEST(RankedReplayTest, TheDailyPillPlaysTheBoardOfTheDayAtUtc) {
     }
 }
 
+// A run started on a ranked game keeps the seeds it played in its replay, which plays it again.
+TEST(RankedReplayTest, ARunStartedOnARankedGameReplays) {
+    const std::string dir = qetest::makeTempDir();
+    int run = 0;
+    for (const char* start : {"daily:2027-01-04", "challenge:G1 --seeds 12345,678"}) {
+        const std::string name = dir + "/run" + std::to_string(++run);
+        const qetest::RunResult live = runQuintavo(std::string("--headless --fast --autoplay --scene ") + start +
+                                                   " --frames 400 --data-dir " + name + ".data --record " + name +
+                                                   ".txt --trace " + name + ".jsonl");
+        ASSERT_EQ(live.status, 0) << live.err;
+        const qetest::RunResult replayed = runQuintavo("--headless --fast --replay " + name + ".txt --trace " + name +
+                                                       ".replayed.jsonl");
+        ASSERT_EQ(replayed.status, 0) << start << ": " << replayed.err;
+        EXPECT_THAT(readAll(name + ".jsonl"), HasSubstr("\"event\":\"chain\"")) << start;
+        EXPECT_EQ(readAll(name + ".replayed.jsonl"), readAll(name + ".jsonl")) << start;
+    }
+}
+
 TEST(RankedReplayTest, TheStoredLevelAndTutorialDoNotChangeTheBoard) {
     const std::string dir = qetest::makeTempDir();
     ASSERT_TRUE(std::filesystem::create_directories(dir + "/veteran"));
