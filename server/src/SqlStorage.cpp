@@ -79,11 +79,13 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
 };
 
-// One write waiting for SQLite's writer thread; its caller waits for done.
+// One write queued for SQLite's writer; its caller waits until it is done, or until it is
+// handed the writer's turn (lead) and runs the queue's batches itself.
 struct SqlStorage::WriteJob {
     const Body* body = nullptr;
     Status status;
     bool done = false;
+    bool lead = false;
     std::condition_variable answered;
 };
 
@@ -141,21 +143,12 @@ std::unique_ptr<Storage> SqlStorage::open(const Connect& connect, int connection
         storage->m_checkpointer = std::move(storage->m_idle.back());
         storage->m_idle.pop_back();
         SqlStorage* owner = storage.get();
-        storage->m_writerThread = std::thread([owner] { owner->writeBatches(); });
         storage->m_checkpointThread = std::thread([owner] { owner->checkpoints(); });
     }
     return storage;
 }
 
 SqlStorage::~SqlStorage() {
-    if (m_writerThread.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(m_writeMutex);
-            m_stopping = true;
-        }
-        m_writeQueued.notify_one();
-        m_writerThread.join();
-    }
     if (m_checkpointThread.joinable()) {
         {
             std::lock_guard<std::mutex> lock(m_checkpointMutex);
@@ -235,41 +228,45 @@ Status SqlStorage::write(const Body& body, bool together) {
     job.body = &body;
     std::unique_lock<std::mutex> lock(m_writeMutex);
     m_writes.push_back(&job);
-    m_writeQueued.notify_one();
-    job.answered.wait(lock, [&] { return job.done; });
-    return job.status;
-}
-
-void SqlStorage::writeBatches() {
-    std::vector<WriteJob*> batch;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(m_writeMutex);
-            m_writeQueued.wait(lock, [&] { return m_stopping || !m_writes.empty(); });
-            if (m_writes.empty()) {
-                return;
-            }
-            // In the order they came: a busy worker never starves a player.
-            while (!m_writes.empty() && batch.size() < BATCH_WRITES) {
-                batch.push_back(m_writes.front());
-                m_writes.pop_front();
-            }
+    if (m_writing) {
+        job.answered.wait(lock, [&] { return job.done || job.lead; });
+        if (job.done) {
+            return job.status;
         }
+    }
+    // This caller writes: everything queued, batch after batch, until its own write is in one
+    // that committed; then the first one still queued takes over.
+    m_writing = true;
+    std::vector<WriteJob*> batch;
+    while (!job.done) {
+        // In the order they came: a busy worker never starves a player.
+        while (!m_writes.empty() && batch.size() < BATCH_WRITES) {
+            batch.push_back(m_writes.front());
+            m_writes.pop_front();
+        }
+        lock.unlock();
         writeBatch(batch);
         {
-            std::lock_guard<std::mutex> lock(m_writeMutex);
-            for (WriteJob* job : batch) {
-                job->done = true;
-                job->answered.notify_one();
-            }
-        }
-        batch.clear();
-        {
-            std::lock_guard<std::mutex> lock(m_checkpointMutex);
+            std::lock_guard<std::mutex> checkpoint(m_checkpointMutex);
             ++m_commits;
         }
         m_committed.notify_one();
+        lock.lock();
+        for (WriteJob* done : batch) {
+            done->done = true;
+            if (done != &job) {
+                done->answered.notify_one();
+            }
+        }
+        batch.clear();
     }
+    if (m_writes.empty()) {
+        m_writing = false;
+    } else {
+        m_writes.front()->lead = true;
+        m_writes.front()->answered.notify_one();
+    }
+    return job.status;
 }
 
 void SqlStorage::writeBatch(const std::vector<WriteJob*>& batch) {

@@ -15,9 +15,9 @@
 /// (each call takes one for itself, so requests and workers run side by side).
 ///
 /// SQLite has one writer at a time, so its writes do not take a pool connection: they queue for
-/// one writer thread with a connection of its own, which runs everything queued while the last
+/// the writer's connection, and the caller whose turn it is runs everything queued while the last
 /// batch committed in one transaction (each write inside its own savepoint, so a write that
-/// fails is undone alone) and answers each caller once that transaction has committed. Its WAL
+/// fails is undone alone); each caller is answered once its batch has committed. Its WAL
 /// is checkpointed by a thread of its own, never by a committing write. PostgreSQL's writes run
 /// side by side on the pool's connections.
 class SqlStorage : public Storage {
@@ -60,8 +60,7 @@ private:
     Status write(const Body& body, bool together);
     /// Runs body inside a transaction on db: committed when it returns ok, rolled back otherwise.
     static Status transaction(SqlConnection& db, const Body& body);
-    /// SQLite's writer thread: batches of queued writes, one transaction each.
-    void writeBatches();
+    /// One batch of queued writes on SQLite's writer connection, one transaction.
     void writeBatch(const std::vector<WriteJob*>& batch);
     /// SQLite's checkpointer thread: copies the WAL into the database after commits.
     void checkpoints();
@@ -73,13 +72,11 @@ private:
     std::vector<std::unique_ptr<SqlConnection>> m_idle;
     bool m_oneWriter = false;
 
-    // SQLite's writer: the queue, its connection and thread.
+    // SQLite's writer: the queue, its connection, and whether a caller is writing.
     std::mutex m_writeMutex;
-    std::condition_variable m_writeQueued;
     std::deque<WriteJob*> m_writes;
-    bool m_stopping = false;
+    bool m_writing = false;
     std::unique_ptr<SqlConnection> m_writer;
-    std::thread m_writerThread;
 
     // SQLite's checkpointer: woken by commits.
     std::mutex m_checkpointMutex;
