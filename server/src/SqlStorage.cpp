@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -245,7 +246,18 @@ Status SqlStorage::write(const Body& body, bool together) {
             m_writes.pop_front();
         }
         lock.unlock();
-        writeBatch(batch);
+        try {
+            writeBatch(batch);
+        } catch (const std::exception& error) {
+            // Out of memory, say: every write of the batch is answered, none is left waiting.
+            try {
+                m_writer->rollback();
+            } catch (const std::exception&) {
+            }
+            for (WriteJob* failed : batch) {
+                failed->status = Status::error(std::string("storage: write failed: ") + error.what());
+            }
+        }
         {
             std::lock_guard<std::mutex> checkpoint(m_checkpointMutex);
             ++m_commits;
