@@ -5,18 +5,20 @@
 #   2. POST /api/games and board reads answered (p50/p99) under 100 players submitting and 500
 #      readers reading for 30 s, the server on the cores, on SQLite and on PostgreSQL;
 #   3. a board read (p50/p99) with 100,000 players on the board, 500 readers for 20 s.
-# The load client runs beside, unpinned; the script prints the machine's load average with the
-# table. Loopback only.
+# The load client runs beside, unpinned, or pinned to CLIENT_CORES when given; the script prints
+# the machine's load average with the table. Loopback only.
 #
-#   bash scripts/server-bench.sh [CORES] [RUNS]
+#   bash scripts/server-bench.sh [CORES] [RUNS] [CLIENT_CORES]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cores=${1:-9,10}
 runs=${2:-20}
+client_cores=${3:-}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
     cmake --build build -j4 --target quintavo quintavo-server quintavo-server-load >/dev/null || exit 1
 source scripts/server-common.sh
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 server_work server-bench
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
@@ -55,6 +57,9 @@ printf 'quintavo-replay 1\nsize 540 960\ntime 3 10 0 2027 1 4\nscene daily:2027-
 
 # The server on the measured cores, two workers.
 SERVER_PREFIX="taskset -c $cores"
+CLIENT_PREFIX=${client_cores:+taskset -c $client_cores}
+client_where=unpinned
+[ -n "$client_cores" ] && client_where="pinned to cores $client_cores"
 field() { sed -n "s/^$1 answered: [0-9]*, p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms.*/\1 \/ \2/p" "$2"; }
 
 bash scripts/pg-cluster.sh start "$work/pg" >/dev/null
@@ -71,7 +76,7 @@ for backend in sqlite postgresql; do
     fi
     # 2. The load: the fake game verifies (the real one would need 20 cores for 100 games a second).
     start_server "$db_load" "$work/fake_game.sh" --workers 2
-    build/quintavo-server-load --url "$url" --replay "$fake_replay" --claim 500 --players 100 --readers 500 \
+    $CLIENT_PREFIX build/quintavo-server-load --url "$url" --replay "$fake_replay" --claim 500 --players 100 --readers 500 \
         --seconds 30 --submit-every 1000 --read-every 100 --drain 300 >"$work/load-$backend.txt"
     stop_server
     rows[$backend.post]=$(field submissions "$work/load-$backend.txt")
@@ -79,7 +84,7 @@ for backend in sqlite postgresql; do
     # 3. 100,000 players on one board, read by 500 readers.
     build/quintavo-server-load --seed-board 100000 --db "$db_board" --board daily/2027-01-04 >/dev/null
     start_server "$db_board" "$work/fake_game.sh" --workers 2
-    build/quintavo-server-load --url "$url" --players 0 --readers 500 --seconds 20 --read-every 100 \
+    $CLIENT_PREFIX build/quintavo-server-load --url "$url" --players 0 --readers 500 --seconds 20 --read-every 100 \
         --board daily/2027-01-04 >"$work/board-$backend.txt"
     stop_server
     rows[$backend.board]=$(field "board reads" "$work/board-$backend.txt")
@@ -87,7 +92,7 @@ for backend in sqlite postgresql; do
 done
 
 echo
-echo "Score server benchmarks, server pinned to cores $cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Score server benchmarks, server pinned to cores $cores, client $client_where; load average $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo
 echo "| measure | SQLite | PostgreSQL |"
 echo "|---|---|---|"

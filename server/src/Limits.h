@@ -53,6 +53,7 @@ struct Limits {
     /// Entries one board read returns at most.
     static constexpr int BOARD_LIMIT = 100;
     static constexpr int BOARD_DEFAULT_LIMIT = 10;
-    /// Database connections per server process.
+    /// Database connections per server process for requests and workers (SQLite has two more: its
+    /// writer's and its checkpointer's).
     static constexpr int DB_CONNECTIONS = 16;
 };

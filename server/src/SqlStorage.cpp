@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -78,56 +80,84 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
 };
 
-// SQLite has one writer at a time: the process's writers queue here, before they take a
-// connection, instead of holding one while SQLite's busy handler sleeps (readers would wait for
-// the pool meanwhile). PostgreSQL's writers run side by side.
-// Writers go in the order they came (a ticket each), so a busy worker never starves a player.
-class SqlStorage::Writer {
-public:
-    explicit Writer(SqlStorage& owner) : m_owner(owner) {
-        if (!owner.m_oneWriter) {
-            return;
-        }
-        std::unique_lock<std::mutex> lock(owner.m_writeMutex);
-        const unsigned long long ticket = owner.m_nextTicket++;
-        owner.m_writerDone.wait(lock, [&] { return owner.m_serving == ticket; });
-        m_holds = true;
-    }
-    ~Writer() {
-        if (!m_holds) {
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_owner.m_writeMutex);
-            ++m_owner.m_serving;
-        }
-        m_owner.m_writerDone.notify_all();
-    }
-
-private:
-    SqlStorage& m_owner;
-    bool m_holds = false;
+// One write queued for SQLite's writer; its caller waits until it is done, or until it is
+// handed the writer's turn (lead) and runs the queue's batches itself.
+struct SqlStorage::WriteJob {
+    const Body* body = nullptr;
+    Status status;
+    bool done = false;
+    bool lead = false;
+    std::condition_variable answered;
 };
 
 int SqlStorage::schemaVersion() {
     return int(MIGRATIONS.size());
 }
 
+namespace {
+
+// Writes queued while one batch commits go into the next one, up to this many.
+constexpr std::size_t BATCH_WRITES = 256;
+// The checkpointer runs at most this often, so a steady stream of commits costs a checkpoint
+// (and its syncs) per interval, not per commit.
+constexpr auto CHECKPOINT_INTERVAL = std::chrono::milliseconds(100);
+// A WAL that a passive checkpoint could not bring back (readers kept it) past this many frames
+// (4 kB each) is checkpointed in full, waiting for the readers of its old frames.
+constexpr long long WAL_FRAMES_BOUND = 16384;
+
+}  // namespace
+
 std::unique_ptr<Storage> SqlStorage::open(const Connect& connect, int connections, Status& status) {
     std::unique_ptr<SqlStorage> storage(new SqlStorage());
-    for (int i = 0; i < std::max(1, connections); ++i) {
+    std::unique_ptr<SqlConnection> first = connect(status);
+    if (!first) {
+        return nullptr;
+    }
+    const bool sqlite = first->dialect() == SqlConnection::Dialect::Sqlite;
+    storage->m_oneWriter = sqlite;
+    status = storage->migrate(*first);
+    if (!status.isOk()) {
+        return nullptr;
+    }
+    // The readers' pool keeps its size on SQLite too: one per core (2 and 4 on two cores) made
+    // the requests wait for a connection held by a preempted thread, and the loaded board read's
+    // tail twice as long.
+    const int readers = std::max(1, connections);
+    storage->m_idle.push_back(std::move(first));
+    while (int(storage->m_idle.size()) < readers + (sqlite ? 2 : 0)) {
         std::unique_ptr<SqlConnection> connection = connect(status);
         if (!connection) {
             return nullptr;
         }
         storage->m_idle.push_back(std::move(connection));
     }
-    storage->m_oneWriter = storage->m_idle.front()->dialect() == SqlConnection::Dialect::Sqlite;
-    status = storage->migrate(*storage->m_idle.front());
-    if (!status.isOk()) {
-        return nullptr;
+    if (sqlite) {
+        for (const std::unique_ptr<SqlConnection>& connection : storage->m_idle) {
+            // Commits never checkpoint: the checkpointer thread does, off the requests' path.
+            status = connection->run("PRAGMA wal_autocheckpoint=0", {});
+            if (!status.isOk()) {
+                return nullptr;
+            }
+        }
+        storage->m_writer = std::move(storage->m_idle.back());
+        storage->m_idle.pop_back();
+        storage->m_checkpointer = std::move(storage->m_idle.back());
+        storage->m_idle.pop_back();
+        SqlStorage* owner = storage.get();
+        storage->m_checkpointThread = std::thread([owner] { owner->checkpoints(); });
     }
     return storage;
+}
+
+SqlStorage::~SqlStorage() {
+    if (m_checkpointThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_checkpointMutex);
+            m_checkpointStopping = true;
+        }
+        m_committed.notify_one();
+        m_checkpointThread.join();
+    }
 }
 
 Status SqlStorage::migrate(SqlConnection& db) {
@@ -173,30 +203,150 @@ Status SqlStorage::migrate(SqlConnection& db) {
     return db.commit();
 }
 
-Status SqlStorage::transaction(const std::function<Status(SqlConnection&)>& body) {
-    Writer writer(*this);
-    Lease db(*this);
-    Status status = db->begin();
+Status SqlStorage::transaction(SqlConnection& db, const Body& body) {
+    Status status = db.begin();
     if (!status.isOk()) {
         return status;
     }
-    status = body(*db);
+    status = body(db);
     if (!status.isOk()) {
-        db->rollback();
+        db.rollback();
         return status;
     }
-    return db->commit();
+    status = db.commit();
+    if (!status.isOk()) {
+        db.rollback();
+    }
+    return status;
+}
+
+Status SqlStorage::write(const Body& body, bool together) {
+    if (!m_oneWriter) {
+        Lease db(*this);
+        return together ? transaction(*db, body) : body(*db);
+    }
+    WriteJob job;
+    job.body = &body;
+    std::unique_lock<std::mutex> lock(m_writeMutex);
+    m_writes.push_back(&job);
+    if (m_writing) {
+        job.answered.wait(lock, [&] { return job.done || job.lead; });
+        if (job.done) {
+            return job.status;
+        }
+    }
+    // This caller writes: everything queued, batch after batch, until its own write is in one
+    // that committed; then the first one still queued takes over.
+    m_writing = true;
+    std::vector<WriteJob*> batch;
+    while (!job.done) {
+        // In the order they came: a busy worker never starves a player.
+        while (!m_writes.empty() && batch.size() < BATCH_WRITES) {
+            batch.push_back(m_writes.front());
+            m_writes.pop_front();
+        }
+        lock.unlock();
+        try {
+            writeBatch(batch);
+        } catch (const std::exception& error) {
+            // Out of memory, say: every write of the batch is answered, none is left waiting.
+            try {
+                m_writer->rollback();
+            } catch (const std::exception&) {
+            }
+            for (WriteJob* failed : batch) {
+                failed->status = Status::error(std::string("storage: write failed: ") + error.what());
+            }
+        }
+        {
+            std::lock_guard<std::mutex> checkpoint(m_checkpointMutex);
+            ++m_commits;
+        }
+        m_committed.notify_one();
+        lock.lock();
+        for (WriteJob* done : batch) {
+            done->done = true;
+            if (done != &job) {
+                done->answered.notify_one();
+            }
+        }
+        batch.clear();
+    }
+    if (m_writes.empty()) {
+        m_writing = false;
+    } else {
+        m_writes.front()->lead = true;
+        m_writes.front()->answered.notify_one();
+    }
+    return job.status;
+}
+
+void SqlStorage::writeBatch(const std::vector<WriteJob*>& batch) {
+    SqlConnection& db = *m_writer;
+    Status status = db.begin();
+    bool whole = status.isOk();
+    for (std::size_t i = 0; whole && i < batch.size(); ++i) {
+        // A savepoint each: a write that fails is undone alone, the others stay in the batch.
+        whole = db.run("SAVEPOINT write", {}).isOk();
+        if (!whole) {
+            break;
+        }
+        batch[i]->status = (*batch[i]->body)(db);
+        if (batch[i]->status.isOk()) {
+            whole = db.run("RELEASE write", {}).isOk();
+        } else {
+            whole = db.run("ROLLBACK TO write", {}).isOk() && db.run("RELEASE write", {}).isOk();
+        }
+    }
+    if (whole && db.commit().isOk()) {
+        return;
+    }
+    // The batch's transaction itself failed (a full disk, a write that broke it): nothing of it
+    // was stored, so each write runs again alone and gets its own answer.
+    db.rollback();
+    for (WriteJob* job : batch) {
+        job->status = transaction(db, *job->body);
+    }
+}
+
+void SqlStorage::checkpoints() {
+    unsigned long long seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_checkpointMutex);
+            m_committed.wait(lock, [&] { return m_checkpointStopping || m_commits != seen; });
+            if (m_checkpointStopping) {
+                return;
+            }
+            seen = m_commits;
+        }
+        // Passive: copies what no reader still needs, waits for nobody; the WAL starts again
+        // from its beginning at the next commit once all of it was copied.
+        std::vector<Row> rows;
+        Status status = m_checkpointer->run("PRAGMA wal_checkpoint(PASSIVE)", {}, &rows);
+        if (status.isOk() && !rows.empty() && rows[0].size() >= 2 && rows[0][1].integer > WAL_FRAMES_BOUND) {
+            status = m_checkpointer->run("PRAGMA wal_checkpoint(RESTART)", {});
+        }
+        if (!status.isOk()) {
+            std::fprintf(stderr, "storage: checkpoint: %s\n", status.message().c_str());
+        }
+        std::unique_lock<std::mutex> lock(m_checkpointMutex);
+        m_committed.wait_for(lock, CHECKPOINT_INTERVAL, [&] { return m_checkpointStopping; });
+        if (m_checkpointStopping) {
+            return;
+        }
+    }
 }
 
 Status SqlStorage::createPlayer(const std::string& id, const std::string& tokenHash,
                                 const std::optional<std::string>& name) {
-    Writer writer(*this);
-    Lease db(*this);
     const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    return db->run("INSERT INTO players (id, token_hash, name, created) VALUES (?, ?, ?, ?)",
-                   {Value::of(id), Value::of(tokenHash), optionalText(name), Value::of(now)});
+    return write([&](SqlConnection& db) {
+        return db.run("INSERT INTO players (id, token_hash, name, created) VALUES (?, ?, ?, ?)",
+                      {Value::of(id), Value::of(tokenHash), optionalText(name), Value::of(now)});
+    }, false);
 }
 
 Status SqlStorage::playerByToken(const std::string& tokenHash, Player& out) {
@@ -215,19 +365,16 @@ Status SqlStorage::playerByToken(const std::string& tokenHash, Player& out) {
 }
 
 Status SqlStorage::renamePlayer(const std::string& id, const std::optional<std::string>& name) {
-    Writer writer(*this);
-    Lease db(*this);
-    long long changed = 0;
-    Status status = db->run("UPDATE players SET name = ? WHERE id = ?", {optionalText(name), Value::of(id)},
-                            nullptr, &changed);
-    if (status.isOk() && changed == 0) {
-        return Status::notFound("no such player");
-    }
-    return status;
+    return write([&](SqlConnection& db) {
+        long long changed = 0;
+        Status status = db.run("UPDATE players SET name = ? WHERE id = ?", {optionalText(name), Value::of(id)},
+                               nullptr, &changed);
+        return status.isOk() && changed == 0 ? Status::notFound("no such player") : status;
+    }, false);
 }
 
 Status SqlStorage::deletePlayer(const std::string& id) {
-    return transaction([&](SqlConnection& db) {
+    return write([&](SqlConnection& db) {
         const std::vector<Value> player = {Value::of(id)};
         const char* const statements[] = {
             "UPDATE boards SET total = total - 1 WHERE name IN (SELECT board FROM best WHERE player = ?)",
@@ -243,19 +390,22 @@ Status SqlStorage::deletePlayer(const std::string& id) {
         long long changed = 0;
         Status status = db.run("DELETE FROM players WHERE id = ?", player, nullptr, &changed);
         return status.isOk() && changed == 0 ? Status::notFound("no such player") : status;
-    });
+    }, true);
 }
 
 Status SqlStorage::insertGame(const NewGame& game) {
-    Writer writer(*this);
-    Lease db(*this);
-    return db->run(
-        "INSERT INTO games (id, player, board, status, claimed, score, reason, seed_general, "
-        "seed_board, submitted, replay, claim_by, claim_until, attempts) "
-        "VALUES (?, ?, ?, 'queued', ?, NULL, '', ?, ?, ?, ?, NULL, NULL, 0)",
-        {Value::of(game.id), Value::of(game.player), Value::of(game.board), Value::of(game.claimed),
-         Value::of(game.seedGeneral), Value::of(game.seedBoard), Value::of(game.submitted),
-         Value::blob(game.replay)});
+    // The values are bound before the writer's turn comes.
+    const std::vector<Value> values = {
+        Value::of(game.id), Value::of(game.player), Value::of(game.board), Value::of(game.claimed),
+        Value::of(game.seedGeneral), Value::of(game.seedBoard), Value::of(game.submitted),
+        Value::blob(game.replay)};
+    return write([&](SqlConnection& db) {
+        return db.run(
+            "INSERT INTO games (id, player, board, status, claimed, score, reason, seed_general, "
+            "seed_board, submitted, replay, claim_by, claim_until, attempts) "
+            "VALUES (?, ?, ?, 'queued', ?, NULL, '', ?, ?, ?, ?, NULL, NULL, 0)",
+            values);
+    }, false);
 }
 
 Status SqlStorage::game(const std::string& id, Game& out) {
@@ -313,18 +463,19 @@ Status SqlStorage::claimGame(const std::string& worker, long long nowMs, long lo
             return status.isOk() ? Status::notFound("nothing queued") : status;
         }
     }
-    Writer writer(*this);
-    Lease db(*this);
     // One statement takes the row: SQLite runs it under its write lock; PostgreSQL's workers of
     // every process skip the rows another is taking this instant.
-    const bool postgres = db->dialect() == SqlConnection::Dialect::Postgres;
+    const bool postgres = !m_oneWriter;
     const std::string sql = std::string(
         "UPDATE games SET claim_by = ?, claim_until = ?, attempts = attempts + 1 WHERE id = ("
         "SELECT id FROM games WHERE status = 'queued' AND (claim_until IS NULL OR claim_until < ?) "
         "ORDER BY submitted, id LIMIT 1") + (postgres ? " FOR UPDATE SKIP LOCKED" : "") +
         ") AND status = 'queued' RETURNING id, board, claimed, replay";
     std::vector<Row> rows;
-    Status status = db->run(sql, {Value::of(worker), Value::of(nowMs + leaseMs), Value::of(nowMs)}, &rows);
+    Status status = write([&](SqlConnection& db) {
+        rows.clear();
+        return db.run(sql, {Value::of(worker), Value::of(nowMs + leaseMs), Value::of(nowMs)}, &rows);
+    }, false);
     if (status.isOk() && rows.empty()) {
         return Status::notFound("nothing queued");
     }
@@ -361,7 +512,26 @@ Status SqlStorage::enterBoard(SqlConnection& db, const std::string& board, const
 }
 
 Status SqlStorage::finishGame(const std::string& id, const std::string& worker, const Verdict& verdict) {
-    return transaction([&](SqlConnection& db) {
+    // What the boards need of the game never changes once it is stored: read before the
+    // writer's turn, so the write holds the lock for its writes alone.
+    std::string board;
+    std::string player;
+    long long submitted = 0;
+    if (verdict.verified) {
+        Lease db(*this);
+        std::vector<Row> rows;
+        Status status = db->run("SELECT board, player, submitted FROM games WHERE id = ?", {Value::of(id)}, &rows);
+        if (!status.isOk()) {
+            return status;
+        }
+        if (rows.empty()) {
+            return Status::conflict("game " + id + " is no longer held by " + worker);
+        }
+        board = rows[0][0].bytes;
+        player = rows[0][1].bytes;
+        submitted = rows[0][2].integer;
+    }
+    return write([&](SqlConnection& db) {
         long long changed = 0;
         Status status = db.run(
             "UPDATE games SET status = ?, score = ?, reason = ?, claim_by = NULL, claim_until = NULL "
@@ -379,34 +549,27 @@ Status SqlStorage::finishGame(const std::string& id, const std::string& worker, 
         if (!verdict.verified) {
             return Status::ok();
         }
-        std::vector<Row> rows;
-        status = db.run("SELECT board, player, submitted FROM games WHERE id = ?", {Value::of(id)}, &rows);
-        if (!status.isOk() || rows.empty()) {
-            return status.isOk() ? Status::error("game " + id + " vanished") : status;
-        }
-        const std::string player = rows[0][1].bytes;
-        const long long submitted = rows[0][2].integer;
         // A verified game is its own challenge's first entry.
-        status = enterBoard(db, rows[0][0].bytes, player, *verdict.score, submitted, id);
+        status = enterBoard(db, board, player, *verdict.score, submitted, id);
         if (status.isOk()) {
             status = enterBoard(db, "challenge/" + id, player, *verdict.score, submitted, id);
         }
         return status;
-    });
+    }, true);
 }
 
 Status SqlStorage::releaseClaim(const std::string& id, const std::string& worker) {
-    Writer writer(*this);
-    Lease db(*this);
-    return db->run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE id = ? AND claim_by = ? "
-                   "AND status = 'queued'", {Value::of(id), Value::of(worker)});
+    return write([&](SqlConnection& db) {
+        return db.run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE id = ? AND claim_by = ? "
+                      "AND status = 'queued'", {Value::of(id), Value::of(worker)});
+    }, false);
 }
 
 Status SqlStorage::releaseClaims() {
-    Writer writer(*this);
-    Lease db(*this);
-    return db->run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE status = 'queued' "
-                   "AND claim_by IS NOT NULL", {});
+    return write([&](SqlConnection& db) {
+        return db.run("UPDATE games SET claim_by = NULL, claim_until = NULL WHERE status = 'queued' "
+                      "AND claim_by IS NOT NULL", {});
+    }, false);
 }
 
 Status SqlStorage::queuedCount(long long& out) {

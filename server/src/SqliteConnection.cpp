@@ -10,10 +10,22 @@ Status failure(sqlite3* db, const std::string& what) {
     return Status::error("sqlite: " + what + ": " + sqlite3_errmsg(db));
 }
 
-// A statement finalized on every path out.
+// Statements kept prepared per connection: the storage runs a few dozen texts over and over.
+constexpr std::size_t KEPT_STATEMENTS = 64;
+
+// A statement reset (its read snapshot given up: a statement left stepping would hold the WAL
+// back from its checkpoint) and unbound on every path out, or finalized when it is not kept.
 struct Statement {
     sqlite3_stmt* handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
+    bool kept = false;
+    ~Statement() {
+        if (kept) {
+            sqlite3_reset(handle);
+            sqlite3_clear_bindings(handle);
+        } else {
+            sqlite3_finalize(handle);
+        }
+    }
 };
 
 }  // namespace
@@ -30,9 +42,11 @@ std::unique_ptr<SqlConnection> SqliteConnection::open(const std::string& path, S
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
     // WAL: readers never wait for the writer; NORMAL: a commit survives a killed process (only a
-    // power cut may lose the last ones).
+    // power cut may lose the last ones). Pages are read through a map of the file instead of
+    // copied into each connection's cache; a WAL grown under a burst is cut back once it restarts.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                               "PRAGMA foreign_keys=ON"}) {
+                               "PRAGMA foreign_keys=ON", "PRAGMA mmap_size=268435456",
+                               "PRAGMA journal_size_limit=67108864"}) {
         status = connection->run(pragma, {}, nullptr, nullptr);
         if (!status.isOk()) {
             return nullptr;
@@ -42,14 +56,29 @@ std::unique_ptr<SqlConnection> SqliteConnection::open(const std::string& path, S
 }
 
 SqliteConnection::~SqliteConnection() {
+    for (auto& [sql, statement] : m_statements) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(m_db);
 }
 
 Status SqliteConnection::run(const std::string& sql, const std::vector<Value>& params,
                              std::vector<Row>* rows, long long* changes) {
     Statement statement;
-    if (sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &statement.handle, nullptr) != SQLITE_OK) {
-        return failure(m_db, "prepare");
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end()) {
+        statement.handle = found->second;
+        statement.kept = true;
+    } else {
+        const bool keep = m_statements.size() < KEPT_STATEMENTS;
+        if (sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0,
+                               &statement.handle, nullptr) != SQLITE_OK) {
+            return failure(m_db, "prepare");
+        }
+        if (keep && statement.handle) {
+            m_statements.emplace(sql, statement.handle);
+            statement.kept = true;
+        }
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         const Value& value = params[i];

@@ -2,13 +2,16 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "SqlConnection.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /// A connection to an SQLite file in WAL mode: readers do not wait for the writer, and a writer
-/// waits for another for up to a few seconds.
+/// waits for another for up to a few seconds. Each statement text it runs is prepared once and
+/// kept (up to a few dozen texts).
 class SqliteConnection : public SqlConnection {
 public:
     static std::unique_ptr<SqlConnection> open(const std::string& path, Status& status);
@@ -23,4 +26,5 @@ private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
 
     sqlite3* m_db;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
 };

@@ -217,6 +217,51 @@ TEST_P(StorageTest, AClaimWhoseLeaseRanOutIsTakenAgainAndTheFirstHolderCannotFin
     EXPECT_EQ(storage->claimGame("again", 1700, 500, claim).code(), Status::Code::NotFound);
 }
 
+// Writes from many threads at once (SQLite commits them in batches): one that fails is undone
+// alone, the others of its batch are kept, and each is visible to another connection as soon
+// as its caller has the answer.
+TEST_P(StorageTest, ConcurrentWritesFailAloneAndAreStoredBeforeTheyAreAnswered) {
+    addPlayer("taken", "taken");
+    Status status;
+    std::unique_ptr<Storage> other = Storage::open(database->url(), status);
+    ASSERT_TRUE(other) << status.message();
+    constexpr int THREADS = 8;
+    constexpr int WRITES = 30;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < WRITES; ++i) {
+                const std::string id = "p" + std::to_string(t) + "_" + std::to_string(i);
+                Storage::Player found;
+                switch (i % 3) {
+                    case 0:  // a token another player has: refused
+                        wrong += storage->createPlayer(id, "hash-taken", std::nullopt).code() != Status::Code::Conflict;
+                        wrong += other->playerByToken("hash-taken", found).isOk() && found.id == "taken" ? 0 : 1;
+                        break;
+                    case 1:  // several statements, then nothing to delete: all undone
+                        wrong += storage->deletePlayer(id).code() != Status::Code::NotFound;
+                        break;
+                    default:
+                        wrong += !storage->createPlayer(id, "hash-" + id, id).isOk();
+                        wrong += other->playerByToken("hash-" + id, found).isOk() && found.id == id ? 0 : 1;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    for (int t = 0; t < THREADS; ++t) {
+        for (int i = 2; i < WRITES; i += 3) {
+            const std::string id = "p" + std::to_string(t) + "_" + std::to_string(i);
+            Storage::Player found;
+            EXPECT_TRUE(other->playerByToken("hash-" + id, found).isOk()) << id;
+        }
+    }
+}
+
 TEST_P(StorageTest, OpeningAnUpToDateDatabaseAgainKeepsItsRows) {
     addPlayer("p", "p");
     storage.reset();
