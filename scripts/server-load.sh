@@ -47,6 +47,24 @@ if [ -z "$replay" ]; then
 fi
 board=$(sed -n 's/^scene //p' "$replay" | head -n 1 | sed 's|:|/|')
 
+# The processes still alive whose command line names TEXT, after at most 10 s for the kernel to
+# end them; none: true.
+no_survivors() {
+    local left=
+    # From a file, so that grep's own command line does not name it.
+    printf '%s\n' "$1" >"$work/survivor.pattern"
+    for _ in $(seq 100); do
+        left=$(grep -lsF -f "$work/survivor.pattern" /proc/[0-9]*/cmdline | cut -d/ -f3 || true)
+        [ -z "$left" ] && return 0
+        sleep 0.1
+    done
+    echo "server-load: processes outlived the killed server:" >&2
+    for pid in $left; do
+        echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
+    done
+    return 1
+}
+
 # One back end: the load (or the kill run) and the check of every accepted game.
 run_one() {
     local name=$1 db=$2
@@ -67,6 +85,11 @@ run_one() {
     sleep 10
     kill -9 "$server_pid"; wait "$server_pid" 2>/dev/null
     echo "killed the server (kill -9) with the load running"
+    # Nothing it started may outlive it: a verifier's child not yet the game (a copy of the
+    # server, its command line naming this database) or a game it was playing.
+    if ! no_survivors "$db"; then
+        return 1
+    fi
     start_server "$db" "$game" --verify-seconds 20 || return 1
     wait "$client"
     cat "$work/$name.before"

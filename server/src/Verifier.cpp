@@ -25,6 +25,16 @@
 namespace {
 
 // The user a root server's games run as.
+// The system calls that take a whole 32-bit user or group id (the plain ones do on 64-bit
+// systems; 32-bit x86 and ARM kept 16-bit ones under the old numbers).
+#ifdef SYS_setuid32
+constexpr long SETUID_CALL = SYS_setuid32;
+constexpr long SETGID_CALL = SYS_setgid32;
+#else
+constexpr long SETUID_CALL = SYS_setuid;
+constexpr long SETGID_CALL = SYS_setgid;
+#endif
+
 struct Identity {
     bool drop = false;
     uid_t uid = 0;
@@ -238,7 +248,11 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
     const auto started = std::chrono::steady_clock::now();
     // vfork: the child borrows the server's memory until it execs, instead of copying the page
     // tables of a process with a thousand threads (a fork stalls every one of them meanwhile).
-    // The child only makes system calls that change itself, then execs or exits.
+    // The child only makes system calls that change itself, then execs or exits: raw ones
+    // where the C library would take a lock the server's threads share (glibc's setuid and
+    // setgid walk every thread of the process under a lock, which a server killed at that
+    // moment would never give back, leaving the child asleep for ever).
+    const pid_t server = getpid();
     const pid_t pid = vfork();
     if (pid < 0) {
         return serverFault(run, std::string("vfork failed: ") + std::strerror(errno));
@@ -246,6 +260,10 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
     if (pid == 0) {
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // A server that died before the death signal was set would not send it.
+        if (getppid() != server) {
+            _exit(125);
+        }
         prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
         const int in = open("/dev/null", O_RDONLY);
         const int err = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -258,8 +276,8 @@ Storage::Verdict Verifier::verify(const std::string& replayText, const std::stri
             (m_options.addressSpace > 0 && setrlimit(RLIMIT_AS, &memoryLimit) != 0)) {
             _exit(125);
         }
-        if (identity.drop && (setgroups(0, nullptr) != 0 || setgid(identity.gid) != 0 ||
-                              setuid(identity.uid) != 0)) {
+        if (identity.drop && (syscall(SYS_setgroups, 0, nullptr) != 0 || syscall(SETGID_CALL, identity.gid) != 0 ||
+                              syscall(SETUID_CALL, identity.uid) != 0)) {
             _exit(125);
         }
         if (chdir(dir.c_str()) != 0) {
