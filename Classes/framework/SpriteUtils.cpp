@@ -77,3 +77,13 @@ qe::Sprite* SpriteUtils::createBlock(float w, float h, const qe::Color3B& colour
     block->setOpacity(opacity);
     return block;
 }
+
+qe::Label* SpriteUtils::addLabel(qe::Node* parent, const std::string& text, const char* font, float size,
+                                 const qe::Color3B& colour, float x, float y, qe::TextHAlignment align)
+{
+    qe::Label* label = qe::Label::createWithTTF(text, font, size, align);
+    label->setColor(colour);
+    label->setPosition(x, y);
+    parent->addChild(label);
+    return label;
+}

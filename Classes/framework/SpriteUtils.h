@@ -6,8 +6,11 @@
 
 #include "framework/SpriteFrameList.h"
 
+#include "qe/Label.h"
+
 namespace qe {
 struct Color3B;
+class Node;
 struct Rect;
 class Sprite;
 }
@@ -38,4 +41,10 @@ public:
     /// A plain rectangle of w × h design units in one colour, centred on its position: the
     /// white picture "none.png" tinted and stretched (autoreleased, not yet added).
     static qe::Sprite* createBlock(float w, float h, const qe::Color3B& colour, uint8_t opacity);
+
+    /// A line of text in one colour added to parent at (x, y), which its alignment takes as
+    /// its centre.
+    static qe::Label* addLabel(qe::Node* parent, const std::string& text, const char* font, float size,
+                               const qe::Color3B& colour, float x, float y,
+                               qe::TextHAlignment align = qe::TextHAlignment::Left);
 };

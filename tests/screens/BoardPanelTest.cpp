@@ -97,6 +97,18 @@ TEST_F(BoardPanelTest, TodaysBoardLoadsThenShowsItsRowsInColumns)
     EXPECT_EQ(panel->getNote()->getString(), "340 players");
 }
 
+// Today's tab is the board the menu's daily plays: the date at UTC, late in New York already
+// tomorrow's.
+TEST_F(BoardPanelTest, TodaysTabIsTheBoardOfTheDateAtUtc)
+{
+    qe::LocalTime evening;
+    ASSERT_TRUE(qe::LocalTime::fromDate(2027, 1, 4, 23, 30, evening));
+    evening.utcOffset = -300;
+    qe::LocalTime::setFixed(evening);
+    BoardPanel* panel = openFromMenu();
+    EXPECT_EQ(panel->getTabs(), (std::vector<std::string>{"daily/2027-01-05", ""}));
+}
+
 TEST_F(BoardPanelTest, AnUnreachableServerIsSaidOnThePanel)
 {
     BoardPanel* panel = openFromMenu();

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "framework/IScenePattern.h"
 #include "framework/KTPanel.h"
 #include "framework/KTTable.h"
+#include "framework/SpriteUtils.h"
 #include "mygame/screens/ConfirmDialog.h"
 #include "mygame/screens/NameDialog.h"
 #include "mygame/screens/TopScoresPanel.h"
 #include "mygame/shell/GameManager.h"
 #include "mygame/shell/OnlineBoards.h"
 #include "mygame/shell/PlayerAccount.h"
+#include "mygame/shell/RankedGame.h"
 #include "qe/Label.h"
-#include "qe/LocalTime.h"
 
 namespace {
 
@@ -60,19 +60,7 @@ const qe::Color3B HINT_COLOUR{170, 160, 220};
 qe::Label* text(qe::Node* parent, const std::string& value, float size, const qe::Color3B& colour, float x,
                 float y)
 {
-    qe::Label* label = qe::Label::createWithTTF(value, FONT, size);
-    label->setColor(colour);
-    label->setPosition(x, y);
-    parent->addChild(label);
-    return label;
-}
-
-std::string todaysBoard()
-{
-    const qe::LocalTime now = qe::LocalTime::now();
-    char name[32];
-    std::snprintf(name, sizeof name, "daily/%04d-%02d-%02d", now.year, now.month, now.day);
-    return name;
+    return SpriteUtils::addLabel(parent, value, FONT, size, colour, x, y);
 }
 
 std::string tabName(const std::string& board)
@@ -136,7 +124,7 @@ void BoardPanel::showPlayerButtons(bool shown)
 
 void BoardPanel::open(const std::string& wanted)
 {
-    tabs = {todaysBoard()};
+    tabs = {RankedGame::today().boardName()};
     const RankedGame& ranked = GameManager::getInstance()->getRanked();
     if (ranked.getKind() == RankedGame::Kind::Challenge) {
         tabs.push_back(ranked.boardName());

@@ -2,6 +2,7 @@
 
 #include "framework/IScenePattern.h"
 #include "framework/KTPanel.h"
+#include "framework/SpriteUtils.h"
 #include "mygame/shell/AudioManager.h"
 #include "qe/Event.h"
 #include "qe/EventDispatcher.h"
@@ -36,11 +37,7 @@ bool inside(const qe::Vec2& point, const qe::Vec2& centre)
 qe::Label* text(qe::Node* parent, const std::string& value, float size, const qe::Color3B& colour, float x,
                 float y)
 {
-    qe::Label* label = qe::Label::createWithTTF(value, FONT, size, qe::TextHAlignment::Center);
-    label->setColor(colour);
-    label->setPosition(x, y);
-    parent->addChild(label);
-    return label;
+    return SpriteUtils::addLabel(parent, value, FONT, size, colour, x, y, qe::TextHAlignment::Center);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@
 #include "qe/KeyCode.h"
 #include "qe/Label.h"
 #include "qe/Layer.h"
-#include "qe/LocalTime.h"
 #include "qe/MoveTo.h"
 #include "qe/RepeatForever.h"
 #include "qe/ScaleTo.h"
@@ -270,13 +269,8 @@ void MenuGame::buildDailyButton(float y)
 
 void MenuGame::playDaily()
 {
-    // Today's board is the same for every player at the same moment: it is dated in UTC.
-    int year = 0, month = 0, day = 0;
-    qe::LocalTime::now().utcDate(year, month, day);
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
-    RankedGame daily;
-    if (RankedGame::parse(std::string("daily:") + date, daily)) {
+    const RankedGame daily = RankedGame::today();
+    if (daily.isRanked()) {
         GameManager::getInstance()->startRanked(daily);
     }
 }

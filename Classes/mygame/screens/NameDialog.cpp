@@ -4,6 +4,7 @@
 
 #include "framework/IScenePattern.h"
 #include "framework/KTPanel.h"
+#include "framework/SpriteUtils.h"
 #include "mygame/shell/AudioManager.h"
 #include "mygame/shell/RankedGame.h"
 #include "qe/DrawNode.h"
@@ -48,17 +49,7 @@ const qe::Color4F FIELD_RIM_COLOUR{0.55f, 0.50f, 0.85f, 1.0f};
 qe::Label* text(qe::Node* parent, const std::string& value, float size, const qe::Color3B& colour, float x,
                 float y)
 {
-    qe::Label* label = qe::Label::createWithTTF(value, FONT, size);
-    label->setColor(colour);
-    label->setPosition(x, y);
-    parent->addChild(label);
-    return label;
-}
-
-bool allowed(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-           c == '-' || c == '_' || c == '.';
+    return SpriteUtils::addLabel(parent, value, FONT, size, colour, x, y);
 }
 
 bool inside(const qe::Vec2& point, const qe::Vec2& centre)
@@ -161,7 +152,7 @@ void NameDialog::type(const std::string& typed)
     // Only what a name may hold is taken: a letter of another alphabet is skipped whole.
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const char c = typed[i];
-        if (static_cast<unsigned char>(c) < 0x80 && allowed(c) && m_text.size() < RankedGame::MAX_NAME_LENGTH) {
+        if (static_cast<unsigned char>(c) < 0x80 && RankedGame::isNameCharacter(c) && m_text.size() < RankedGame::MAX_NAME_LENGTH) {
             m_text += c;
         }
     }

@@ -1,5 +1,7 @@
 #include "mygame/shell/RankedGame.h"
 
+#include <cstdio>
+
 #include "qe/LocalTime.h"
 
 namespace {
@@ -86,15 +88,28 @@ std::string RankedGame::trimmedName(const std::string& name) {
     return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
+bool RankedGame::isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_' || c == '.';
+}
+
+RankedGame RankedGame::today() {
+    int year = 0, month = 0, day = 0;
+    qe::LocalTime::now().utcDate(year, month, day);
+    char scene[32];
+    std::snprintf(scene, sizeof scene, "daily:%04d-%02d-%02d", year, month, day);
+    RankedGame game;
+    parse(scene, game);
+    return game;
+}
+
 bool RankedGame::isPlayerName(const std::string& name) {
     const std::string trimmed = trimmedName(name);
     if (trimmed.empty() || trimmed.size() > MAX_NAME_LENGTH) {
         return false;
     }
     for (const char c : trimmed) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                             c == ' ' || c == '-' || c == '_' || c == '.';
-        if (!allowed) {
+        if (!isNameCharacter(c)) {
             return false;
         }
     }

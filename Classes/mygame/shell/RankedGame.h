@@ -36,7 +36,12 @@ public:
     /// A name for the boards as the server takes them: 1-20 letters, digits, spaces, '-', '_'
     /// and '.', once trimmed.
     static bool isPlayerName(const std::string& name);
+    /// One character such a name may hold.
+    static bool isNameCharacter(char c);
     static std::string trimmedName(const std::string& name);
+    /// Today's board, the same for every player at the same moment: the date at UTC of the
+    /// time the game reads (the clock and its zone, or the one fixed with --time).
+    static RankedGame today();
     static bool isSeed(long long seed) { return seed >= MIN_SEED && seed <= MAX_SEED; }
 
     /// The day's two seeds: a fixed mix of the day's number, so that each day's board differs
